@@ -1,0 +1,40 @@
+#include "engine/Application.h"
+
+#include <atomic>
+
+#include "engine/Storage.h"
+
+#ifndef TARNWICK_VERSION
+#define TARNWICK_VERSION "0.1.0"
+#endif
+
+namespace Quarn::Engine {
+namespace {
+std::atomic<bool> focused{true};
+std::atomic<bool> paused{false};
+}  // namespace
+
+Notification<bool> Application::onFocusChanged;
+Notification<bool> Application::onPauseChanged;
+
+std::string Application::Identifier() { return "com.quarn.tarnwick"; }
+std::string Application::Version() { return TARNWICK_VERSION; }
+std::string Application::ProductName() { return "Tarnwick"; }
+std::string Application::CompanyName() { return "Quarn"; }
+std::string Application::Platform() { return "Linux"; }
+std::string Application::PersistentDataPath() { return Storage::DataDir().string(); }
+
+void Application::InjectFocus(bool value) {
+    focused = value;
+    onFocusChanged.Raise(value);
+}
+
+void Application::InjectPause(bool value) {
+    paused = value;
+    onPauseChanged.Raise(value);
+}
+
+bool Application::IsFocused() { return focused; }
+bool Application::IsPaused() { return paused; }
+
+}  // namespace Quarn::Engine

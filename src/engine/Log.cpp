@@ -1,0 +1,102 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace Quarn::Engine {
+namespace {
+
+using Stream = Notification<const std::string&, const std::string&, LogType>;
+
+// Function-local statics: lines written during static initialisation of other files still
+// find the stream and the sink alive.
+Stream& TheStream() {
+    static Stream stream;
+    return stream;
+}
+
+Log::Sink PrintTo(std::FILE* out) {
+    return [out](const std::string& text, const std::string&, LogType type) {
+        std::fprintf(out, "%s: %s\n", LogTypeName(type), text.c_str());
+        std::fflush(out);
+    };
+}
+
+struct State {
+    std::recursive_mutex mutex;  // a subscriber may itself write a line
+    Log::Sink sink = PrintTo(stderr);
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+Notification<const std::string&, const std::string&, LogType>& Log::onMessage = TheStream();
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Warning: return "Warning";
+        case LogType::Log: return "Log";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+std::string Log::TraceOf(const std::source_location& where) {
+    std::string_view file = where.file_name();
+    if (auto cut = file.rfind("/src/"); cut != std::string_view::npos) file.remove_prefix(cut + 1);
+    std::string trace(file);
+    trace += ':';
+    trace += std::to_string(where.line());
+    trace += " (";
+    trace += where.function_name();
+    trace += ')';
+    return trace;
+}
+
+void Log::Write(LogType type, std::string_view text, std::string_view stackTrace) {
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    const std::string line(text);
+    const std::string trace(stackTrace);
+    if (state.sink) state.sink(line, trace, type);
+    TheStream().Raise(line, trace, type);
+}
+
+void Log::Write(LogType type, std::string_view text, std::source_location where) {
+    Write(type, text, TraceOf(where));
+}
+
+void Log::SetSink(Sink sink) {
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.sink = std::move(sink);
+}
+
+Log::Sink Log::StderrSink() { return PrintTo(stderr); }
+Log::Sink Log::StdoutSink() { return PrintTo(stdout); }
+
+namespace Debug {
+void Log(std::string_view text, std::source_location where) {
+    Engine::Log::Write(LogType::Log, text, where);
+}
+void LogWarning(std::string_view text, std::source_location where) {
+    Engine::Log::Write(LogType::Warning, text, where);
+}
+void LogError(std::string_view text, std::source_location where) {
+    Engine::Log::Write(LogType::Error, text, where);
+}
+void LogException(std::string_view text, std::source_location where) {
+    Engine::Log::Write(LogType::Exception, text, where);
+}
+void LogAssertion(std::string_view text, std::source_location where) {
+    Engine::Log::Write(LogType::Assert, text, where);
+}
+}  // namespace Debug
+
+}  // namespace Quarn::Engine

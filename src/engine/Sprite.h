@@ -1,0 +1,52 @@
+#pragma once
+// A rectangle of a shared texture with a pivot (relative to the rectangle, 0..1) and a scale.
+#include <memory>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Texture.h"
+
+namespace Quarn::Engine {
+
+class Sprite {
+public:
+    // Nothing (and an error line) when the texture is missing, the rectangle does not lie
+    // inside it or the scale is not positive.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect,
+                                          Vector2 pivot, float pixelsPerUnit = 100.0f) {
+        if (!texture) {
+            Debug::LogError("Sprite.Create: no texture");
+            return nullptr;
+        }
+        const auto w = static_cast<float>(texture->width());
+        const auto h = static_cast<float>(texture->height());
+        if (!(rect.x >= 0 && rect.y >= 0 && rect.width >= 0 && rect.height >= 0 &&
+              rect.x + rect.width <= w && rect.y + rect.height <= h)) {
+            Debug::LogError("Sprite.Create: the rectangle lies outside the texture");
+            return nullptr;
+        }
+        if (!(pixelsPerUnit > 0)) {
+            Debug::LogError("Sprite.Create: pixelsPerUnit must be positive");
+            return nullptr;
+        }
+        return std::shared_ptr<Sprite>(new Sprite(std::move(texture), rect, pivot, pixelsPerUnit));
+    }
+
+    const std::shared_ptr<Texture2D>& texture() const { return texture_; }
+    Rect rect() const { return rect_; }
+    Vector2 pivot() const { return pivot_; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    std::string name;
+
+private:
+    Sprite(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot, float pixelsPerUnit)
+        : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit) {}
+
+    std::shared_ptr<Texture2D> texture_;
+    Rect rect_;
+    Vector2 pivot_;
+    float pixelsPerUnit_;
+};
+
+}  // namespace Quarn::Engine

@@ -1,0 +1,99 @@
+#include "engine/Storage.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+#include "engine/FileSystem.h"
+
+namespace Quarn::Engine {
+namespace {
+
+struct Places {
+    std::mutex mutex;
+    bool resolved = false;
+    std::filesystem::path dataDir;
+    std::filesystem::path prefsPath;
+    bool dataDirMade = false;
+    std::uint64_t generation = 1;
+};
+
+Places& ThePlaces() {
+    static Places places;
+    return places;
+}
+
+// XDG folders must be absolute; a relative or empty value is ignored.
+std::optional<std::filesystem::path> AbsoluteEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    std::filesystem::path p(value);
+    if (!p.is_absolute()) return std::nullopt;
+    return p;
+}
+
+std::filesystem::path XdgBase(const char* variable, const char* fallbackUnderHome) {
+    if (auto p = AbsoluteEnv(variable)) return *p;
+    if (auto home = AbsoluteEnv("HOME")) return *home / fallbackUnderHome;
+    return std::filesystem::current_path() / ".tarnwick";
+}
+
+void UseDataDir(Places& p, const std::filesystem::path& dir) {
+    p.dataDir = dir;
+    p.prefsPath = dir / "prefs.json";
+}
+
+void Resolve(Places& p) {
+    if (p.resolved) return;
+    p.resolved = true;
+    if (const char* dir = std::getenv("TARNWICK_DATA_DIR"); dir && *dir) {
+        UseDataDir(p, std::filesystem::absolute(dir));
+        return;
+    }
+    p.dataDir = XdgBase("XDG_DATA_HOME", ".local/share") / "tarnwick";
+    p.prefsPath = XdgBase("XDG_CONFIG_HOME", ".config") / "tarnwick" / "prefs.json";
+}
+
+}  // namespace
+
+void Storage::SetDataDir(const std::filesystem::path& dir) {
+    Places& p = ThePlaces();
+    std::lock_guard lock(p.mutex);
+    p.resolved = true;
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+    UseDataDir(p, ec ? dir : absolute);
+    p.dataDirMade = false;
+    ++p.generation;
+}
+
+void Storage::ResetToDefaults() {
+    Places& p = ThePlaces();
+    std::lock_guard lock(p.mutex);
+    p.resolved = false;
+    p.dataDirMade = false;
+    ++p.generation;
+}
+
+std::filesystem::path Storage::DataDir() {
+    Places& p = ThePlaces();
+    std::lock_guard lock(p.mutex);
+    Resolve(p);
+    if (!p.dataDirMade) p.dataDirMade = FileSystem::CreateDirectories(p.dataDir);
+    return p.dataDir;
+}
+
+std::filesystem::path Storage::PreferencesPath() {
+    Places& p = ThePlaces();
+    std::lock_guard lock(p.mutex);
+    Resolve(p);
+    return p.prefsPath;
+}
+
+std::uint64_t Storage::Generation() {
+    Places& p = ThePlaces();
+    std::lock_guard lock(p.mutex);
+    return p.generation;
+}
+
+}  // namespace Quarn::Engine

@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/Math.h"
+
+namespace Quarn {
+
+struct ExtVector2 {
+    // A quarter turn clockwise.
+    static constexpr Vector2 SwapXY(Vector2 target) { return {target.y, -target.x}; }
+};
+
+}  // namespace Quarn

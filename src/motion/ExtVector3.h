@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/Math.h"
+
+namespace Quarn {
+
+struct ExtVector3 {
+    // A quarter turn clockwise about Z.
+    static constexpr Vector3 PyNxPz(Vector3 target) { return {target.y, -target.x, target.z}; }
+};
+
+}  // namespace Quarn

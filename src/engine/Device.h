@@ -22,7 +22,8 @@ struct DeviceInfo {
 
 class Device {
 public:
-    // The override if one is set, else what was read from the machine (read once).
+    // The override if one is set, else what was read from the machine (read once). The
+    // reference is good until the next Override or ResetOverride.
     static const DeviceInfo& Info();
     static void Override(const DeviceInfo& info);
     static void ResetOverride();

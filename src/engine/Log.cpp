@@ -64,7 +64,8 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
     std::lock_guard lock(state.mutex);
     const std::string line(text);
     const std::string trace(stackTrace);
-    if (state.sink) state.sink(line, trace, type);
+    // A copy, so a sink that replaces itself is not destroyed while it runs.
+    if (const Sink sink = state.sink) sink(line, trace, type);
     TheStream().Raise(line, trace, type);
 }
 
@@ -72,10 +73,11 @@ void Log::Write(LogType type, std::string_view text, std::source_location where)
     Write(type, text, TraceOf(where));
 }
 
-void Log::SetSink(Sink sink) {
+Log::Sink Log::SetSink(Sink sink) {
     State& state = TheState();
     std::lock_guard lock(state.mutex);
-    state.sink = std::move(sink);
+    std::swap(state.sink, sink);
+    return sink;
 }
 
 Log::Sink Log::StderrSink() { return PrintTo(stderr); }

@@ -29,8 +29,9 @@ public:
     static void Write(LogType type, std::string_view text,
                       std::source_location where = std::source_location::current());
 
-    // Replaces the printing sink; an empty sink turns printing off. Subscribers are unaffected.
-    static void SetSink(Sink sink);
+    // Replaces the printing sink and returns the one it replaced; an empty sink turns printing
+    // off. Subscribers are unaffected.
+    static Sink SetSink(Sink sink);
     static Sink StderrSink();
     static Sink StdoutSink();
 

@@ -1,8 +1,101 @@
 #include "engine/Texture.h"
 
+#include <jpeglib.h>
+#include <png.h>
+
 #include <algorithm>
+#include <csetjmp>
+#include <cstring>
 
 namespace Quarn::Engine {
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Color32> pixels;  // top row first, as the files store them
+};
+
+bool SizeAcceptable(long long width, long long height) {
+    return width >= 1 && height >= 1 && width <= Texture2D::MaxSize && height <= Texture2D::MaxSize;
+}
+
+bool IsPng(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
+}
+
+bool IsJpeg(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+bool DecodePng(std::span<const std::uint8_t> bytes, Picture& out) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    if (!SizeAcceptable(image.width, image.height)) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    // Fails (and frees the image) on a truncated stream or a bad checksum.
+    return png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr base;
+    std::jmp_buf escape;
+    int warnings = 0;
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->escape, 1);
+}
+
+// Level -1 is a warning: the decoder went on past damaged or missing data.
+void JpegMessage(j_common_ptr info, int level) {
+    if (level < 0) ++reinterpret_cast<JpegErrors*>(info->err)->warnings;
+}
+
+// Only trivially destructible locals live here, as the error handler leaves by longjmp.
+bool DecodeJpegInto(std::span<const std::uint8_t> bytes, Picture* out) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = JpegFail;
+    errors.base.emit_message = JpegMessage;
+    errors.warnings = 0;
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    if (!SizeAcceptable(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    out->width = static_cast<int>(info.output_width);
+    out->height = static_cast<int>(info.output_height);
+    out->pixels.resize(static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(
+            out->pixels.data() + static_cast<std::size_t>(info.output_scanline) *
+                                     static_cast<std::size_t>(out->width));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return errors.warnings == 0;
+}
+
+}  // namespace
 
 Color32 Color32::From(Color c) {
     auto channel = [](float v) {
@@ -18,8 +111,9 @@ Color Color32::ToColor() const {
 
 Texture2D::Texture2D(int width, int height, bool mipmaps)
     : width_(std::clamp(width, 1, MaxSize)), height_(std::clamp(height, 1, MaxSize)),
-      mipmaps_(mipmaps), pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-                                 Color32{0, 0, 0, 0}) {}
+      mipmaps_(mipmaps),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+              Color32{0, 0, 0, 0}) {}
 
 void Texture2D::Resize(int width, int height) {
     width_ = std::clamp(width, 1, MaxSize);
@@ -42,7 +136,42 @@ void Texture2D::SetPixel32(int x, int y, Color32 c) {
             static_cast<std::size_t>(x)] = c;
 }
 
-bool Texture2D::LoadImage(std::span<const std::uint8_t>) { return false; }
-std::vector<std::uint8_t> Texture2D::EncodeToPNG() const { return {}; }
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
+    Picture picture;
+    bool ok = false;
+    if (IsPng(bytes)) ok = DecodePng(bytes, picture);
+    else if (IsJpeg(bytes)) ok = DecodeJpegInto(bytes, &picture);
+    if (!ok) return false;
+    width_ = picture.width;
+    height_ = picture.height;
+    pixels_.resize(picture.pixels.size());
+    const auto w = static_cast<std::size_t>(width_);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y) {
+        const std::size_t from = (static_cast<std::size_t>(height_) - 1 - y) * w;
+        std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(from), w,
+                    pixels_.begin() + static_cast<std::ptrdiff_t>(y * w));
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+    static_assert(sizeof(Color32) == 4);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width_);
+    image.height = static_cast<png_uint_32>(height_);
+    image.format = PNG_FORMAT_RGBA;
+    // A negative stride walks the rows from the last in memory, so the top row is written first.
+    const png_int_32 stride = -static_cast<png_int_32>(width_) * 4;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, pixels_.data(), stride, nullptr))
+        return {};
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), stride, nullptr))
+        return {};
+    out.resize(size);
+    return out;
+}
 
 }  // namespace Quarn::Engine

@@ -18,13 +18,13 @@ public:
     };
 
     explicit LogCapture(bool quiet = true) : quiet_(quiet) {
-        if (quiet_) Log::SetSink({});
+        if (quiet_) previousSink_ = Log::SetSink({});
         Log::onMessage.Add(this, [this](const std::string& text, const std::string& trace,
                                         LogType type) { lines_.push_back({type, text, trace}); });
     }
     ~LogCapture() {
         Log::onMessage.Remove(this);
-        if (quiet_) Log::SetSink(Log::StderrSink());
+        if (quiet_) Log::SetSink(std::move(previousSink_));
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -53,6 +53,7 @@ public:
 
 private:
     bool quiet_;
+    Log::Sink previousSink_;
     std::vector<Line> lines_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Random.h"
+
 namespace Quarn {
 
 ColorHue::ColorHue(Color color) : a(color.a) {
@@ -51,6 +53,14 @@ Color ColorHue::ToRGBA() const {
         out.b = Mathf::Clamp01(out.b);
     }
     return out;
+}
+
+ColorHue ColorHue::Random() {
+    // Drawn in this order so a seeded run gives the same colour.
+    float hue = Engine::Random::Value();
+    float saturation = Engine::Random::Value();
+    float value = Engine::Random::Value();
+    return {hue, saturation, value, 1.0f};
 }
 
 }  // namespace Quarn

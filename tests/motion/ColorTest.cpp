@@ -4,6 +4,7 @@
 
 #include "motion/ColorByte.h"
 #include "motion/ColorHue.h"
+#include "engine/Random.h"
 
 namespace Quarn {
 namespace {
@@ -62,6 +63,25 @@ TEST(ColorHue, ValuesAboveOneNeedHdr) {
     ExpectNear(bright.ToRGBA(), {1, 1, 1, 1});
     bright.hdr = true;
     ExpectNear(bright.ToRGBA(), {2, 1, 1, 1});
+}
+
+TEST(ColorHue, RandomIsOpaqueInRangeAndFollowsTheSeed) {
+    Engine::Random::InitState(42);
+    ColorHue first = ColorHue::Random();
+    bool varied = false;
+    for (int i = 0; i < 100; ++i) {
+        ColorHue c = ColorHue::Random();
+        for (float x : {c.h, c.s, c.v}) {
+            ASSERT_GE(x, 0.0f);
+            ASSERT_LE(x, 1.0f);
+        }
+        EXPECT_EQ(c.a, 1.0f);
+        EXPECT_FALSE(c.hdr);
+        varied = varied || c.h != c.s;
+    }
+    EXPECT_TRUE(varied);
+    Engine::Random::InitState(42);
+    EXPECT_EQ(ColorHue::Random(), first);
 }
 
 }  // namespace

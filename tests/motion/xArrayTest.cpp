@@ -152,7 +152,7 @@ TEST(xArray, FindIndex) {
 TEST(xArray, WalksBeyondByteSizedIdsAreCaughtInDebugAndStillCompleteInRelease) {
     Array<int> big = Array<int>::New(300);
     big[280] = 1;
-    int found = -2;
+    [[maybe_unused]] int found = -2;
     EXPECT_DEBUG_DEATH(found = xArray::FindIndex(big, [](const int& v) { return v == 1; }),
                        "byte-sized");
 #ifdef NDEBUG

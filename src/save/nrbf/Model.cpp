@@ -67,6 +67,21 @@ bool IsValidPrimitiveType(std::uint8_t value) {
     return value >= 1 && value <= 16 && value != 4;
 }
 
+bool IsDecimalText(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (digits == 0) return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        std::size_t fraction = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++fraction;
+        if (fraction == 0) return false;
+    }
+    return i == text.size() && text.size() <= 64;
+}
+
 TypeInfo TypeInfo::Primitive(PrimitiveType type) {
     TypeInfo info;
     info.binaryType = BinaryType::Primitive;

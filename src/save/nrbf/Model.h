@@ -92,6 +92,8 @@ enum class ArrayKind : std::uint8_t {
 std::string_view PrimitiveTypeName(PrimitiveType type);
 std::optional<PrimitiveType> ParsePrimitiveTypeName(std::string_view name);
 bool IsValidPrimitiveType(std::uint8_t value);
+// The text form of a decimal the stream accepts: optional minus, digits, optional fraction.
+bool IsDecimalText(std::string_view text);
 
 // A member's or an array element's declared type as the stream gives it: the BinaryType plus
 // its additional information (the primitive type for Primitive and PrimitiveArray, the class

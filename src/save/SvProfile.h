@@ -1,0 +1,50 @@
+#pragma once
+// The player's display name and profile picture. A new player has a generated "GS" name and
+// no picture; both are stored (an absent picture is written as an absent array).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Notification.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "save/ValueList.h"
+
+namespace Quarn::Save {
+
+class SvProfile : public Serialization::Generic::ISerializable {
+public:
+    static constexpr std::string_view kFullClassName = "Quarn.Save.SvProfile";
+    static constexpr const char* kKey = "SvProfile";
+
+    SvProfile() = default;
+    explicit SvProfile(const Serialization::Generic::ValueList& info);
+
+    std::string_view FullClassName() const override { return kFullClassName; }
+    // The picture is written as the PNG of the sprite's texture; one that does not encode
+    // makes the record unwritable.
+    void GetObjectData(Serialization::Generic::ValueList& info) const override;
+
+    // Draws the name "GS" followed by a number from 0 to 999999; a stored profile's name
+    // replaces it when the record loads.
+    void Init();
+    void Load();
+    void Save();
+
+    const Serialization::Generic::Text& Name() const { return name; }
+    void SetName(const Serialization::Generic::Text& value);
+    const std::shared_ptr<Engine::Sprite>& Sprite() const { return sprite; }
+    // Not compared: the same sprite set again still notifies and saves.
+    void SetSprite(const std::shared_ptr<Engine::Sprite>& value);
+    std::shared_ptr<Engine::Texture2D> Texture() const;
+    // A sprite over the whole texture, set through SetSprite.
+    void SetTexture(const std::shared_ptr<Engine::Texture2D>& value);
+
+    static Engine::Notification<const std::string&> onName;
+    static Engine::Notification<const std::shared_ptr<Engine::Sprite>&> onSprite;
+
+    Serialization::Generic::Text name;
+    std::shared_ptr<Engine::Sprite> sprite;
+};
+
+}  // namespace Quarn::Save

@@ -1,0 +1,117 @@
+#pragma once
+// The value list a record writes itself into and is rebuilt from: ordered entries, each a name
+// (unique within the record) and a typed value. The value's type is the declared type that
+// the stream carries; an absent text or array is a null value.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/Array.h"
+#include "save/nrbf/Model.h"
+
+namespace Quarn::Serialization::Generic {
+
+// The stream's own scalar kinds, shared with the codec so values pass through unchanged.
+using Char = Nrbf::Char;
+using Decimal = Nrbf::Decimal;
+using DateTime = Nrbf::DateTime;
+using TimeSpan = Nrbf::TimeSpan;
+
+class ISerializable;
+using Text = std::optional<std::string>;
+using RecordPtr = std::shared_ptr<ISerializable>;
+
+using Value = std::variant<std::monostate,  // null: an absent text, array or record
+    bool, std::uint8_t, std::int8_t, Char, std::int16_t, std::uint16_t, std::int32_t,
+    std::uint32_t, std::int64_t, std::uint64_t, float, double, Decimal, DateTime, TimeSpan,
+    std::string,
+    // Arrays of each primitive, in the same order.
+    Array<bool>, Array<std::uint8_t>, Array<std::int8_t>, Array<Char>, Array<std::int16_t>,
+    Array<std::uint16_t>, Array<std::int32_t>, Array<std::uint32_t>, Array<std::int64_t>,
+    Array<std::uint64_t>, Array<float>, Array<double>, Array<Decimal>, Array<DateTime>,
+    Array<TimeSpan>,
+    Array<Text>, RecordPtr, Array<RecordPtr>>;
+
+// Index of the first scalar primitive and of the first primitive array in Value.
+inline constexpr std::size_t kFirstPrimitive = 1;
+inline constexpr std::size_t kPrimitiveCount = 15;
+inline constexpr std::size_t kFirstPrimitiveArray = kFirstPrimitive + kPrimitiveCount + 1;
+
+template <class T, class V>
+struct IsAlternative;
+template <class T, class... Ts>
+struct IsAlternative<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<T, Ts> || ...)> {};
+template <class T>
+inline constexpr bool kIsValue = IsAlternative<T, Value>::value;
+
+struct Entry {
+    std::string name;
+    Value value;
+    // For a record or an array of records: the element's full class name. The stream names the
+    // element class even for an empty array.
+    std::string className;
+};
+
+class ValueList {
+public:
+    ValueList() = default;
+    explicit ValueList(std::string className) : className_(std::move(className)) {}
+
+    // Appends a named value; a name already in the list makes the list unwritable, as the
+    // stream could not tell the two apart.
+    void Add(std::string_view name, Value value, std::string className = {});
+
+    template <class T>
+    void AddValue(std::string_view name, const T& value) {
+        if constexpr (std::is_same_v<T, Text>) {
+            if (value) Add(name, *value); else Add(name, std::monostate{});
+        } else if constexpr (std::is_same_v<T, int>) {
+            Add(name, std::int32_t{value});
+        } else {
+            static_assert(kIsValue<T>, "not a type a record stream can hold");
+            if constexpr (requires { value.IsNull(); }) {
+                if (value.IsNull()) {
+                    Add(name, std::monostate{});
+                    return;
+                }
+            }
+            Add(name, value);
+        }
+    }
+    void AddValue(std::string_view name, const char* text) { Add(name, std::string(text)); }
+
+    const Entry* Find(std::string_view name) const;
+    const std::vector<Entry>& Entries() const { return entries_; }
+    std::vector<Entry>& Entries() { return entries_; }
+    std::size_t Size() const { return entries_.size(); }
+
+    const std::string& ClassName() const { return className_; }
+    void SetClassName(std::string name) { className_ = std::move(name); }
+
+    // A record that cannot supply a value (a picture that does not encode) marks the list
+    // failed; the serializer then writes nothing.
+    void MarkFailed(std::string reason);
+    bool Failed() const { return failed_; }
+    const std::string& FailReason() const { return failReason_; }
+
+private:
+    std::string className_;
+    std::vector<Entry> entries_;
+    bool failed_ = false;
+    std::string failReason_;
+};
+
+// A save record: writes its named values; rebuilt through its constructor from a ValueList.
+class ISerializable {
+public:
+    virtual ~ISerializable() = default;
+    virtual std::string_view FullClassName() const = 0;
+    virtual void GetObjectData(ValueList& info) const = 0;
+};
+
+}  // namespace Quarn::Serialization::Generic

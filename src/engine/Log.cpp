@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <deque>
 #include <mutex>
 
 namespace Quarn::Engine {
@@ -22,9 +23,17 @@ Log::Sink PrintTo(std::FILE* out) {
     };
 }
 
+struct Line {
+    std::string text;
+    std::string trace;
+    LogType type;
+};
+
 struct State {
     std::recursive_mutex mutex;  // a subscriber may itself write a line
     Log::Sink sink = PrintTo(stderr);
+    bool delivering = false;
+    std::deque<Line> pending;
 };
 
 State& TheState() {
@@ -62,11 +71,22 @@ std::string Log::TraceOf(const std::source_location& where) {
 void Log::Write(LogType type, std::string_view text, std::string_view stackTrace) {
     State& state = TheState();
     std::lock_guard lock(state.mutex);
-    const std::string line(text);
-    const std::string trace(stackTrace);
-    // A copy, so a sink that replaces itself is not destroyed while it runs.
-    if (const Sink sink = state.sink) sink(line, trace, type);
-    TheStream().Raise(line, trace, type);
+    state.pending.push_back({std::string(text), std::string(stackTrace), type});
+    // A line written during a delivery waits for it to finish, so every subscriber sees the
+    // lines in one order.
+    if (state.delivering) return;
+    state.delivering = true;
+    struct Done {
+        State& s;
+        ~Done() { s.delivering = false; }  // a throwing subscriber must not silence the log
+    } done{state};
+    while (!state.pending.empty()) {
+        const Line line = std::move(state.pending.front());
+        state.pending.pop_front();
+        // A copy, so a sink that replaces itself is not destroyed while it runs.
+        if (const Sink sink = state.sink) sink(line.text, line.trace, line.type);
+        TheStream().Raise(line.text, line.trace, line.type);
+    }
 }
 
 void Log::Write(LogType type, std::string_view text, std::source_location where) {

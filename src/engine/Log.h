@@ -21,8 +21,8 @@ public:
     using Sink = std::function<void(const std::string& text, const std::string& stackTrace,
                                     LogType type)>;
 
-    // Every line, text first. Lines written while a subscriber runs are delivered too, after
-    // the current one.
+    // Every line, text first. A line written while one is being delivered (by a subscriber or
+    // the sink) is delivered right after it, so all subscribers see one order.
     static Notification<const std::string&, const std::string&, LogType>& onMessage;
 
     static void Write(LogType type, std::string_view text, std::string_view stackTrace);

@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include <cstdio>  // before jpeglib.h, which uses FILE
 #include <jpeglib.h>
 #include <png.h>
 
@@ -28,7 +29,23 @@ bool IsJpeg(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
+// The decoder stops after the last picture data; a stream cut after it still lacks its end
+// chunk, and counts as broken.
+bool PngHasEnd(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 8;
+    while (bytes.size() - at >= 12) {
+        const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 |
+                                     static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+        if (length > bytes.size() - at - 12) return false;
+        at += 12 + length;
+    }
+    return false;
+}
+
 bool DecodePng(std::span<const std::uint8_t> bytes, Picture& out) {
+    if (!PngHasEnd(bytes)) return false;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

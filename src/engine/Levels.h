@@ -1,0 +1,42 @@
+#pragma once
+// Levels by build index. The content's build list ("build.json": {"levels": [paths...]}) numbers
+// the level files. A load replaces every object not marked to survive level loads; it parses the
+// file on a worker thread and completes on the main thread at the end of a frame, where its
+// progress and completion are polled once per frame.
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quarn::Engine {
+
+struct LoadOperation {
+    float progress = 0;   // 0.9 once the file is parsed, 1 when the level is in
+    bool isDone = false;
+    bool failed = false;
+    std::string error;    // the load error when failed
+    int level = -1;
+};
+
+class Levels {
+public:
+    // Reads the build list of the content folder; a SceneError when it is missing or bad.
+    static void LoadBuildList();
+    static int Count();
+    static const std::string& Path(int index);
+
+    // Loads a level at once, replacing the present one; a SceneError leaves the world unchanged.
+    static void LoadNow(int index);
+    // Starts a load that completes at the end of a later frame.
+    static std::shared_ptr<LoadOperation> LoadAsync(int index);
+    // Build index of the level loaded last, -1 before the first.
+    static int Active();
+    // Forgets the build list and any load in progress.
+    static void Reset();
+
+private:
+    static void Poll();
+    static void Complete(int index, const struct ParsedScene& parsed);
+};
+
+}  // namespace Quarn::Engine

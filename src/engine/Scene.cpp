@@ -1,0 +1,379 @@
+#include "engine/Scene.h"
+
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "engine/FileSystem.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+
+namespace Quarn::Engine {
+
+namespace {
+std::string Describe(const std::string& file, int line, const std::string& objectPath,
+                     const std::string& component, const std::string& field, const std::string& message) {
+    std::string s = file;
+    if (line > 0) s += ":" + std::to_string(line);
+    s += ":";
+    if (!objectPath.empty()) s += " object \"" + objectPath + "\"";
+    if (!component.empty()) s += (objectPath.empty() ? " component \"" : ", component \"") + component + "\"";
+    if (!field.empty()) s += ", field \"" + field + "\"";
+    if (!objectPath.empty() || !component.empty()) s += ":";
+    return s + " " + message;
+}
+}  // namespace
+
+SceneError::SceneError(std::string file_, int line_, std::string objectPath_, std::string component_,
+                       std::string field_, const std::string& message_)
+    : std::runtime_error(Describe(file_, line_, objectPath_, component_, field_, message_)),
+      file(std::move(file_)),
+      line(line_),
+      objectPath(std::move(objectPath_)),
+      component(std::move(component_)),
+      field(std::move(field_)),
+      message(message_) {}
+
+std::filesystem::path Content::Root() { return Resources::ContentRoot(); }
+
+void Content::SetRoot(const std::filesystem::path& root) { Resources::SetContentRoot(root); }
+
+std::filesystem::path Content::Resolve(std::string_view contentPath) {
+    std::filesystem::path p(contentPath);
+    bool bad = contentPath.empty() || p.is_absolute() || contentPath.find('\\') != std::string_view::npos ||
+               contentPath.find('\0') != std::string_view::npos;
+    for (const auto& part : p) bad = bad || part == "..";
+    if (bad) throw SceneError(std::string(contentPath), 0, "", "", "", "not a path inside the content folder");
+    return Root() / p;
+}
+
+ParsedScene ParseSceneFile(std::string_view contentPath) {
+    std::filesystem::path file = Content::Resolve(contentPath);
+    std::optional<std::string> text = FileSystem::ReadText(file);
+    if (!text) throw SceneError(std::string(contentPath), 0, "", "", "", "cannot read " + file.string());
+    try {
+        return ParsedScene{std::string(contentPath), SceneNode::Parse(*text)};
+    } catch (const SceneSyntaxError& e) {
+        throw SceneError(std::string(contentPath), e.line, "", "", "",
+                         std::string(e.what()) + " (column " + std::to_string(e.column) + ")");
+    }
+}
+
+namespace {
+GameObject& Clone(const GameObject& original, Transform* parent, std::string name);
+}
+
+// Builds one file's objects in three phases: create every object and component, then read the
+// fields (so references can point anywhere in the file), then wake them all together.
+class SceneBuilder final : public LoadContext {
+public:
+    SceneBuilder(std::string file, int level) : file_(std::move(file)), level_(level) {}
+
+    std::vector<GameObject*> Build(const SceneNode& root, bool wake) {
+        World& w = World::Get();
+        w.BeginConstruction();
+        try {
+            Expect(root, SceneNode::Kind::Object, "", "the file");
+            for (const auto& [key, value] : root.Members()) {
+                if (key != "objects") Throw(value.line(), "", "unknown member \"" + key + "\" of the file");
+            }
+            const SceneNode* objects = root.Get("objects");
+            if (!objects) Throw(root.line(), "", "the file has no \"objects\" list");
+            Expect(*objects, SceneNode::Kind::Array, "", "\"objects\"");
+            for (const SceneNode& n : objects->Items()) roots_.push_back(&CreateObject(n, nullptr, ""));
+            LoadFields();
+        } catch (...) {
+            for (GameObject* g : roots_) DestroyImmediate(*g);
+            w.EndConstruction({});
+            throw;
+        }
+        w.EndConstruction(wake ? roots_ : std::vector<GameObject*>{});
+        return roots_;
+    }
+
+    GameObject& ResolveObject(const SceneNode& ref) override {
+        std::string path = RefPath(ref);
+        if (GameObject* g = FindPath(path)) return *g;
+        Fail(ref, "broken reference: no object \"" + path + "\" in " + file_);
+    }
+
+    Component& ResolveComponent(const SceneNode& ref, const TypeInfo& wanted) override {
+        GameObject& g = ResolveObject(ref.IsObject() && ref.Get("target") ? *ref.Get("target") : ref);
+        const TypeInfo* type = &wanted;
+        if (const SceneNode* c = ref.IsObject() ? ref.Get("component") : nullptr) {
+            if (!c->IsString()) Fail(*c, "expected a component type name");
+            type = TypeRegistry::Find(c->AsString());
+            if (!type) Fail(*c, "unknown component type \"" + c->AsString() + "\"");
+            if (!wanted.isInstance || !type->isInstance) Fail(*c, "not a component type");
+        }
+        for (const auto& comp : g.Components()) {
+            if (type->isInstance && type->isInstance(*comp) && wanted.isInstance && wanted.isInstance(*comp)) return *comp;
+        }
+        Fail(ref, "broken reference: object \"" + RefPath(ref.IsObject() && ref.Get("target") ? *ref.Get("target") : ref) +
+                      "\" has no " + type->name + " component");
+    }
+
+private:
+    struct Pending {
+        Component* component;
+        const SceneNode* node;
+        std::string path;
+    };
+
+    [[noreturn]] void Throw(int line, const std::string& path, const std::string& message,
+                            const std::string& component = "", const std::string& field = "") const {
+        throw SceneError(file_, line, path, component, field, message);
+    }
+
+    void Expect(const SceneNode& n, SceneNode::Kind kind, const std::string& path, const std::string& what) const {
+        if (n.kind() != kind) {
+            Throw(n.line(), path, what + " must be " + std::string(SceneNode::KindName(kind)) + ", found " +
+                                      std::string(SceneNode::KindName(n.kind())));
+        }
+    }
+
+    static std::string RefPath(const SceneNode& ref) {
+        if (ref.IsString()) return ref.AsString();
+        if (ref.IsObject()) {
+            if (const SceneNode* r = ref.Get("ref"); r && r->IsString()) return r->AsString();
+        }
+        Fail(ref, "expected a reference: an object path, or {\"ref\": path}");
+    }
+
+    GameObject* FindPath(std::string_view path) const {
+        std::size_t slash = path.find('/');
+        std::string_view first = path.substr(0, slash);
+        for (GameObject* r : roots_) {
+            if (r->name != first) continue;
+            if (slash == std::string_view::npos) return r;
+            if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        }
+        return nullptr;
+    }
+
+    GameObject& CreateObject(const SceneNode& n, Transform* parent, const std::string& parentPath) {
+        Expect(n, SceneNode::Kind::Object, parentPath, "an object");
+        const SceneNode* nameNode = n.Get("name");
+        if (nameNode && !nameNode->IsString()) Throw(nameNode->line(), parentPath, "\"name\" must be a text");
+        std::string name = nameNode ? nameNode->AsString() : "";
+        const SceneNode* templ = n.Get("template");
+        GameObject* g;
+        if (templ) {
+            if (!templ->IsString()) Throw(templ->line(), parentPath, "\"template\" must be a content path");
+            std::shared_ptr<const Prefab> prefab;
+            try {
+                prefab = Prefab::Load(templ->AsString());
+            } catch (const SceneError& e) {
+                Throw(templ->line(), parentPath.empty() ? name : parentPath + "/" + name,
+                      "broken template reference: " + std::string(e.what()));
+            }
+            g = &Clone(prefab->Root(), parent, name.empty() ? prefab->Root().name : name);
+        } else {
+            if (name.empty()) Throw(n.line(), parentPath, "an object needs a \"name\"");
+            g = &GameObject::Create(name);
+            if (parent) g->transform().SetParent(parent, false);
+        }
+        std::string path = parentPath.empty() ? g->name : parentPath + "/" + g->name;
+        g->level = level_;
+        for (const auto& [key, value] : n.Members()) {
+            try {
+                if (key == "name" || key == "template") {
+                } else if (key == "tag") {
+                    FieldCodec<std::string>::Load(g->tag, value, *this);
+                } else if (key == "layer") {
+                    FieldCodec<int>::Load(g->layer, value, *this);
+                } else if (key == "active") {
+                    bool active = true;
+                    FieldCodec<bool>::Load(active, value, *this);
+                    g->SetActive(active);
+                } else if (key == "position") {
+                    Vector3 v;
+                    FieldCodec<Vector3>::Load(v, value, *this);
+                    g->transform().SetLocalPosition(v);
+                } else if (key == "rotation") {
+                    Quaternion q;
+                    FieldCodec<Quaternion>::Load(q, value, *this);
+                    g->transform().SetLocalRotation(q);
+                } else if (key == "scale") {
+                    Vector3 v;
+                    FieldCodec<Vector3>::Load(v, value, *this);
+                    g->transform().SetLocalScale(v);
+                } else if (key == "components" && !templ) {
+                    Expect(value, SceneNode::Kind::Array, path, "\"components\"");
+                    for (const SceneNode& c : value.Items()) CreateComponent(*g, c, path);
+                } else if (key == "children" && !templ) {
+                    Expect(value, SceneNode::Kind::Array, path, "\"children\"");
+                    for (const SceneNode& c : value.Items()) CreateObject(c, &g->transform(), path);
+                } else {
+                    Throw(value.line(), path, "unknown member \"" + key + "\" of " +
+                                                  (templ ? "a template instance" : "an object"));
+                }
+            } catch (const FieldError& e) {
+                Throw(e.line, path, e.what(), "", key);
+            }
+        }
+        return *g;
+    }
+
+    void CreateComponent(GameObject& g, const SceneNode& n, const std::string& path) {
+        Expect(n, SceneNode::Kind::Object, path, "a component");
+        const SceneNode* typeNode = n.Get("type");
+        if (!typeNode || !typeNode->IsString()) Throw(n.line(), path, "a component needs a \"type\" name");
+        const TypeInfo* type = TypeRegistry::Find(typeNode->AsString());
+        if (!type || !type->isInstance) {
+            Throw(typeNode->line(), path, "unknown component type \"" + typeNode->AsString() + "\"");
+        }
+        if (!type->create) Throw(typeNode->line(), path, "component type \"" + type->name + "\" cannot be added");
+        Component& c = g.AddComponent(*type);
+        if (const SceneNode* enabled = n.Get("enabled")) {
+            if (!enabled->IsBool()) Throw(enabled->line(), path, "\"enabled\" must be a boolean", type->name, "enabled");
+            c.SetEnabled(enabled->AsBool());
+        }
+        pending_.push_back(Pending{&c, &n, path});
+    }
+
+    void LoadFields() {
+        for (const Pending& p : pending_) {
+            const TypeInfo& type = p.component->Type();
+            for (const auto& [key, value] : p.node->Members()) {
+                if (key == "type" || key == "enabled") continue;
+                const FieldInfo* field = type.FindField(key);
+                if (!field) Throw(value.line(), p.path, "unknown field", type.name, key);
+                try {
+                    field->load(p.component, value, *this);
+                } catch (const FieldError& e) {
+                    Throw(e.line, p.path, e.what(), type.name, key);
+                } catch (const SceneError&) {
+                    throw;
+                }
+            }
+        }
+    }
+
+    std::string file_;
+    int level_;
+    std::vector<GameObject*> roots_;
+    std::vector<Pending> pending_;
+};
+
+std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wake) {
+    return SceneBuilder(scene.path, level).Build(scene.root, wake);
+}
+
+// ---- templates ----
+
+std::shared_ptr<const Prefab> Prefab::Load(std::string_view contentPath) {
+    static std::map<std::string, std::shared_ptr<Prefab>, std::less<>> cache;
+    static std::set<std::string, std::less<>> loading;
+    auto it = cache.find(contentPath);
+    if (it != cache.end() && it->second->root_) return it->second;
+    if (loading.count(contentPath)) {
+        throw SceneError(std::string(contentPath), 0, "", "", "", "the template includes itself");
+    }
+    ParsedScene parsed = ParseSceneFile(contentPath);
+    const SceneNode* objects = parsed.root.IsObject() ? parsed.root.Get("objects") : nullptr;
+    if (objects && objects->IsArray() && objects->Items().size() != 1) {
+        throw SceneError(parsed.path, objects->line(), "", "", "", "a template holds exactly one root object");
+    }
+    loading.emplace(contentPath);
+    std::vector<GameObject*> roots;
+    try {
+        roots = SceneBuilder(parsed.path, -1).Build(parsed.root, false);
+    } catch (...) {
+        loading.erase(loading.find(contentPath));
+        throw;
+    }
+    loading.erase(loading.find(contentPath));
+    World::Get().Hide(*roots.front());
+    auto prefab = std::make_shared<Prefab>();
+    prefab->path_ = parsed.path;
+    prefab->root_ = roots.front();
+    cache[std::string(contentPath)] = prefab;
+    return prefab;
+}
+
+void FieldCodec<std::shared_ptr<const Prefab>>::Load(std::shared_ptr<const Prefab>& out, const SceneNode& n,
+                                                     LoadContext&) {
+    if (n.IsNull()) {
+        out = nullptr;
+        return;
+    }
+    LoadContext::ExpectKind(n, SceneNode::Kind::String);
+    try {
+        out = Prefab::Load(n.AsString());
+    } catch (const SceneError& e) {
+        LoadContext::Fail(n, std::string("broken template reference: ") + e.what());
+    }
+}
+
+// ---- cloning ----
+
+namespace {
+class CloneMap final : public CloneContext {
+public:
+    Object* Remap(Object* source) override {
+        auto it = map.find(source);
+        return it == map.end() ? source : it->second;
+    }
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<Component*, const Component*>> components;
+};
+
+GameObject& CloneTree(const GameObject& src, Transform* parent, CloneMap& m, std::string name) {
+    GameObject& g = GameObject::Create(std::move(name));
+    g.tag = src.tag;
+    g.layer = src.layer;
+    g.SetActive(src.activeSelf());
+    Transform& t = g.transform();
+    if (parent) t.SetParent(parent, false);
+    t.SetLocalPosition(src.transform().localPosition());
+    t.SetLocalRotation(src.transform().localRotation());
+    t.SetLocalScale(src.transform().localScale());
+    m.map.emplace(&src, &g);
+    m.map.emplace(&src.transform(), &t);
+    for (const auto& c : src.Components()) {
+        if (c.get() == &src.transform() || c->DestroyPending()) continue;
+        const TypeInfo& type = c->Type();
+        if (!type.create) throw std::logic_error("component type " + type.name + " cannot be cloned: it is not registered");
+        Component& copy = g.AddComponent(type);
+        copy.SetEnabled(c->enabled());
+        m.map.emplace(c.get(), &copy);
+        m.components.emplace_back(&copy, c.get());
+    }
+    for (Transform* child : src.transform().Children()) CloneTree(child->gameObject(), &t, m, child->gameObject().name);
+    return g;
+}
+
+void CopyFields(const TypeInfo* type, Component& dst, const Component& src, CloneMap& m) {
+    if (!type) return;
+    CopyFields(type->base, dst, src, m);
+    for (const FieldInfo& f : type->fields) f.clone(&dst, &src, m);
+}
+}  // namespace
+
+namespace {
+GameObject& Clone(const GameObject& original, Transform* parent, std::string name) {
+    World& w = World::Get();
+    CloneMap m;
+    w.BeginConstruction();
+    GameObject* root = nullptr;
+    try {
+        root = &CloneTree(original, parent, m, std::move(name));
+        for (auto& [dst, src] : m.components) CopyFields(&src->Type(), *dst, *src, m);
+    } catch (...) {
+        if (root) DestroyImmediate(*root);
+        w.EndConstruction({});
+        throw;
+    }
+    w.EndConstruction({root});
+    return *root;
+}
+}  // namespace
+
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
+    return Clone(original, parent, original.name + "(Clone)");
+}
+
+GameObject& Instantiate(const Prefab& prefab, Transform* parent) { return Instantiate(prefab.Root(), parent); }
+
+}  // namespace Quarn::Engine

@@ -1,0 +1,84 @@
+#pragma once
+// Scene data: levels and templates are text files of the content folder (JSON with comments).
+//
+//   {"objects": [
+//     {"name": "Managers", "tag": "Untagged", "layer": 0, "active": true,
+//      "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//      "components": [{"type": "MnUpdate", "enabled": true, "interval": 1}],
+//      "children": [ ...objects... ]},
+//     {"template": "templates/Car.json", "name": "Car", "position": [0, 0, 5]}
+//   ]}
+//
+// A template file holds exactly one root object. References inside a file name objects by
+// their path from the file's roots ("Managers/Child"), as a text or as
+// {"ref": "Managers/Child", "component": "MnUpdate"}. Loading is all or nothing: every bad input
+// is a SceneError naming the file, line, object path, component and field, and no object of
+// the file is left behind.
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Reflection.h"
+
+namespace Quarn::Engine {
+
+struct SceneError : std::runtime_error {
+    SceneError(std::string file_, int line_, std::string objectPath_, std::string component_,
+               std::string field_, const std::string& message_);
+    std::string file;
+    int line;
+    std::string objectPath, component, field, message;
+};
+
+// Paths of the content folder; a path that is absolute or climbs out of it is refused.
+namespace Content {
+std::filesystem::path Root();
+void SetRoot(const std::filesystem::path& root);
+// The file for a content path such as "levels/Boot.json"; a SceneError when it is refused.
+std::filesystem::path Resolve(std::string_view contentPath);
+}  // namespace Content
+
+// A template loaded from a content file: a hidden, never-woken object tree that Instantiate
+// clones. Loaded once per file and kept for the whole run.
+class Prefab {
+public:
+    static std::shared_ptr<const Prefab> Load(std::string_view contentPath);
+    const std::string& Path() const { return path_; }
+    GameObject& Root() const { return *root_.Get(); }
+
+private:
+    friend class SceneBuilder;
+    std::string path_;
+    Handle<GameObject> root_;
+};
+
+// Clones a template, or a live object with all its children: registered fields are copied,
+// references into the cloned tree point at the clone, other references stay as they are.
+GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+
+// Parses a level file (any thread) and builds it into the running world (main thread). The
+// built objects are woken only when `wake` is set.
+struct ParsedScene {
+    std::string path;
+    SceneNode root;
+};
+ParsedScene ParseSceneFile(std::string_view contentPath);
+std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wake = true);
+
+template <>
+struct FieldCodec<std::shared_ptr<const Prefab>> {
+    // A content path, or null for none.
+    static void Load(std::shared_ptr<const Prefab>& out, const SceneNode& n, LoadContext& ctx);
+    static void Clone(std::shared_ptr<const Prefab>& dst, const std::shared_ptr<const Prefab>& src,
+                      CloneContext&) {
+        dst = src;
+    }
+};
+
+}  // namespace Quarn::Engine

@@ -1,0 +1,185 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Reflection.h"
+#include "engine/World.h"
+
+namespace Quarn::Engine {
+
+namespace {
+// Every object has exactly one transform, so scene data can name the type but never add one.
+const bool registered = [] {
+    Registered<Transform> r("Transform");
+    TypeOf<Transform>().create = nullptr;
+    return true;
+}();
+}  // namespace
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty() && t) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : t->children_) {
+            if (c->gameObject().name == part) {
+                next = c;
+                break;
+            }
+        }
+        t = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+void Transform::Unlink() {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        parent_ = nullptr;
+    } else {
+        World::Get().RemoveRoot(*this);
+    }
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(*this)) return;  // a cycle: refused, as by the editor
+    GameObject& g = gameObject();
+    Vector3 p = position();
+    Quaternion q = rotation();
+    Vector3 s = lossyScale();
+    bool wasActive = g.activeInHierarchy();
+
+    Unlink();
+    parent_ = newParent;
+    if (newParent) {
+        newParent->children_.push_back(this);
+    } else {
+        World::Get().AddRoot(*this);
+    }
+    if (worldPositionStays) {
+        SetPosition(p);
+        SetRotation(q);
+        Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
+        localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
+                       ps.z != 0 ? s.z / ps.z : s.z};
+    }
+    if (g.constructing_) return;
+    bool nowActive = g.activeSelf() && (!newParent || newParent->gameObject().activeInHierarchy());
+    if (nowActive != wasActive) {
+        if (nowActive) World::Get().Activate(g); else World::Get().Deactivate(g);
+    }
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : World::Get().Roots();
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_) {
+        auto& list = parent_->children_;
+        list.erase(std::find(list.begin(), list.end(), this));
+        index = std::clamp(index, 0, static_cast<int>(list.size()));
+        list.insert(list.begin() + index, this);
+    } else {
+        World::Get().RemoveRoot(*this);
+        World::Get().AddRoot(*this, index);
+    }
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world).Normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::Translate(Vector3 delta, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vector3 eulers, Space relativeTo) {
+    Quaternion r = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(localRotation_ * r);
+    } else {
+        Quaternion world = rotation();
+        SetRotation(r * world);
+    }
+}
+
+void Transform::Rotate(Vector3 axis, float angle, Space relativeTo) {
+    if (relativeTo == Space::Self) {
+        SetRotation(rotation() * Quaternion::AngleAxis(angle, axis));
+    } else {
+        SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+    }
+}
+
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
+    Vector3 dir = worldPosition - position();
+    if (dir.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    Vector3 local = localRotation_ * Vector3::Scale(localScale_, p) + localPosition_;
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Vector3 v = Quaternion::Inverse(localRotation_) * (inParent - localPosition_);
+    return {localScale_.x != 0 ? v.x / localScale_.x : 0, localScale_.y != 0 ? v.y / localScale_.y : 0,
+            localScale_.z != 0 ? v.z / localScale_.z : 0};
+}
+
+Vector3 Transform::TransformVector(Vector3 v) const {
+    Vector3 local = localRotation_ * Vector3::Scale(localScale_, v);
+    return parent_ ? parent_->TransformVector(local) : local;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 v) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
+    Vector3 r = Quaternion::Inverse(localRotation_) * inParent;
+    return {localScale_.x != 0 ? r.x / localScale_.x : 0, localScale_.y != 0 ? r.y / localScale_.y : 0,
+            localScale_.z != 0 ? r.z / localScale_.z : 0};
+}
+
+}  // namespace Quarn::Engine

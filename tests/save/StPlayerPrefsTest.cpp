@@ -1,0 +1,117 @@
+#include "save/StPlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include "SaveFixture.h"
+#include "save/StSerializer.h"
+#include "save/SvPlayer.h"
+
+namespace Quarn::Save {
+namespace {
+
+using Serialization::Generic::StSerializer;
+using Testing::Bytes;
+
+class StPlayerPrefsTest : public Testing::SaveTest {
+protected:
+    static Bytes PlayerWithCash(int cash) {
+        SvPlayer p;
+        p.cash = cash;
+        return StSerializer::Serialize(p).value();
+    }
+    // A live record whose cash shows whether a load replaced it.
+    static int CashAfterLoad() {
+        SvPlayer live;
+        live.cash = -1;
+        live.Load();
+        return live.cash;
+    }
+};
+
+TEST_F(StPlayerPrefsTest, SetWritesTheFileAndTheBase64Copy) {
+    const Bytes data = PlayerWithCash(10);
+    ASSERT_TRUE(StPlayerPrefs::Set("SvPlayer", data));
+    EXPECT_EQ(ReadFile("SvPlayer"), data);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("SvPlayer"), Base64::Encode(data));
+    EXPECT_EQ(StPlayerPrefs::Get("SvPlayer"), data);
+}
+
+TEST_F(StPlayerPrefsTest, TheFileWinsOverTheCopyEvenWhenTheyDiffer) {
+    WriteFile("SvPlayer", PlayerWithCash(10));
+    WritePreference("SvPlayer", PlayerWithCash(20));
+    EXPECT_EQ(StPlayerPrefs::Get("SvPlayer"), PlayerWithCash(10));
+    EXPECT_EQ(CashAfterLoad(), 10);
+    EXPECT_TRUE(Logged("LoadFile: SvPlayer"));
+    EXPECT_EQ(Warnings(), 0);
+}
+
+TEST_F(StPlayerPrefsTest, WithoutAFileThePreferenceCopyIsDecodedAndUsed) {
+    WritePreference("SvPlayer", PlayerWithCash(20));
+    EXPECT_EQ(StPlayerPrefs::Get("SvPlayer"), PlayerWithCash(20));
+    EXPECT_EQ(CashAfterLoad(), 20);
+    EXPECT_TRUE(Logged("LoadPreference: SvPlayer"));
+}
+
+TEST_F(StPlayerPrefsTest, NoCopyOrNoUsableCopyKeepsTheLiveValues) {
+    EXPECT_FALSE(StPlayerPrefs::Get("SvPlayer").has_value());
+    EXPECT_EQ(CashAfterLoad(), -1);
+
+    Engine::PlayerPrefs::SetString("SvPlayer", "not base64!");
+    EXPECT_FALSE(StPlayerPrefs::Get("SvPlayer").has_value());
+    EXPECT_EQ(CashAfterLoad(), -1);
+
+    WriteFile("SvPlayer", {});
+    EXPECT_EQ(StPlayerPrefs::Get("SvPlayer"), Bytes{});
+    EXPECT_EQ(CashAfterLoad(), -1);
+    EXPECT_EQ(Warnings(), 0);
+}
+
+TEST_F(StPlayerPrefsTest, AFileThatDoesNotRebuildFallsBackToThePreferenceCopy) {
+    WritePreference("SvPlayer", PlayerWithCash(20));
+    Bytes damaged = PlayerWithCash(10);
+    damaged.resize(damaged.size() / 2);
+    for (const Bytes& file : {damaged, Bytes{}, Bytes{1, 2, 3}}) {
+        WriteFile("SvPlayer", file);
+        log.Clear();
+        EXPECT_EQ(CashAfterLoad(), 20);
+        EXPECT_TRUE(Logged("LoadPreference: SvPlayer"));
+        EXPECT_EQ(Warnings(), file.empty() ? 0 : 1);
+        if (!file.empty()) {
+            EXPECT_TRUE(Warned("Fail Deserialize"));
+        }
+    }
+}
+
+TEST_F(StPlayerPrefsTest, DeleteAllRemovesTheRecordsAndSetMakesTheFolderAgain) {
+    const std::filesystem::path data = dir / "data";
+    Engine::Storage::SetDataDir(data);
+    ASSERT_TRUE(StPlayerPrefs::Set("SvPlayer", PlayerWithCash(1)));
+    ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    std::filesystem::create_directories(data / "sub");
+
+    StPlayerPrefs::DeleteAll();
+    EXPECT_FALSE(std::filesystem::exists(data / "SvPlayer.dat"));
+    EXPECT_FALSE(std::filesystem::exists(data / "sub"));
+    // The preference store is cleared by its own owner, not here.
+    EXPECT_TRUE(std::filesystem::exists(Engine::Storage::PreferencesPath()));
+    EXPECT_TRUE(Engine::PlayerPrefs::HasKey("SvPlayer"));
+
+    std::filesystem::remove(Engine::Storage::PreferencesPath());
+    StPlayerPrefs::DeleteAll();
+    EXPECT_FALSE(std::filesystem::exists(data));
+    ASSERT_TRUE(StPlayerPrefs::Set("SvPlayer", PlayerWithCash(2)));
+    EXPECT_EQ(Engine::FileSystem::ReadFile(data / "SvPlayer.dat"), PlayerWithCash(2));
+}
+
+TEST_F(StPlayerPrefsTest, OnlyRecordKeysNameFiles) {
+    for (const char* key : {"", "../SvPlayer", "a/b", "SvPlayer.dat", "x y"}) {
+        EXPECT_FALSE(StPlayerPrefs::Set(key, Bytes{1})) << key;
+        EXPECT_FALSE(StPlayerPrefs::Get(key).has_value()) << key;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "SvPlayer.dat"));
+    EXPECT_TRUE(StPlayerPrefs::Set("SvAssetBody_12", Bytes{1}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "SvAssetBody_12.dat"));
+}
+
+}  // namespace
+}  // namespace Quarn::Save

@@ -39,12 +39,24 @@ Color ColorHue::ToRGBA() const {
         float q = v * (1.0f - s * f);
         float t = v * (1.0f - s * (1.0f - f));
         switch (static_cast<int>(whole) % 6) {
-            case 0: out = {v, t, p, a}; break;
-            case 1: out = {q, v, p, a}; break;
-            case 2: out = {p, v, t, a}; break;
-            case 3: out = {p, q, v, a}; break;
-            case 4: out = {t, p, v, a}; break;
-            default: out = {v, p, q, a}; break;
+            case 0:
+                out = {v, t, p, a};
+                break;
+            case 1:
+                out = {q, v, p, a};
+                break;
+            case 2:
+                out = {p, v, t, a};
+                break;
+            case 3:
+                out = {p, q, v, a};
+                break;
+            case 4:
+                out = {t, p, v, a};
+                break;
+            default:
+                out = {v, p, q, a};
+                break;
         }
     }
     if (!hdr) {

@@ -5,7 +5,9 @@
 namespace Quarn {
 
 namespace {
-bool Outside(float a, float min, float max) { return a < min || a > max; }
+bool Outside(float a, float min, float max) {
+    return a < min || a > max;
+}
 
 float NearerBound(float a, float min, float max) {
     float toMin = std::fabs(Mathf::DeltaAngle(a, min));

@@ -25,6 +25,8 @@ float MathFloat::Normalize(float minOutput, float medOutput, float maxOutput, fl
     return Normalize(medOutput, maxOutput, medInput, maxInput, input);
 }
 
-float MathFloat::Repeat(float value, float lenght) { return Mathf::Repeat(value, lenght); }
+float MathFloat::Repeat(float value, float lenght) {
+    return Mathf::Repeat(value, lenght);
+}
 
 }  // namespace Quarn

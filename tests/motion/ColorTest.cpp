@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/Random.h"
 #include "motion/ColorByte.h"
 #include "motion/ColorHue.h"
-#include "engine/Random.h"
 
 namespace Quarn {
 namespace {

@@ -40,7 +40,7 @@ TEST(MathArray, AddToAll) {
         {{1, 5}, -3, false, {65534, 2}, {254, 2}},
         {{250, 65535}, 10, true, {260, 9}, {4, 9}},  // overflow wraps even when staying positive
         {{0, 1}, 0, false, {0, 1}, {0, 1}},
-        {{0}, 2147483647, true, {65535}, {255}},    // no int overflow on the way
+        {{0}, 2147483647, true, {65535}, {255}},  // no int overflow on the way
     };
     for (const auto& c : cases) {
         std::vector<std::uint16_t> v16(c.in.begin(), c.in.end());

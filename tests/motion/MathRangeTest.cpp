@@ -13,8 +13,8 @@ TEST(MathFloat, NormalizeIsClampedAndZeroForEqualBounds) {
     struct Case {
         float minIn, maxIn, in, expected;
     } cases[] = {
-        {0, 10, 5, 0.5f}, {0, 10, -5, 0}, {0, 10, 15, 1}, {10, 0, 2.5f, 0.75f}, {3, 3, 3, 0},
-        {3, 3, 100, 0},
+        {0, 10, 5, 0.5f},     {0, 10, -5, 0}, {0, 10, 15, 1},
+        {10, 0, 2.5f, 0.75f}, {3, 3, 3, 0},   {3, 3, 100, 0},
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(MathFloat::Normalize(c.minIn, c.maxIn, c.in), c.expected);

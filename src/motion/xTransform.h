@@ -1,0 +1,65 @@
+#pragma once
+// Remembers its object's local pose when created and sets the pose relative to that pose
+// (Offset) or to the present one (Add), as whole vectors or one axis at a time. Scene controls
+// bind float and vector events to these, and the acceleration behaviours drive it every
+// physics step. All sums are plain sums, scale included.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Reflection.h"
+
+namespace Quarn {
+
+class xTransform : public Engine::Component {
+public:
+    Vector3 defaultLocalPosition{};
+    Vector3 defaultLocalEuler{};
+    Vector3 defaultLocalScale{1, 1, 1};
+
+    // Values typed into the remembered pose in scene data are replaced here.
+    void Awake() override;
+
+    void SetDefault();
+    void ResetToDefault();
+
+    void LocalPositionOffset(Vector3 value);
+    void LocalPositionAdd(Vector3 value);
+    void LocalPositionOffsetX(float value);
+    void LocalPositionOffsetY(float value);
+    void LocalPositionOffsetZ(float value);
+    void LocalPositionAddX(float value);
+    void LocalPositionAddY(float value);
+    void LocalPositionAddZ(float value);
+
+    void LocalEulerOffset(Vector3 value);
+    void LocalEulerAdd(Vector3 value);
+    void LocalEulerOffsetX(float value);
+    void LocalEulerOffsetY(float value);
+    void LocalEulerOffsetZ(float value);
+    void LocalEulerAddX(float value);
+    void LocalEulerAddY(float value);
+    void LocalEulerAddZ(float value);
+
+    void LocalScaleOffset(Vector3 value);
+    void LocalScaleAdd(Vector3 value);
+    void LocalScaleOffsetX(float value);
+    void LocalScaleOffsetY(float value);
+    void LocalScaleOffsetZ(float value);
+    void LocalScaleAddX(float value);
+    void LocalScaleAddY(float value);
+    void LocalScaleAddZ(float value);
+
+    static void Bind(Engine::TypeBuilder<xTransform>& type);
+
+private:
+    // A rotation read back as Euler angles may name the same rotation by other angles (a pitch
+    // past 90 reads back with yaw and roll of 180), which would throw per-axis changes off.
+    // So the angles this component set last stay the present ones while the rotation is as
+    // it left it.
+    Vector3 PresentEuler() const;
+    void ApplyEuler(Vector3 euler);
+    Vector3 lastEuler_{};
+    Quaternion lastRotation_{};
+    bool hasLastEuler_ = false;
+};
+
+}  // namespace Quarn

@@ -16,6 +16,8 @@ struct MathVector2 {
     // overshoot; vel carries each component's speed between calls.
     static Vector2 SmoothDampAngle(Vector2 current, Vector2 target, Vector2& vel, float t,
                                    float deltaTime);
+    // The same over the game clock's frame step.
+    static Vector2 SmoothDampAngle(Vector2 current, Vector2 target, Vector2& vel, float t);
 };
 
 }  // namespace Quarn

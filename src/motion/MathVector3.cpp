@@ -1,5 +1,7 @@
 #include "motion/MathVector3.h"
 
+#include "engine/Time.h"
+
 namespace Quarn {
 
 Vector3 MathVector3::SmoothDampAngle(Vector3 current, Vector3 target, Vector3& vel, float t,
@@ -7,6 +9,10 @@ Vector3 MathVector3::SmoothDampAngle(Vector3 current, Vector3 target, Vector3& v
     return {Mathf::SmoothDampAngle(current.x, target.x, vel.x, t, deltaTime),
             Mathf::SmoothDampAngle(current.y, target.y, vel.y, t, deltaTime),
             Mathf::SmoothDampAngle(current.z, target.z, vel.z, t, deltaTime)};
+}
+
+Vector3 MathVector3::SmoothDampAngle(Vector3 current, Vector3 target, Vector3& vel, float t) {
+    return SmoothDampAngle(current, target, vel, t, Engine::Time::deltaTime());
 }
 
 }  // namespace Quarn

@@ -31,6 +31,8 @@ struct MathVector3 {
     // overshoot; vel carries each component's speed between calls.
     static Vector3 SmoothDampAngle(Vector3 current, Vector3 target, Vector3& vel, float t,
                                    float deltaTime);
+    // The same over the game clock's frame step.
+    static Vector3 SmoothDampAngle(Vector3 current, Vector3 target, Vector3& vel, float t);
 };
 
 }  // namespace Quarn

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/Time.h"
+#include "engine/World.h"
 #include "motion/ExtVector2.h"
 #include "motion/ExtVector3.h"
 #include "motion/MathVector2.h"
@@ -54,6 +56,22 @@ TEST(MathVector, SmoothDampAngleClosesInTheShorterWayWithoutOvershoot) {
         cur2 = MathVector2::SmoothDampAngle(cur2, {-90, 170}, vel2, 0.3f, 1.0f / 60.0f);
     EXPECT_NEAR(cur2.x, -90, 1e-2f);
     EXPECT_NEAR(cur2.y, 170, 1e-2f);
+}
+
+TEST(MathVector, SmoothDampAngleStepsOverTheFrameTimeByDefault) {
+    Engine::Time::SetClock(std::make_unique<Engine::VirtualClock>(0.05));
+    Engine::World::Get().Frame();
+    ASSERT_FLOAT_EQ(Engine::Time::deltaTime(), 0.05f);
+    Vector3 vel, velExplicit;
+    Vector3 byClock = MathVector3::SmoothDampAngle({0, 0, 0}, {90, -90, 180}, vel, 0.3f);
+    Vector3 byArgument =
+        MathVector3::SmoothDampAngle({0, 0, 0}, {90, -90, 180}, velExplicit, 0.3f, 0.05f);
+    EXPECT_EQ(byClock, byArgument);
+    EXPECT_EQ(vel, velExplicit);
+    Vector2 vel2, vel2Explicit;
+    EXPECT_EQ(MathVector2::SmoothDampAngle({0, 0}, {30, 300}, vel2, 0.3f),
+              MathVector2::SmoothDampAngle({0, 0}, {30, 300}, vel2Explicit, 0.3f, 0.05f));
+    EXPECT_NE(byClock, Vector3::zero());
 }
 
 }  // namespace

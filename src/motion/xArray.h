@@ -82,7 +82,7 @@ struct xArray {
 
     // Grows target as needed and stores obj at index; an empty record becomes a fresh one.
     template <class T>
-    static void Set(Array<T>& target, int index, T obj, bool initialize) {
+    static void Set(Array<T>& target, int index, std::type_identity_t<T> obj, bool initialize) {
         if (index < 0) return;
         IncreaseLenght(target, index, initialize);
         if (ArrayElement<T>::IsEmpty(obj)) obj = ArrayElement<T>::Fresh();

@@ -33,6 +33,9 @@ TEST(xArray, SetGrowsAnAbsentArrayAndGetReadsPastTheEndSafely) {
 
     xArray::Set(a, -1, 5, true);
     EXPECT_EQ(Values(a), (std::vector<int>{0, 0, 0, 9}));
+    Array<float> speeds;
+    xArray::Set(speeds, 1, 2.5, false);  // the element type decides, not the argument
+    EXPECT_EQ(speeds[1], 2.5f);
     Array<bool> flags;
     xArray::Set(flags, 2, true, false);
     EXPECT_EQ(Values(flags), (std::vector<bool>{false, false, true}));

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 
 namespace Quarn::Engine {
@@ -114,7 +115,11 @@ void Levels::Poll() {
     // Loads complete in the order they were asked for, one per frame at most.
     if (pending.empty()) return;
     Pending& p = pending.front();
-    if (p.parse.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // On the virtual clock a load always completes at the end of the frame it was asked in.
+    if (!Time::Clock().Deterministic() &&
+        p.parse.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
     p.op->progress = 0.9f;
     Pending done = std::move(p);
     pending.erase(pending.begin());

@@ -80,7 +80,7 @@ public:
             const SceneNode* objects = root.Get("objects");
             if (!objects) Throw(root.line(), "", "the file has no \"objects\" list");
             Expect(*objects, SceneNode::Kind::Array, "", "\"objects\"");
-            for (const SceneNode& n : objects->Items()) roots_.push_back(&CreateObject(n, nullptr, ""));
+            for (const SceneNode& n : objects->Items()) CreateObject(n, nullptr, "");
             LoadFields();
         } catch (...) {
             for (GameObject* g : roots_) DestroyImmediate(*g);
@@ -173,6 +173,8 @@ private:
             g = &GameObject::Create(name);
             if (parent) g->transform().SetParent(parent, false);
         }
+        // Listed at once, so that a failure further on removes it with the rest.
+        if (!parent) roots_.push_back(g);
         std::string path = parentPath.empty() ? g->name : parentPath + "/" + g->name;
         g->level = level_;
         for (const auto& [key, value] : n.Members()) {

@@ -45,7 +45,7 @@ void Time::Reset() {
 void Time::BeginFrame() {
     double real = std::max(0.0, Clock().NextFrameSeconds());
     unscaledDeltaTime_ = static_cast<float>(real);
-    unscaledTime_ += real;
+    unscaledTime_ += static_cast<double>(unscaledDeltaTime_);
     // A long stall is not replayed as game time all at once.
     float capped = std::min(unscaledDeltaTime_, maximumDeltaTime_);
     deltaTime_ = capped * timeScale_;

@@ -13,12 +13,16 @@ public:
     virtual ~ClockSource() = default;
     // Real seconds since the previous call (the first call gives the first frame's length).
     virtual double NextFrameSeconds() = 0;
+    // Whether frames follow a fixed script, so that background work must finish within a
+    // known number of frames for runs to repeat exactly.
+    virtual bool Deterministic() const { return false; }
 };
 
 class VirtualClock final : public ClockSource {
 public:
     explicit VirtualClock(double frameSeconds = 1.0 / 60.0) : frame_(frameSeconds) {}
     double NextFrameSeconds() override { return frame_; }
+    bool Deterministic() const override { return true; }
     void SetFrameSeconds(double s) { frame_ = s; }
 
 private:

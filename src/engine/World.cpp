@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Reflection.h"
 
@@ -24,6 +25,8 @@ World::World() {
     destroyQueue_.reserve(256);
     routines_.reserve(1024);
     invocations_.reserve(256);
+    Application::onFocusChanged.Add(this, &World::RaiseApplicationFocus);
+    Application::onPauseChanged.Add(this, &World::RaiseApplicationPause);
 }
 
 GameObject& World::Adopt(std::unique_ptr<GameObject> object) {

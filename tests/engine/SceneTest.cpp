@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include "engine/EventHook.h"
+#include "engine/Reflection.h"
+#include "engine/WorldFixture.h"
+
+namespace Quarn::Engine::Testing {
+namespace {
+
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+struct Part : Component {
+    float speed = 1;
+    int count = 0;
+    std::uint8_t id = 0;
+    std::string label;
+    Vector3 offset;
+    Color tint;
+    Array<int> numbers;
+    Handle<GameObject> other;
+    Handle<Part> partner;
+    Handle<Transform> anchor;
+    EventHook onFire;
+    BasicHook<float> onValue;
+    std::shared_ptr<const Prefab> spawn;
+
+    void Fire() { onFire.Raise(); }
+    void Take(float v) { Calls().push_back(name() + ".Take " + std::to_string(v)); }
+    void Hello() { Calls().push_back(name() + ".Hello"); }
+    void Greet(std::string who) { Calls().push_back(name() + ".Greet " + who); }
+    static void Bind(TypeBuilder<Part>& t) {
+        t.Field("speed", &Part::speed)
+            .Field("count", &Part::count)
+            .Field("id", &Part::id)
+            .Field("label", &Part::label)
+            .Field("offset", &Part::offset)
+            .Field("tint", &Part::tint)
+            .Field("numbers", &Part::numbers)
+            .Field("other", &Part::other)
+            .Field("partner", &Part::partner)
+            .Field("anchor", &Part::anchor)
+            .Field("onFire", &Part::onFire)
+            .Field("onValue", &Part::onValue)
+            .Field("spawn", &Part::spawn)
+            .Method("Fire", &Part::Fire)
+            .Method("Take", &Part::Take)
+            .Method("Hello", &Part::Hello)
+            .Method("Greet", &Part::Greet);
+    }
+};
+const Registered<Part> registered("Part");
+
+class SceneTest : public WorldTest {
+protected:
+    SceneTest() { Calls().clear(); }
+
+    // The load error of a level text; the world must be left as it was.
+    std::string ErrorOf(const std::string& text) {
+        int before = world.ObjectCount();
+        try {
+            LoadText(text, "levels/Bad.json");
+        } catch (const SceneError& e) {
+            EXPECT_EQ(world.ObjectCount(), before) << "a failed load leaves nothing behind";
+            return e.what();
+        }
+        ADD_FAILURE() << "loaded without an error";
+        return {};
+    }
+};
+
+TEST_F(SceneTest, FieldsReferencesAndCommentsLoad) {
+    auto roots = LoadText(R"(// a level
+    {"objects": [
+      {"name": "A", "tag": "Player", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+       "components": [{"type": "Part", "speed": 2.5, "count": -4, "id": 255, "label": "gr\u00fcn",
+                       "offset": [1, 0, 0], "tint": [1, 0, 0], "numbers": [1, 2, 3],
+                       "other": "B", "partner": {"ref": "B/C", "component": "Part"},
+                       "anchor": "B/C", /* the child's transform */ }],
+       "children": []},
+      {"name": "B", "components": [{"type": "Part", "numbers": null}],
+       "children": [{"name": "C", "components": [{"type": "Part", "label": "c"}]}]}
+    ]})");
+    ASSERT_EQ(roots.size(), 2u);
+    GameObject& a = *roots[0];
+    Part& p = *a.GetComponent<Part>();
+    EXPECT_EQ(a.tag, "Player");
+    EXPECT_EQ(a.layer, 3);
+    EXPECT_EQ(a.transform().localPosition(), (Vector3{1, 2, 3}));
+    EXPECT_NEAR(a.transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_FLOAT_EQ(p.speed, 2.5f);
+    EXPECT_EQ(p.count, -4);
+    EXPECT_EQ(p.id, 255);
+    EXPECT_EQ(p.label, "gr\xc3\xbcn");
+    EXPECT_EQ(p.tint, (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(p.numbers.ContentEquals(Array<int>{1, 2, 3}));
+    EXPECT_EQ(p.other.Get(), roots[1]);
+    EXPECT_EQ(p.partner->label, "c");
+    EXPECT_EQ(&p.anchor->gameObject(), world.Find("B/C"));
+    EXPECT_TRUE(roots[1]->GetComponent<Part>()->numbers.IsNull());
+}
+
+TEST_F(SceneTest, EveryBadInputNamesItsPlace) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"{\"objects\": [\n{\"name\": \"A\",,}]}", "levels/Bad.json:2: expected a member name in double quotes (column 14)"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [\n{\"type\": \"Nope\"}]}]}",
+         "levels/Bad.json:2: object \"A\": unknown component type \"Nope\""},
+        {"{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": [\n{\"type\": \"Part\",\n \"sped\": 1}]}]}]}",
+         "levels/Bad.json:3: object \"A/B\", component \"Part\", field \"sped\": unknown field"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\",\n\"speed\": \"fast\"}]}]}",
+         "levels/Bad.json:2: object \"A\", component \"Part\", field \"speed\": expected a number, found a text"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"id\": 256}]}]}",
+         "levels/Bad.json:1: object \"A\", component \"Part\", field \"id\": number out of range 0..255"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"other\": \"Missing/X\"}]}]}",
+         "levels/Bad.json:1: object \"A\", component \"Part\", field \"other\": broken reference: no object \"Missing/X\" in levels/Bad.json"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"partner\": \"B\"}]}, {\"name\": \"B\"}]}",
+         "field \"partner\": broken reference: object \"B\" has no Part component"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"onFire\": [{\"target\": \"A\", \"component\": \"Part\", \"method\": \"Greet\"}]}]}]}",
+         "field \"onFire\": Part.Greet takes text but the hook passes no argument; give a fixed \"argument\""},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"onFire\": [{\"target\": \"A\", \"component\": \"Part\", \"method\": \"Jump\"}]}]}]}",
+         "field \"onFire\": Part has no bindable method \"Jump\""},
+        {"{\"objects\": [{\"name\": \"A\", \"size\": 3}]}", "object \"A\": unknown member \"size\" of an object"},
+        {"{\"objects\": [{\"template\": \"templates/None.json\"}]}", "broken template reference: templates/None.json: cannot read"},
+        {"{\"objects\": [{\"template\": \"../outside.json\"}]}", "not a path inside the content folder"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Transform\"}]}]}",
+         "component type \"Transform\" cannot be added"},
+    };
+    // A good object before the bad one must be removed too.
+    for (const Case& c : cases) {
+        std::string error = ErrorOf(c.text);
+        EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error << "\nwanted: " << c.error;
+    }
+}
+
+TEST_F(SceneTest, HooksCallConfiguredTargetsThenRunTimeListeners) {
+    auto roots = LoadText(R"({"objects": [
+      {"name": "A", "components": [{"type": "Part",
+        "onFire": [{"target": "B", "component": "Part", "method": "Hello"},
+                   {"target": "B", "component": "Part", "method": "Greet", "argument": "you"},
+                   {"target": "B", "method": "SetActive", "argument": false}],
+        "onValue": [{"target": "B", "component": "Part", "method": "Take"},
+                    {"target": "B", "component": "Part", "method": "Take", "argument": 7}]}]},
+      {"name": "B", "components": [{"type": "Part"}]}
+    ]})");
+    Part& a = *roots[0]->GetComponent<Part>();
+    a.onFire.AddListener(this, [] { Calls().push_back("run-time"); });
+    a.Fire();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"B.Hello", "B.Greet you", "run-time"}));
+    EXPECT_FALSE(roots[1]->activeSelf());
+    Calls().clear();
+    a.onValue.Raise(2.5f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"B.Take 2.500000", "B.Take 7.000000"}));
+    // A destroyed target is skipped.
+    DestroyImmediate(*roots[1]);
+    Calls().clear();
+    a.Fire();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"run-time"}));
+}
+
+TEST_F(SceneTest, TemplatesCloneWithInsideReferencesRemapped) {
+    WriteContent("templates/Car.json", R"({"objects": [
+      {"name": "Car", "components": [{"type": "Part", "partner": "Car/Wheel", "other": "Car",
+                                      "onFire": [{"target": "Car/Wheel", "component": "Part", "method": "Hello"}]}],
+       "children": [{"name": "Wheel", "position": [1, 0, 0], "components": [{"type": "Part", "label": "w"}]}]}]})");
+    auto roots = LoadText(R"({"objects": [
+      {"template": "templates/Car.json", "name": "Car1", "position": [0, 0, 5]},
+      {"template": "templates/Car.json", "name": "Car2"},
+      {"name": "Spawner", "components": [{"type": "Part", "spawn": "templates/Car.json", "other": "Car1/Wheel"}]}
+    ]})");
+    ASSERT_EQ(roots.size(), 3u);
+    Part& car1 = *roots[0]->GetComponent<Part>();
+    Part& car2 = *roots[1]->GetComponent<Part>();
+    EXPECT_EQ(roots[0]->transform().position(), (Vector3{0, 0, 5}));
+    EXPECT_EQ(&car1.partner->gameObject(), world.Find("Car1/Wheel"));
+    EXPECT_EQ(&car2.partner->gameObject(), world.Find("Car2/Wheel"));
+    EXPECT_EQ(car1.other.Get(), roots[0]);
+    car2.Fire();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Wheel.Hello"}));
+    EXPECT_EQ(car2.onFire.calls[0].target.Get(), static_cast<Object*>(car2.partner.Get()));
+
+    // A clone of a live object keeps its outside references.
+    Part& spawner = *roots[2]->GetComponent<Part>();
+    GameObject& copy = Instantiate(*roots[2]);
+    EXPECT_EQ(copy.name, "Spawner(Clone)");
+    EXPECT_EQ(copy.GetComponent<Part>()->other.Get(), world.Find("Car1/Wheel"));
+    EXPECT_EQ(copy.GetComponent<Part>()->spawn, spawner.spawn);
+    GameObject& car3 = Instantiate(*spawner.spawn);
+    EXPECT_EQ(car3.name, "Car(Clone)");
+    EXPECT_EQ(&car3.GetComponent<Part>()->partner->gameObject(), car3.transform().Find("Wheel") ? &car3.transform().Find("Wheel")->gameObject() : nullptr);
+    EXPECT_TRUE(car3.activeInHierarchy());
+}
+
+TEST_F(SceneTest, TemplatesMustHoldOneRootAndNotIncludeThemselves) {
+    WriteContent("templates/Two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
+    WriteContent("templates/Loop.json", R"({"objects": [{"name": "L", "children": [{"template": "templates/Loop.json"}]}]})");
+    EXPECT_NE(ErrorOf(R"({"objects": [{"template": "templates/Two.json"}]})").find("exactly one root"), std::string::npos);
+    EXPECT_NE(ErrorOf(R"({"objects": [{"template": "templates/Loop.json"}]})").find("includes itself"), std::string::npos);
+}
+
+TEST_F(SceneTest, LevelLoadsReplaceAllButKeptObjects) {
+    WriteContent("build.json", R"({"levels": ["levels/One.json", "levels/Two.json", "levels/Broken.json"]})");
+    WriteContent("levels/One.json", R"({"objects": [{"name": "Kept"}, {"name": "One"}]})");
+    WriteContent("levels/Two.json", R"({"objects": [{"name": "Two"}]})");
+    WriteContent("levels/Broken.json", R"({"objects": [{"name": "Two", "components": [{"type": "Nope"}]}]})");
+    Levels::LoadBuildList();
+    ASSERT_EQ(Levels::Count(), 3);
+    Levels::LoadNow(0);
+    EXPECT_EQ(Levels::Active(), 0);
+    DontDestroyOnLoad(*world.Find("Kept"));
+    GameObject::Create("RunTime");
+
+    auto op = Levels::LoadAsync(1);
+    EXPECT_FALSE(op->isDone);
+    for (int i = 0; i < 100 && !op->isDone; ++i) world.Frame();
+    ASSERT_TRUE(op->isDone);
+    EXPECT_FALSE(op->failed);
+    EXPECT_FLOAT_EQ(op->progress, 1);
+    EXPECT_EQ(Levels::Active(), 1);
+    EXPECT_NE(world.Find("Kept"), nullptr);
+    EXPECT_NE(world.Find("Two"), nullptr);
+    EXPECT_EQ(world.Find("One"), nullptr);
+    EXPECT_EQ(world.Find("RunTime"), nullptr);
+
+    auto bad = Levels::LoadAsync(2);
+    for (int i = 0; i < 100 && !bad->isDone; ++i) world.Frame();
+    EXPECT_TRUE(bad->failed);
+    EXPECT_NE(bad->error.find("unknown component type \"Nope\""), std::string::npos);
+    EXPECT_NE(world.Find("Two"), nullptr) << "a failed load changes nothing";
+    EXPECT_EQ(Levels::Active(), 1);
+    EXPECT_TRUE(Levels::LoadAsync(9)->failed);
+}
+
+}  // namespace
+}  // namespace Quarn::Engine::Testing

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: the normal build, the build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run of the save reader.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+jobs=$(nproc)
+
+run_suite() {  # build-folder, extra cmake flags...
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DTARNWICK_BENCH=OFF "$@" >/dev/null
+    cmake --build "$dir" -j"$jobs"
+    # A run that finds no test fails instead of passing silently.
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure --no-tests=error --timeout 600
+}
+
+echo "== tests"
+run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
+echo "== fuzzing the save reader"
+scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+echo "== all tests passed"

@@ -1,0 +1,9 @@
+#include "core/MnEventSystem.h"
+
+#include "engine/Reflection.h"
+
+namespace Quarn {
+namespace {
+const Engine::Registered<MnEventSystem> registered("MnEventSystem");
+}
+}  // namespace Quarn

@@ -1,0 +1,108 @@
+#include "core/SceneEvents.h"
+
+#include "engine/GameObject.h"
+
+namespace Quarn::SceneEvents {
+
+namespace {
+template <class T>
+void BindCondition(Engine::TypeBuilder<T>& type) {
+    type.Field("onCondition", &T::onCondition);
+}
+}  // namespace
+
+void OnAwaked::Bind(Engine::TypeBuilder<OnAwaked>& type) { BindCondition(type); }
+void OnEnabled::Bind(Engine::TypeBuilder<OnEnabled>& type) { BindCondition(type); }
+void OnStarted::Bind(Engine::TypeBuilder<OnStarted>& type) { BindCondition(type); }
+void OnUpdated::Bind(Engine::TypeBuilder<OnUpdated>& type) { BindCondition(type); }
+void OnFixedUpdated::Bind(Engine::TypeBuilder<OnFixedUpdated>& type) { BindCondition(type); }
+void OnLateUpdated::Bind(Engine::TypeBuilder<OnLateUpdated>& type) { BindCondition(type); }
+void OnDisabled::Bind(Engine::TypeBuilder<OnDisabled>& type) { BindCondition(type); }
+void OnDestroyed::Bind(Engine::TypeBuilder<OnDestroyed>& type) { BindCondition(type); }
+
+void OnApplicationFocused::OnApplicationFocus(bool focused) {
+    onCondition.Raise(focused);
+    if (focused) onTrue.Raise();
+    else onFalse.Raise();
+}
+
+void OnApplicationFocused::Bind(Engine::TypeBuilder<OnApplicationFocused>& type) {
+    type.Field("onCondition", &OnApplicationFocused::onCondition)
+        .Field("onTrue", &OnApplicationFocused::onTrue)
+        .Field("onFalse", &OnApplicationFocused::onFalse);
+}
+
+void OnApplicationPaused::OnApplicationPause(bool paused) {
+    onCondition.Raise(paused);
+    if (paused) onTrue.Raise();
+    else onFalse.Raise();
+}
+
+void OnApplicationPaused::Bind(Engine::TypeBuilder<OnApplicationPaused>& type) {
+    type.Field("onCondition", &OnApplicationPaused::onCondition)
+        .Field("onTrue", &OnApplicationPaused::onTrue)
+        .Field("onFalse", &OnApplicationPaused::onFalse);
+}
+
+void OnInvoked::OnInvoke(float delay) { Invoke("OnCondition", delay); }
+
+void OnInvoked::OnCondition() { onCondition.Raise(); }
+
+void OnInvoked::Bind(Engine::TypeBuilder<OnInvoked>& type) {
+    BindCondition(type);
+    type.Method("OnInvoke", &OnInvoked::OnInvoke).Method("OnCondition", &OnInvoked::OnCondition);
+}
+
+void OnLateStarted::Start() { Invoke("OnCondition", delay); }
+
+void OnLateStarted::OnCondition() { onCondition.Raise(); }
+
+void OnLateStarted::Bind(Engine::TypeBuilder<OnLateStarted>& type) {
+    type.Field("delay", &OnLateStarted::delay).Field("onCondition", &OnLateStarted::onCondition);
+    type.Method("OnCondition", &OnLateStarted::OnCondition);
+}
+
+void OnWaited::OnWait(float delay) {
+    if (!gameObject().activeInHierarchy()) return;
+    if (isSingle && isWaiting) return;
+    StartRoutine(Wait(delay));
+}
+
+void OnWaited::CancelWaiting() {
+    StopAllRoutines();
+    isWaiting = false;
+}
+
+Engine::Routine OnWaited::Wait(float delay) {
+    isWaiting = true;
+    if (isUnscaled) co_await Engine::WaitForSecondsRealtime(delay);
+    else co_await Engine::WaitForSeconds(delay);
+    isWaiting = false;
+    onCondition.Raise();
+}
+
+void OnWaited::Bind(Engine::TypeBuilder<OnWaited>& type) {
+    type.Field("isUnscaled", &OnWaited::isUnscaled)
+        .Field("isSingle", &OnWaited::isSingle)
+        .Field("onCondition", &OnWaited::onCondition);
+    type.Method("OnWait", &OnWaited::OnWait).Method("CancelWaiting", &OnWaited::CancelWaiting);
+}
+
+namespace {
+using Engine::Registered;
+const Registered<OnAwaked> awaked("OnAwaked");
+const Registered<OnEnabled> enabled("OnEnabled");
+const Registered<OnStarted> started("OnStarted");
+const Registered<OnUpdated> updated("OnUpdated");
+const Registered<OnFixedUpdated> fixedUpdated("OnFixedUpdated");
+const Registered<OnLateUpdated> lateUpdated("OnLateUpdated");
+const Registered<OnDisabled> disabled("OnDisabled");
+const Registered<OnDestroyed> destroyed("OnDestroyed");
+const Registered<OnApplicationFocused> applicationFocused("OnApplicationFocused");
+const Registered<OnApplicationPaused> applicationPaused("OnApplicationPaused");
+const Registered<OnInvoked> invoked("OnInvoked");
+const Registered<OnLateStarted> lateStarted("OnLateStarted");
+const Registered<OnWaited> waited("OnWaited");
+}  // namespace
+
+}  // namespace Quarn::SceneEvents

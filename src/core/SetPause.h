@@ -1,0 +1,15 @@
+#pragma once
+// Lets scene hooks pause and resume the game clock (pause buttons, menus).
+#include "engine/Component.h"
+#include "engine/Reflection.h"
+
+namespace Quarn::Tool {
+
+class SetPause : public Engine::Component {
+public:
+    void Set(bool value);
+
+    static void Bind(Engine::TypeBuilder<SetPause>& type);
+};
+
+}  // namespace Quarn::Tool

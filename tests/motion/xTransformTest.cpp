@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/EventHook.h"
 #include "engine/GameObject.h"
 #include "engine/Reflection.h"
 #include "engine/Transform.h"
 #include "engine/Value.h"
 #include "engine/World.h"
+#include "engine/WorldFixture.h"
 #include "motion/ExtTransform.h"
 #include "motion/xTransform.h"
 
@@ -24,8 +26,11 @@ void ExpectSameRotation(Quaternion a, Quaternion b, float eps = 1e-5f) {
     EXPECT_NEAR(std::fabs(Quaternion::Dot(a, b)), 1.0f, eps);
 }
 
+// A fresh world, emptied at the end.
+struct TransformTools : Engine::Testing::WorldTest {};
+
 // An object posed before its xTransform is created, as a scene object is when loaded.
-struct Posed : ::testing::Test {
+struct Posed : Engine::Testing::WorldTest {
     GameObject& object = GameObject::Create("Part");
     Transform& t = object.transform();
     xTransform* x = nullptr;
@@ -44,7 +49,7 @@ TEST_F(Posed, CreationRemembersTheActualPose) {
     ExpectNear(x->defaultLocalScale, {2, 2, 2});
 }
 
-TEST(xTransform, RememberedPoseTypedInBeforeCreationDoesNotSurvive) {
+TEST_F(TransformTools, RememberedPoseTypedInBeforeCreationDoesNotSurvive) {
     GameObject& o = GameObject::Create("Waiting");
     o.SetActive(false);
     o.transform().SetLocalPosition({0, 4, 0});
@@ -116,7 +121,7 @@ TEST_F(Posed, EulerOperationsPerAxisAndWhole) {
     ExpectNear(t.localEulerAngles(), {15, 25, 35});
 }
 
-TEST(xTransform, PitchAddsPastAQuarterTurnKeepTurning) {
+TEST_F(TransformTools, PitchAddsPastAQuarterTurnKeepTurning) {
     // A pitch above 90 reads back from the rotation as another set of angles; adding to X again
     // must still turn about X by the amount asked.
     GameObject& o = GameObject::Create("Pitch");
@@ -177,7 +182,7 @@ TEST_F(Posed, EveryOperationCanBeCalledByName) {
     EXPECT_EQ(t.localPosition(), (Vector3{1, 2, 3}));
 }
 
-struct Three : ::testing::Test {
+struct Three : Engine::Testing::WorldTest {
     Transform& a = GameObject::Create("A").transform();
     Transform& from = GameObject::Create("From").transform();
     Transform& to = GameObject::Create("To").transform();
@@ -231,7 +236,7 @@ TEST_F(Three, LerpToClosesInStepByStepAndLandsOnOne) {
     EXPECT_EQ(a.position(), before);
 }
 
-TEST(ExtTransform, ResetZeroesThePoseAndTheScaleOnlyWhenAsked) {
+TEST_F(TransformTools, ResetZeroesThePoseAndTheScaleOnlyWhenAsked) {
     Transform& t = GameObject::Create("Spawned").transform();
     for (bool resetScale : {false, true}) {
         t.SetLocalPosition({1, 2, 3});
@@ -242,6 +247,46 @@ TEST(ExtTransform, ResetZeroesThePoseAndTheScaleOnlyWhenAsked) {
         EXPECT_EQ(t.localRotation(), Quaternion::identity());
         EXPECT_EQ(t.localScale(), resetScale ? Vector3::one() : (Vector3{4, 5, 6}));
     }
+}
+
+}  // namespace
+}  // namespace Quarn
+
+namespace Quarn {
+namespace {
+
+// A scene control with a float event, as a slider raises its value.
+struct MotionSlider : Engine::Component {
+    Engine::BasicHook<float> onValue;
+    static void Bind(Engine::TypeBuilder<MotionSlider>& type) {
+        type.Field("onValue", &MotionSlider::onValue);
+    }
+};
+const Engine::Registered<MotionSlider> registeredSlider("MotionSlider");
+
+TEST_F(TransformTools, ValuesTypedIntoTheRememberedPoseGiveWayToTheLoadedPoseAndHooksDriveIt) {
+    LoadText(R"({"objects": [
+        {"name": "Door", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [1, 2, 1],
+         "components": [{"type": "xTransform", "defaultLocalPosition": [9, 9, 9],
+                         "defaultLocalScale": [5, 5, 5]}]},
+        {"name": "Slider", "components": [{"type": "MotionSlider", "onValue": [
+            {"target": "Door", "component": "xTransform", "method": "LocalPositionOffsetY"},
+            {"target": "Door", "component": "xTransform", "method": "LocalEulerAddY",
+             "argument": 10.0}]}]}
+    ]})");
+    GameObject* door = world.Find("Door");
+    ASSERT_NE(door, nullptr);
+    auto* x = door->GetComponent<xTransform>();
+    ASSERT_NE(x, nullptr);
+    ExpectNear(x->defaultLocalPosition, {1, 2, 3});
+    ExpectNear(x->defaultLocalEuler, {0, 90, 0});
+    ExpectNear(x->defaultLocalScale, {1, 2, 1});
+
+    auto* slider = world.Find("Slider")->GetComponent<MotionSlider>();
+    slider->onValue.Raise(0.5f);
+    slider->onValue.Raise(0.25f);
+    ExpectNear(door->transform().localPosition(), {1, 2.25f, 3});
+    ExpectNear(door->transform().localEulerAngles(), {0, 110, 0});
 }
 
 }  // namespace

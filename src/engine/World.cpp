@@ -162,19 +162,34 @@ void World::RunPendingStarts() {
     pendingStarts_.clear();
 }
 
+namespace {
+// A step that throws is reported and the walk goes on with the next component.
+template <class F>
+void Guarded(Component& c, const char* step, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogException(c.Type().name + "." + step + " on '" + c.name() + "': " + e.what());
+    }
+}
+}  // namespace
+
 void World::Walk(Step step) {
     StepList& list = steps_[Index(step)];
     ++list.walking;
     const std::size_t n = list.items.size();
     switch (step) {
         case Step::FixedUpdate:
-            for (std::size_t i = 0; i < n; ++i) if (Component* c = list.items[i]) c->FixedUpdate();
+            for (std::size_t i = 0; i < n; ++i)
+                if (Component* c = list.items[i]) Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
             break;
         case Step::Update:
-            for (std::size_t i = 0; i < n; ++i) if (Component* c = list.items[i]) c->Update();
+            for (std::size_t i = 0; i < n; ++i)
+                if (Component* c = list.items[i]) Guarded(*c, "Update", [c] { c->Update(); });
             break;
         case Step::LateUpdate:
-            for (std::size_t i = 0; i < n; ++i) if (Component* c = list.items[i]) c->LateUpdate();
+            for (std::size_t i = 0; i < n; ++i)
+                if (Component* c = list.items[i]) Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
             break;
         default: break;
     }
@@ -185,7 +200,7 @@ void World::RaiseApplicationFocus(bool focused) {
     StepList& list = steps_[Index(Step::ApplicationFocus)];
     ++list.walking;
     for (std::size_t i = 0, n = list.items.size(); i < n; ++i) {
-        if (Component* c = list.items[i]) c->OnApplicationFocus(focused);
+        if (Component* c = list.items[i]) Guarded(*c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
     }
     if (--list.walking == 0 && list.dirty) Compact(list);
 }
@@ -194,7 +209,7 @@ void World::RaiseApplicationPause(bool paused) {
     StepList& list = steps_[Index(Step::ApplicationPause)];
     ++list.walking;
     for (std::size_t i = 0, n = list.items.size(); i < n; ++i) {
-        if (Component* c = list.items[i]) c->OnApplicationPause(paused);
+        if (Component* c = list.items[i]) Guarded(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
     }
     if (--list.walking == 0 && list.dirty) Compact(list);
 }

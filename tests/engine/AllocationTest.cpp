@@ -1,0 +1,110 @@
+// A steady frame allocates nothing. Counts every heap allocation of the process through a
+// replaced global operator new, so it cannot run under AddressSanitizer, which owns the heap.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/EventHook.h"
+#include "engine/WorldFixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNWICK_COUNT_ALLOCATIONS 0
+#else
+#define TARNWICK_COUNT_ALLOCATIONS 1
+#endif
+
+#if TARNWICK_COUNT_ALLOCATIONS
+namespace {
+std::atomic<long long> allocations{0};
+}
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    ++allocations;
+    std::size_t align = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#endif
+
+namespace Quarn::Engine::Testing {
+namespace {
+
+// Steps in every step kind, raises a hook wired to another component, waits in a routine and
+// keeps a repeating delayed call going.
+struct Busy : Component {
+    float total = 0;
+    int calls = 0;
+    BasicHook<float> onStep;
+    EventHook onTick;
+    void Add(float v) { total += v; }
+    void Tick() { ++calls; }
+    void FixedUpdate() override { onStep.Raise(1); }
+    void Update() override { onStep.Raise(2); }
+    void LateUpdate() override { onTick.Raise(); }
+    Routine Wait() {
+        for (;;) {
+            co_await WaitForSeconds(0.05f);
+            co_await WaitForSecondsRealtime(0.03f);
+            co_await NextFrame{};
+            co_await WaitUntil([this] { return calls % 2 == 0 || calls > 0; });
+        }
+    }
+    static void Bind(TypeBuilder<Busy>& t) {
+        t.Field("onStep", &Busy::onStep).Field("onTick", &Busy::onTick).Method("Add", &Busy::Add).Method("Tick", &Busy::Tick);
+    }
+};
+const Registered<Busy> registered("AllocationBusy");
+
+using AllocationTest = WorldTest;
+
+TEST_F(AllocationTest, ASteadyFrameAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    std::string objects;
+    for (int i = 0; i < 1000; ++i) {
+        if (i) objects += ",";
+        std::string me = "O" + std::to_string(i), next = "O" + std::to_string((i + 1) % 1000);
+        objects += R"({"name": ")" + me + R"(", "components": [{"type": "AllocationBusy",
+          "onStep": [{"target": ")" + next + R"(", "component": "AllocationBusy", "method": "Add"}],
+          "onTick": [{"target": ")" + me + R"(", "component": "AllocationBusy", "method": "Tick"}]}]})";
+    }
+    auto roots = LoadText("{\"objects\": [" + objects + "]}");
+    for (GameObject* g : roots) {
+        Busy& b = *g->GetComponent<Busy>();
+        b.StartRoutine(b.Wait());
+        b.InvokeRepeating("Tick", 0.1f, 0.1f);
+    }
+    world.Run(30);  // warm-up: first-frame steps, lists at their size
+    ASSERT_EQ(world.StepListSize(Step::Update), 1000u);
+    long long before = allocations.load();
+    world.Run(100);
+    long long during = allocations.load() - before;
+    EXPECT_EQ(during, 0) << "heap allocations in 100 steady frames";
+    EXPECT_GT(roots[0]->GetComponent<Busy>()->total, 0);
+#endif
+}
+
+}  // namespace
+}  // namespace Quarn::Engine::Testing

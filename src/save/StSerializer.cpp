@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "save/FlatStream.h"
 #include "save/nrbf/Nrbf.h"
 
 namespace Quarn::Serialization::Generic {
@@ -73,12 +74,15 @@ N::Member ToMember(const Entry& e, int depth) {
             v);
         m.type = N::TypeInfo::Primitive(*N::PrimitiveOf(m.value));
     } else if (const auto* s = std::get_if<std::string>(&v)) {
+        // A text that is not UTF-8 would be written, but never read back.
+        if (!FlatStream::IsValidUtf8(*s)) throw MapError("a text that is not UTF-8: " + e.name);
         m.type = N::TypeInfo::String();
         m.value = *s;
     } else if (const auto* texts = std::get_if<Array<Text>>(&v)) {
         std::vector<N::Value> items;
         items.reserve(texts->Items().size());
         for (const Text& t : texts->Items()) {
+            if (t && !FlatStream::IsValidUtf8(*t)) throw MapError("a text that is not UTF-8: " + e.name);
             if (t) items.emplace_back(*t); else items.emplace_back(N::Null{});
         }
         m.type = N::TypeInfo::StringArray();
@@ -245,6 +249,8 @@ void StSerializer::FailDeserialize() { Engine::Debug::LogWarning("Fail Deseriali
 
 std::optional<std::vector<std::uint8_t>> StSerializer::Write(const ValueList& info) {
     try {
+        std::vector<std::uint8_t> out;
+        if (FlatStream::Write(info, kLibraryName, out)) return out;
         return N::Write(N::Value(ToGraph(info, 0)));
     } catch (const std::exception&) {
         FailSerialize();
@@ -256,6 +262,8 @@ std::optional<std::vector<std::uint8_t>> StSerializer::Serialize(const ISerializ
     try {
         ValueList info{std::string(source.FullClassName())};
         source.GetObjectData(info);
+        std::vector<std::uint8_t> out;
+        if (FlatStream::Write(info, kLibraryName, out)) return out;
         return N::Write(N::Value(ToGraph(info, 0)));
     } catch (const std::exception&) {
         FailSerialize();
@@ -266,6 +274,12 @@ std::optional<std::vector<std::uint8_t>> StSerializer::Serialize(const ISerializ
 RecordPtr StSerializer::Rebuild(std::span<const std::uint8_t> data, bool& isNull) {
     isNull = false;
     try {
+        ValueList flat;
+        if (FlatStream::Read(data, flat)) {
+            RecordPtr record = FactoryOf(flat.ClassName())(flat);
+            if (!record) throw MapError("record not rebuilt: " + flat.ClassName());
+            return record;
+        }
         const N::Value root = N::Read(data);
         if (N::IsNull(root)) {
             isNull = true;
@@ -287,6 +301,11 @@ RecordPtr StSerializer::Deserialize(std::span<const std::uint8_t> data) {
 
 std::optional<ValueList> StSerializer::ReadList(std::span<const std::uint8_t> data) {
     try {
+        ValueList flat;
+        if (FlatStream::Read(data, flat)) {
+            FactoryOf(flat.ClassName());
+            return flat;
+        }
         const N::Value root = N::Read(data);
         const auto* object = std::get_if<N::ClassPtr>(&root);
         if (!object) throw MapError("the stream's root is not a record");

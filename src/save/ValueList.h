@@ -59,8 +59,11 @@ struct Entry {
 
 class ValueList {
 public:
-    ValueList() = default;
-    explicit ValueList(std::string className) : className_(std::move(className)) {}
+    // Room for a record's usual few members, so filling a list allocates once.
+    ValueList() { entries_.reserve(kUsualSize); }
+    explicit ValueList(std::string className) : className_(std::move(className)) {
+        entries_.reserve(kUsualSize);
+    }
 
     // Appends a named value; a name already in the list makes the list unwritable, as the
     // stream could not tell the two apart.
@@ -100,6 +103,7 @@ public:
     const std::string& FailReason() const { return failReason_; }
 
 private:
+    static constexpr std::size_t kUsualSize = 12;
     std::string className_;
     std::vector<Entry> entries_;
     bool failed_ = false;

@@ -1,0 +1,549 @@
+#include "save/FlatStream.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace Quarn::Serialization::Generic::FlatStream {
+
+static_assert(std::endian::native == std::endian::little, "streams are little-endian");
+
+namespace {
+
+constexpr std::int32_t kRootId = 1;
+constexpr std::int32_t kLibraryId = 2;
+
+enum : std::uint8_t {
+    kHeader = 0,
+    kClassWithMembersAndTypes = 5,
+    kObjectString = 6,
+    kMemberReference = 9,
+    kObjectNull = 10,
+    kMessageEnd = 11,
+    kBinaryLibrary = 12,
+    kArraySinglePrimitive = 15,
+};
+enum : std::uint8_t { kPrimitive = 0, kString = 1, kObject = 2, kPrimitiveArray = 7 };
+
+// The primitive type code of a scalar kind the direct path handles, or 0.
+template <class T>
+constexpr std::uint8_t CodeOf() {
+    if constexpr (std::is_same_v<T, bool>)
+        return 1;
+    else if constexpr (std::is_same_v<T, std::uint8_t>)
+        return 2;
+    else if constexpr (std::is_same_v<T, double>)
+        return 6;
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return 7;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return 8;
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return 9;
+    else if constexpr (std::is_same_v<T, std::int8_t>)
+        return 10;
+    else if constexpr (std::is_same_v<T, float>)
+        return 11;
+    else if constexpr (std::is_same_v<T, std::uint16_t>)
+        return 14;
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        return 15;
+    else if constexpr (std::is_same_v<T, std::uint64_t>)
+        return 16;
+    else
+        return 0;
+}
+
+template <class T>
+struct ArrayElement {
+    using type = void;
+};
+template <class T>
+struct ArrayElement<Array<T>> {
+    using type = T;
+};
+
+// Writes into a buffer sized beforehand to the most the record can take.
+class Out {
+public:
+    explicit Out(std::vector<std::uint8_t>& out, std::size_t capacity) : out_(out) {
+        out_.resize(capacity);
+        p_ = out_.data();
+    }
+    ~Out() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+    void Byte(std::uint8_t b) { *p_++ = b; }
+    template <class T>
+    void Raw(T v) {
+        std::memcpy(p_, &v, sizeof(T));
+        p_ += sizeof(T);
+    }
+    void Bytes(const void* p, std::size_t n) {
+        if (n) std::memcpy(p_, p, n);
+        p_ += n;
+    }
+    void Text(std::string_view s) {
+        auto n = static_cast<std::uint32_t>(s.size());
+        do {
+            std::uint8_t b = n & 0x7F;
+            n >>= 7;
+            if (n) b |= 0x80;
+            Byte(b);
+        } while (n);
+        Bytes(s.data(), s.size());
+    }
+
+private:
+    std::vector<std::uint8_t>& out_;
+    std::uint8_t* p_;
+};
+
+// Bytes of a length-prefixed text at most.
+constexpr std::size_t TextSize(std::size_t n) {
+    return 5 + n;
+}
+
+// The member type (binary type and primitive code) of a flat value; false when not flat.
+bool TypeOf(const Value& v, std::uint8_t& binary, std::uint8_t& code) {
+    return std::visit(
+        [&](const auto& x) {
+            using X = std::decay_t<decltype(x)>;
+            using E = typename ArrayElement<X>::type;
+            if constexpr (std::is_same_v<X, std::monostate>) {
+                binary = kObject;
+                return true;
+            } else if constexpr (std::is_same_v<X, std::string>) {
+                binary = kString;
+                return true;
+            } else if constexpr (CodeOf<X>() != 0) {
+                binary = kPrimitive;
+                code = CodeOf<X>();
+                return true;
+            } else if constexpr (!std::is_void_v<E>) {
+                if constexpr (CodeOf<E>() != 0) {
+                    if (x.IsNull()) {
+                        binary = kObject;
+                    } else {
+                        binary = kPrimitiveArray;
+                        code = CodeOf<E>();
+                    }
+                    return true;
+                }
+            }
+            return false;
+        },
+        v);
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i + 8 <= n) {  // ASCII runs, eight bytes at a time
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        i += 8;
+    }
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        std::uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else
+            return false;
+        if (n - i < len) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+bool Write(const ValueList& info, std::string_view libraryName, std::vector<std::uint8_t>& out) {
+    const auto& entries = info.Entries();
+    std::uint8_t binary[64], code[64];
+    if (entries.size() > 64 || info.Failed()) return false;
+    constexpr std::size_t kMaxText =
+        static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    if (libraryName.size() > kMaxText || info.ClassName().size() > kMaxText) return false;
+    bool tooLong = false;
+    std::size_t capacity =
+        17 + 5 + TextSize(libraryName.size()) + 9 + TextSize(info.ClassName().size()) + 4 + 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        code[i] = 0;
+        const Entry& e = entries[i];
+        if (!TypeOf(e.value, binary[i], code[i])) return false;
+        if (e.name.size() > kMaxText) return false;
+        capacity += TextSize(e.name.size()) + 2 + 9;
+        if (const auto* s = std::get_if<std::string>(&e.value)) {
+            if (s->size() > kMaxText || !IsValidUtf8(*s)) return false;
+            capacity += 5 + TextSize(s->size());
+        } else if (binary[i] == kPrimitiveArray) {
+            std::visit(
+                [&](const auto& x) {
+                    using E = typename ArrayElement<std::decay_t<decltype(x)>>::type;
+                    if constexpr (!std::is_void_v<E>) {
+                        if (x.Items().size() > kMaxText) tooLong = true;
+                        capacity +=
+                            10 + x.Items().size() * (std::is_same_v<E, bool> ? 1 : sizeof(E));
+                    }
+                },
+                e.value);
+            if (tooLong) return false;
+        }
+    }
+    {
+        Out o(out, capacity);
+        o.Byte(kHeader);
+        o.Raw(kRootId);
+        o.Raw(std::int32_t{-1});
+        o.Raw(std::int32_t{1});
+        o.Raw(std::int32_t{0});
+        o.Byte(kBinaryLibrary);
+        o.Raw(kLibraryId);
+        o.Text(libraryName);
+        o.Byte(kClassWithMembersAndTypes);
+        o.Raw(kRootId);
+        o.Text(info.ClassName());
+        o.Raw(static_cast<std::int32_t>(entries.size()));
+        for (const Entry& e : entries) o.Text(e.name);
+        for (std::size_t i = 0; i < entries.size(); ++i) o.Byte(binary[i]);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (binary[i] == kPrimitive || binary[i] == kPrimitiveArray) o.Byte(code[i]);
+        }
+        o.Raw(kLibraryId);
+
+        // Texts are written in place at their first use and referenced afterwards; arrays follow
+        // the class record. Ids are given in member order.
+        std::int32_t nextId = kLibraryId + 1;
+        const std::string* texts[64];
+        std::int32_t textIds[64];
+        std::size_t textCount = 0;
+        std::size_t arrays[64];
+        std::int32_t arrayIds[64];
+        std::size_t arrayCount = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Value& v = entries[i].value;
+            if (binary[i] == kObject) {
+                o.Byte(kObjectNull);
+            } else if (binary[i] == kString) {
+                const std::string& s = std::get<std::string>(v);
+                std::size_t k = 0;
+                while (k < textCount && *texts[k] != s) ++k;
+                if (k < textCount) {
+                    o.Byte(kMemberReference);
+                    o.Raw(textIds[k]);
+                    continue;
+                }
+                texts[textCount] = &s;
+                textIds[textCount++] = nextId;
+                o.Byte(kObjectString);
+                o.Raw(nextId++);
+                o.Text(s);
+            } else if (binary[i] == kPrimitiveArray) {
+                arrays[arrayCount] = i;
+                arrayIds[arrayCount++] = nextId;
+                o.Byte(kMemberReference);
+                o.Raw(nextId++);
+            } else {
+                std::visit(
+                    [&](const auto& x) {
+                        using X = std::decay_t<decltype(x)>;
+                        if constexpr (std::is_same_v<X, bool>)
+                            o.Byte(x ? 1 : 0);
+                        else if constexpr (CodeOf<X>() != 0)
+                            o.Raw(x);
+                    },
+                    v);
+            }
+        }
+        for (std::size_t a = 0; a < arrayCount; ++a) {
+            const std::size_t i = arrays[a];
+            o.Byte(kArraySinglePrimitive);
+            o.Raw(arrayIds[a]);
+            std::visit(
+                [&](const auto& x) {
+                    using X = std::decay_t<decltype(x)>;
+                    using E = typename ArrayElement<X>::type;
+                    if constexpr (!std::is_void_v<E>) {
+                        if constexpr (CodeOf<E>() != 0) {
+                            const auto& items = x.Items();
+                            o.Raw(static_cast<std::int32_t>(items.size()));
+                            o.Byte(CodeOf<E>());
+                            if constexpr (std::is_same_v<E, bool>) {
+                                for (const auto& b : items) o.Byte(b.value ? 1 : 0);
+                            } else {
+                                o.Bytes(items.data(), items.size() * sizeof(E));
+                            }
+                        }
+                    }
+                },
+                entries[i].value);
+        }
+        o.Byte(kMessageEnd);
+    }
+    return true;
+}
+
+namespace {
+
+class In {
+public:
+    explicit In(std::span<const std::uint8_t> d) : d_(d) {}
+    bool Byte(std::uint8_t& b) {
+        if (pos_ >= d_.size()) return false;
+        b = d_[pos_++];
+        return true;
+    }
+    template <class T>
+    bool Raw(T& v) {
+        if (d_.size() - pos_ < sizeof(T)) return false;
+        std::memcpy(&v, d_.data() + pos_, sizeof(T));
+        pos_ += sizeof(T);
+        return true;
+    }
+    bool Expect(std::uint8_t want) {
+        std::uint8_t b;
+        return Byte(b) && b == want;
+    }
+    bool ExpectInt(std::int32_t want) {
+        std::int32_t v;
+        return Raw(v) && v == want;
+    }
+    // A length-prefixed UTF-8 text.
+    bool Text(std::string& s) {
+        std::uint32_t n = 0;
+        for (int shift = 0;; shift += 7) {
+            std::uint8_t b;
+            if (!Byte(b)) return false;
+            if (shift == 28 && b > 0x07) return false;
+            n |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) break;
+            if (shift == 28) return false;
+        }
+        if (n > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
+            d_.size() - pos_ < n) {
+            return false;
+        }
+        s.assign(reinterpret_cast<const char*>(d_.data() + pos_), n);
+        pos_ += n;
+        return IsValidUtf8(s);
+    }
+    std::size_t Remaining() const { return d_.size() - pos_; }
+    const std::uint8_t* Here() const { return d_.data() + pos_; }
+    void Skip(std::size_t n) { pos_ += n; }
+
+private:
+    std::span<const std::uint8_t> d_;
+    std::size_t pos_ = 0;
+};
+
+template <class T>
+bool ReadScalar(In& in, Value& v) {
+    T x;
+    if (!in.Raw(x)) return false;
+    v = x;
+    return true;
+}
+
+bool ReadPrimitive(In& in, std::uint8_t code, Value& v) {
+    switch (code) {
+        case 1: {
+            std::uint8_t b;
+            if (!in.Byte(b) || b > 1) return false;
+            v = b == 1;
+            return true;
+        }
+        case 2:
+            return ReadScalar<std::uint8_t>(in, v);
+        case 6:
+            return ReadScalar<double>(in, v);
+        case 7:
+            return ReadScalar<std::int16_t>(in, v);
+        case 8:
+            return ReadScalar<std::int32_t>(in, v);
+        case 9:
+            return ReadScalar<std::int64_t>(in, v);
+        case 10:
+            return ReadScalar<std::int8_t>(in, v);
+        case 11:
+            return ReadScalar<float>(in, v);
+        case 14:
+            return ReadScalar<std::uint16_t>(in, v);
+        case 15:
+            return ReadScalar<std::uint32_t>(in, v);
+        case 16:
+            return ReadScalar<std::uint64_t>(in, v);
+        default:
+            return false;
+    }
+}
+
+template <class T>
+bool ReadArray(In& in, std::int32_t length, Value& v) {
+    const auto n = static_cast<std::size_t>(length);
+    const std::size_t size = std::is_same_v<T, bool> ? 1 : sizeof(T);
+    if (in.Remaining() / size < n) return false;
+    if constexpr (std::is_same_v<T, bool>) {
+        std::vector<Detail::BoolSlot> items(n);
+        const std::uint8_t* p = in.Here();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] > 1) return false;
+            items[i].value = p[i] == 1;
+        }
+        v = Array<bool>(std::move(items));
+    } else {
+        std::vector<T> items(n);
+        if (n) std::memcpy(items.data(), in.Here(), n * sizeof(T));
+        v = Array<T>(std::move(items));
+    }
+    in.Skip(n * size);
+    return true;
+}
+
+bool ReadArrayOf(In& in, std::uint8_t code, std::int32_t length, Value& v) {
+    switch (code) {
+        case 1:
+            return ReadArray<bool>(in, length, v);
+        case 2:
+            return ReadArray<std::uint8_t>(in, length, v);
+        case 6:
+            return ReadArray<double>(in, length, v);
+        case 7:
+            return ReadArray<std::int16_t>(in, length, v);
+        case 8:
+            return ReadArray<std::int32_t>(in, length, v);
+        case 9:
+            return ReadArray<std::int64_t>(in, length, v);
+        case 10:
+            return ReadArray<std::int8_t>(in, length, v);
+        case 11:
+            return ReadArray<float>(in, length, v);
+        case 14:
+            return ReadArray<std::uint16_t>(in, length, v);
+        case 15:
+            return ReadArray<std::uint32_t>(in, length, v);
+        case 16:
+            return ReadArray<std::uint64_t>(in, length, v);
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool Read(std::span<const std::uint8_t> data, ValueList& out) {
+    In in(data);
+    std::int32_t libraryId = 0;
+    std::string text;
+    if (!in.Expect(kHeader) || !in.ExpectInt(kRootId) || !in.ExpectInt(-1) || !in.ExpectInt(1) ||
+        !in.ExpectInt(0)) {
+        return false;
+    }
+    if (!in.Expect(kBinaryLibrary) || !in.Raw(libraryId) || libraryId == kRootId || !in.Text(text))
+        return false;
+    if (!in.Expect(kClassWithMembersAndTypes) || !in.ExpectInt(kRootId)) return false;
+    std::string className;
+    std::int32_t count = 0;
+    if (!in.Text(className) || !in.Raw(count) || count < 0 || count > 64) return false;
+
+    // Read straight into the caller's list: on failure the caller drops it.
+    out.SetClassName(std::move(className));
+    auto& entries = out.Entries();
+    entries.resize(static_cast<std::size_t>(count));
+    for (auto& e : entries) {
+        if (!in.Text(e.name)) return false;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (std::size_t k = 0; k < i; ++k) {
+            if (entries[k].name == entries[i].name) return false;
+        }
+    }
+    std::uint8_t binary[64], code[64];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!in.Byte(binary[i])) return false;
+        if (binary[i] != kPrimitive && binary[i] != kString && binary[i] != kObject &&
+            binary[i] != kPrimitiveArray) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        code[i] = 0;
+        if ((binary[i] == kPrimitive || binary[i] == kPrimitiveArray) && !in.Byte(code[i]))
+            return false;
+    }
+    if (!in.ExpectInt(libraryId)) return false;
+
+    // Every id in the stream, to refuse a repeated one as the codec does.
+    std::int32_t ids[130] = {kRootId, libraryId};
+    std::size_t idCount = 2;
+    auto newId = [&](std::int32_t id) {
+        if (id <= 0) return false;
+        for (std::size_t k = 0; k < idCount; ++k) {
+            if (ids[k] == id) return false;
+        }
+        ids[idCount++] = id;
+        return true;
+    };
+    std::size_t pending[64];
+    std::int32_t pendingIds[64];
+    std::size_t pendingCount = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Value& v = entries[i].value;
+        if (binary[i] == kPrimitive) {
+            if (!ReadPrimitive(in, code[i], v)) return false;
+            continue;
+        }
+        std::uint8_t record;
+        if (!in.Byte(record)) return false;
+        if (record == kObjectNull) {
+            v = std::monostate{};
+        } else if (binary[i] == kString && record == kObjectString) {
+            std::int32_t id;
+            std::string s;
+            if (!in.Raw(id) || !newId(id) || !in.Text(s)) return false;
+            v = std::move(s);
+        } else if (binary[i] == kPrimitiveArray && record == kMemberReference) {
+            std::int32_t id;
+            if (!in.Raw(id) || id <= 0) return false;
+            for (std::size_t k = 0; k < pendingCount; ++k) {
+                if (pendingIds[k] == id) return false;  // one array shared by two members
+            }
+            pending[pendingCount] = i;
+            pendingIds[pendingCount++] = id;
+        } else {
+            return false;
+        }
+    }
+    for (std::size_t a = 0; a < pendingCount; ++a) {
+        const std::size_t i = pending[a];
+        std::int32_t id, length;
+        if (!in.Expect(kArraySinglePrimitive) || !in.Raw(id) || id != pendingIds[a] || !newId(id))
+            return false;
+        if (!in.Raw(length) || length < 0 || !in.Expect(code[i])) return false;
+        if (!ReadArrayOf(in, code[i], length, entries[i].value)) return false;
+    }
+    return in.Expect(kMessageEnd) && in.Remaining() == 0;
+}
+
+}  // namespace Quarn::Serialization::Generic::FlatStream

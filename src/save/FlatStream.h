@@ -1,0 +1,26 @@
+#pragma once
+// The direct path for flat records, the only kind the game saves on every change: a record of
+// primitives, texts and primitive arrays, in the fixed layout (header, library, one class
+// record with member types, the arrays it references, end). Write produces exactly the bytes
+// the generic codec produces for such a record; Read accepts only that layout, strictly, and
+// reports anything else as not flat so the caller hands it to the generic codec, which also
+// gives the verdict on malformed input. The generic codec stays the reference: tests check
+// that both paths agree.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "save/ValueList.h"
+
+namespace Quarn::Serialization::Generic::FlatStream {
+
+// False when the list is not flat (nothing is written then).
+bool Write(const ValueList& info, std::string_view libraryName, std::vector<std::uint8_t>& out);
+// False when the bytes are not a flat record stream in the fixed layout. out must be a fresh
+// list; after a false it holds a partial read and is to be dropped.
+bool Read(std::span<const std::uint8_t> data, ValueList& out);
+
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace Quarn::Serialization::Generic::FlatStream

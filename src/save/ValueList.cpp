@@ -7,7 +7,7 @@ void ValueList::Add(std::string_view name, Value value, std::string className) {
         MarkFailed("duplicate or empty member name: " + std::string(name));
         return;
     }
-    entries_.push_back({std::string(name), std::move(value), std::move(className)});
+    entries_.emplace_back(std::string(name), std::move(value), std::move(className));
 }
 
 const Entry* ValueList::Find(std::string_view name) const {

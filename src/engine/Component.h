@@ -80,6 +80,7 @@ private:
     const TypeInfo* type_ = nullptr;
     StepMask steps_ = 0;
     std::array<std::int32_t, kStepCount> stepSlot_{};
+    std::int32_t startSlot_ = -1;  // place in the world's pending first-frame steps
     bool enabled_ = true;
     bool live_ = false;  // enable step ran, disable step not yet
     bool awoken_ = false;

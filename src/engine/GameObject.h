@@ -78,6 +78,7 @@ private:
 
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
+    std::size_t worldSlot_ = 0;  // place in the world's object list
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool keptOnLoad_ = false;

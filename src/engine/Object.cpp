@@ -17,8 +17,9 @@ struct ObjectTable {
     int live = 0;
 };
 
+// Never destroyed: objects still alive at exit may be freed after every other static.
 ObjectTable& Table() {
-    static ObjectTable table;
+    static ObjectTable& table = *new ObjectTable;
     return table;
 }
 }  // namespace

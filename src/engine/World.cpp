@@ -14,8 +14,10 @@ constexpr StepMask Bit(Step s) { return static_cast<StepMask>(1u << static_cast<
 constexpr std::size_t Index(Step s) { return static_cast<std::size_t>(s); }
 }  // namespace
 
+// Never destroyed: the process ends without running destruction steps of what is left, after
+// the other statics that those steps would use are gone.
 World& World::Get() {
-    static World world;
+    static World& world = *new World;
     return world;
 }
 
@@ -31,6 +33,7 @@ World::World() {
 
 GameObject& World::Adopt(std::unique_ptr<GameObject> object) {
     GameObject& g = *object;
+    g.worldSlot_ = objects_.size();
     objects_.push_back(std::move(object));
     AddRoot(g.transform());
     return g;
@@ -102,6 +105,7 @@ void World::Enable(Component& c) {
     Listen(c);
     if (!c.started_ && !c.startPending_) {
         c.startPending_ = true;
+        c.startSlot_ = static_cast<std::int32_t>(pendingStarts_.size());
         pendingStarts_.push_back(&c);
     }
     c.OnEnable();
@@ -277,7 +281,7 @@ void World::QueueDestroy(GameObject& object) {
         t->gameObject().destroyPending_ = true;
         for (Transform* c : t->children_) stack.push_back(c);
     }
-    destroyQueue_.push_back(&object);
+    destroyQueue_.push_back(object.Id());
 }
 
 void World::QueueDestroy(Component& component) {
@@ -287,7 +291,7 @@ void World::QueueDestroy(Component& component) {
     }
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
-    destroyQueue_.push_back(&component);
+    destroyQueue_.push_back(component.Id());
 }
 
 void DestroyImmediate(GameObject& object) { World::Get().DestroyNow(object); }
@@ -302,7 +306,7 @@ void DontDestroyOnLoad(GameObject& object) { object.MarkKeptOnLoad(); }
 void World::ProcessDestroyQueue() {
     // Destruction steps may queue more; handle those too, in order.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
-        Object* o = destroyQueue_[i];
+        Object* o = Object::Find(destroyQueue_[i]);  // null when already gone
         if (auto* g = dynamic_cast<GameObject*>(o)) {
             DestroyNow(*g);
         } else if (auto* c = dynamic_cast<Component*>(o)) {
@@ -312,23 +316,26 @@ void World::ProcessDestroyQueue() {
     destroyQueue_.clear();
 }
 
-void World::DestroyNow(Component& c) {
-    GameObject& g = *c.owner_;
-    auto& list = g.components_;
-    auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
-    if (it == list.end()) return;
+// A component's own teardown: disable, end its routines and calls, destruction step.
+void World::Teardown(Component& c) {
     c.destroyPending_ = true;
     if (c.live_) Disable(c);
     StopRoutines(c);
     CancelInvocations(c, {}, true);
     if (c.awoken_) c.OnDestroy();
     if (c.startPending_) {
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
+        pendingStarts_[static_cast<std::size_t>(c.startSlot_)] = nullptr;
+        c.startPending_ = false;
     }
-    // Queue entries for this component are dropped below by identity.
-    std::replace(destroyQueue_.begin(), destroyQueue_.end(), static_cast<Object*>(&c), static_cast<Object*>(nullptr));
-    it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
-    list.erase(it);
+}
+
+void World::DestroyNow(Component& c) {
+    auto& list = c.owner_->components_;
+    auto owned = [&c](const auto& p) { return p.get() == &c; };
+    if (std::find_if(list.begin(), list.end(), owned) == list.end()) return;
+    Teardown(c);
+    // The destruction step may have changed the list: look again.
+    list.erase(std::find_if(list.begin(), list.end(), owned));
 }
 
 void World::DestroyNow(GameObject& g) {
@@ -336,23 +343,16 @@ void World::DestroyNow(GameObject& g) {
     Deactivate(g);
     g.destroyPending_ = true;
     while (!g.transform_->children_.empty()) DestroyNow(g.transform_->children_.back()->gameObject());
-    for (std::size_t i = g.components_.size(); i-- > 0;) {
-        Component& c = *g.components_[i];
-        c.destroyPending_ = true;
-        StopRoutines(c);
-        CancelInvocations(c, {}, true);
-        if (c.awoken_) c.OnDestroy();
-        if (c.startPending_) {
-            std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
-        }
-        std::replace(destroyQueue_.begin(), destroyQueue_.end(), static_cast<Object*>(&c), static_cast<Object*>(nullptr));
-    }
-    std::replace(destroyQueue_.begin(), destroyQueue_.end(), static_cast<Object*>(&g), static_cast<Object*>(nullptr));
+    for (std::size_t i = g.components_.size(); i-- > 0;) Teardown(*g.components_[i]);
     g.transform_->Unlink();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&g](const auto& p) { return p.get() == &g; });
-    assert(it != objects_.end());
-    std::unique_ptr<GameObject> doomed = std::move(*it);
-    objects_.erase(it);
+    std::size_t slot = g.worldSlot_;
+    assert(slot < objects_.size() && objects_[slot].get() == &g);
+    std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->worldSlot_ = slot;
+    }
+    objects_.pop_back();
 }
 
 void World::Reset() {

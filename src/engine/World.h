@@ -116,6 +116,7 @@ private:
     void Compact(StepList& list);
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& component);
+    void Teardown(Component& component);
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
     void ProcessDestroyQueue();
@@ -136,7 +137,7 @@ private:
     std::vector<Transform*> roots_;
     std::array<StepList, kStepCount> steps_;
     std::vector<Component*> pendingStarts_;
-    std::vector<Object*> destroyQueue_;
+    std::vector<ObjectId> destroyQueue_;
     std::vector<Routine::Handle> routines_;
     std::vector<Invocation> invocations_;
     std::uint32_t nextRoutineId_ = 1;

@@ -7,7 +7,8 @@ void ValueList::Add(std::string_view name, Value value, std::string className) {
         MarkFailed("duplicate or empty member name: " + std::string(name));
         return;
     }
-    entries_.emplace_back(std::string(name), std::move(value), std::move(className));
+    // Braced, not emplaced: clang 14 (the fuzz build) lacks aggregate construction by parentheses.
+    entries_.push_back(Entry{std::string(name), std::move(value), std::move(className)});
 }
 
 const Entry* ValueList::Find(std::string_view name) const {

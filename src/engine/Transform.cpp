@@ -107,6 +107,20 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
+Vector3 Transform::localEulerAngles() const {
+    return localRotation_ == eulerHintRotation_ ? eulerHint_ : localRotation_.EulerAngles();
+}
+
+void Transform::SetLocalEulerAngles(Vector3 e) {
+    auto wrap = [](float a) {
+        a = Mathf::Repeat(a, 360.0f);
+        return a >= 360.0f ? 0.0f : a;
+    };
+    localRotation_ = Quaternion::Euler(e);
+    eulerHint_ = {wrap(e.x), wrap(e.y), wrap(e.z)};
+    eulerHintRotation_ = localRotation_;
+}
+
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vector3 world) {

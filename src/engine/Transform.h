@@ -31,8 +31,11 @@ public:
     void SetLocalPosition(Vector3 v) { localPosition_ = v; }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
-    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    // The angles last set, while the rotation is still the one they gave; else the angles read
+    // back from the rotation. Either way each lies in 0..360. Keeping the set angles keeps
+    // per-axis changes steady: a pitch past 90 reads back from the rotation as other angles.
+    Vector3 localEulerAngles() const;
+    void SetLocalEulerAngles(Vector3 e);
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 v) { localScale_ = v; }
 
@@ -75,6 +78,8 @@ private:
     std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
+    Quaternion eulerHintRotation_{0, 0, 0, 0};  // no rotation is all zeros: no hint yet
+    Vector3 eulerHint_{};
     Vector3 localScale_{1, 1, 1};
 };
 

@@ -58,29 +58,15 @@ void xTransform::Awake() {
 void xTransform::SetDefault() {
     Engine::Transform& t = transform();
     defaultLocalPosition = t.localPosition();
-    defaultLocalEuler = PresentEuler();
+    defaultLocalEuler = t.localEulerAngles();
     defaultLocalScale = t.localScale();
 }
 
 void xTransform::ResetToDefault() {
     Engine::Transform& t = transform();
     t.SetLocalPosition(defaultLocalPosition);
-    ApplyEuler(defaultLocalEuler);
+    t.SetLocalEulerAngles(defaultLocalEuler);
     t.SetLocalScale(defaultLocalScale);
-}
-
-Vector3 xTransform::PresentEuler() const {
-    const Engine::Transform& t = transform();
-    if (hasLastEuler_ && t.localRotation() == lastRotation_) return lastEuler_;
-    return t.localEulerAngles();
-}
-
-void xTransform::ApplyEuler(Vector3 euler) {
-    Engine::Transform& t = transform();
-    t.SetLocalEulerAngles(euler);
-    lastEuler_ = euler;
-    lastRotation_ = t.localRotation();
-    hasLastEuler_ = true;
 }
 
 void xTransform::LocalPositionOffset(Vector3 value) {
@@ -109,19 +95,19 @@ void xTransform::LocalPositionAddZ(float value) {
 }
 
 void xTransform::LocalEulerOffset(Vector3 value) {
-    ApplyEuler(defaultLocalEuler + value);
+    transform().SetLocalEulerAngles(defaultLocalEuler + value);
 }
 void xTransform::LocalEulerAdd(Vector3 value) {
-    ApplyEuler(PresentEuler() + value);
+    transform().SetLocalEulerAngles(transform().localEulerAngles() + value);
 }
 void xTransform::LocalEulerOffsetX(float value) {
-    ApplyEuler(WithAxis(PresentEuler(), 0, defaultLocalEuler.x + value));
+    transform().SetLocalEulerAngles(WithAxis(transform().localEulerAngles(), 0, defaultLocalEuler.x + value));
 }
 void xTransform::LocalEulerOffsetY(float value) {
-    ApplyEuler(WithAxis(PresentEuler(), 1, defaultLocalEuler.y + value));
+    transform().SetLocalEulerAngles(WithAxis(transform().localEulerAngles(), 1, defaultLocalEuler.y + value));
 }
 void xTransform::LocalEulerOffsetZ(float value) {
-    ApplyEuler(WithAxis(PresentEuler(), 2, defaultLocalEuler.z + value));
+    transform().SetLocalEulerAngles(WithAxis(transform().localEulerAngles(), 2, defaultLocalEuler.z + value));
 }
 void xTransform::LocalEulerAddX(float value) {
     LocalEulerAdd({value, 0, 0});

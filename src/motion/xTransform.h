@@ -49,17 +49,6 @@ public:
     void LocalScaleAddZ(float value);
 
     static void Bind(Engine::TypeBuilder<xTransform>& type);
-
-private:
-    // A rotation read back as Euler angles may name the same rotation by other angles (a pitch
-    // past 90 reads back with yaw and roll of 180), which would throw per-axis changes off.
-    // So the angles this component set last stay the present ones while the rotation is as
-    // it left it.
-    Vector3 PresentEuler() const;
-    void ApplyEuler(Vector3 euler);
-    Vector3 lastEuler_{};
-    Quaternion lastRotation_{};
-    bool hasLastEuler_ = false;
 };
 
 }  // namespace Quarn

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "engine/WorldFixture.h"
+
+namespace Quarn::Engine::Testing {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+struct Tagged : Component {
+    int id = 0;
+};
+
+using TransformTest = WorldTest;
+
+TEST_F(TransformTest, ReparentingKeepsOrResetsTheWorldPose) {
+    GameObject& parent = GameObject::Create("P");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    GameObject& child = GameObject::Create("C");
+    child.transform().SetPosition({0, 0, 1});
+
+    child.transform().SetParent(&parent.transform(), true);
+    ExpectNear(child.transform().position(), {0, 0, 1});
+    ExpectNear(child.transform().lossyScale(), {1, 1, 1});
+    // (-10, 0, 1) from the parent, turned back a quarter and halved.
+    ExpectNear(child.transform().localPosition(), {-0.5f, 0, -5});
+    EXPECT_EQ(parent.transform().childCount(), 1);
+    EXPECT_EQ(world.Roots().size(), 1u);
+
+    child.transform().SetParent(nullptr, false);
+    ExpectNear(child.transform().position(), {-0.5f, 0, -5});
+    child.transform().SetParent(&parent.transform(), false);
+    ExpectNear(child.transform().position(), parent.transform().TransformPoint({-0.5f, 0, -5}));
+    ExpectNear(child.transform().position(), {0, 0, 1});
+    // A cycle is refused.
+    parent.transform().SetParent(&child.transform());
+    EXPECT_EQ(parent.transform().parent(), nullptr);
+}
+
+TEST_F(TransformTest, RotateTranslateAndLookAt) {
+    Transform& t = GameObject::Create("T").transform();
+    t.Rotate({0, 90, 0});
+    ExpectNear(t.forward(), Vector3::right());
+    t.Translate({0, 0, 2});  // along its own forward
+    ExpectNear(t.position(), {2, 0, 0});
+    t.Translate({0, 0, 2}, Space::World);
+    ExpectNear(t.position(), {2, 0, 2});
+    t.LookAt(Vector3{2, 0, 10});
+    ExpectNear(t.forward(), Vector3::forward());
+    ExpectNear(t.TransformDirection(Vector3::right()), Vector3::right());
+    // Set angles read back as set, wrapped into 0..360, even past a pitch of 90.
+    t.SetLocalEulerAngles({100, -20, 370});
+    ExpectNear(t.localEulerAngles(), {100, 340, 10});
+    t.Rotate({0, 0, 0});
+    ExpectNear(t.rotation() * Vector3::forward(), Quaternion::Euler(100, -20, 370) * Vector3::forward());
+}
+
+TEST_F(TransformTest, ComponentsAreFoundInHierarchyOrder) {
+    GameObject& root = GameObject::Create("R");
+    GameObject& a = GameObject::Create("A");
+    GameObject& a1 = GameObject::Create("A1");
+    GameObject& b = GameObject::Create("B");
+    a.transform().SetParent(&root.transform());
+    a1.transform().SetParent(&a.transform());
+    b.transform().SetParent(&root.transform());
+    a1.AddComponent<Tagged>().id = 2;
+    b.AddComponent<Tagged>().id = 3;
+    root.AddComponent<Tagged>().id = 1;
+    a.SetActive(false);
+
+    std::vector<Tagged*> found;
+    root.GetComponentsInChildren(found);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->id, 1);
+    EXPECT_EQ(found[1]->id, 3);
+    root.GetComponentsInChildren(found, true);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[1]->id, 2);
+    EXPECT_EQ(a.GetComponentInChildren<Tagged>(), nullptr);
+    EXPECT_EQ(a.GetComponentInChildren<Tagged>(true)->id, 2);
+    EXPECT_EQ(a1.GetComponentInParent<Tagged>()->id, 2);
+    a1.GetComponentsInParent(found);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1]->id, 1);
+    EXPECT_EQ(world.Find("R/A/A1"), &a1);
+    EXPECT_EQ(world.FindObjectOfType<Tagged>()->id, 1);
+}
+
+}  // namespace
+}  // namespace Quarn::Engine::Testing

@@ -1,0 +1,24 @@
+#pragma once
+// Writes what the game's clock and managers do to the log stream, so that a headless run shows
+// them at work: every interval notification with the clock's values, every pause change, and
+// any text a scene event hook hands to Say.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Reflection.h"
+
+namespace Quarn::App {
+
+class HeadlessTrace : public Engine::Component {
+public:
+    void Awake() override;
+    void OnDestroy() override;
+    void Say(std::string text);
+    static void Bind(Engine::TypeBuilder<HeadlessTrace>& type);
+
+private:
+    void OnInterval();
+    void OnPause(bool paused);
+};
+
+}  // namespace Quarn::App

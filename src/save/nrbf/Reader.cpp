@@ -19,6 +19,23 @@ namespace {
 
 constexpr std::int32_t kMaxRank = 32;
 
+// The records that define an object (and may stand wherever an object may).
+constexpr bool IsObjectRecord(std::uint8_t type) {
+    switch (static_cast<RecordType>(type)) {
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembers:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+        case RecordType::BinaryObjectString:
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString: return true;
+        default: return false;
+    }
+}
+
 // Metadata of a class record, shared by the objects that reuse it through ClassWithId.
 struct ClassMeta {
     std::string className;
@@ -100,19 +117,8 @@ public:
                 ReadLibrary();
                 continue;
             }
-            switch (static_cast<RecordType>(type)) {
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryObjectString:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: ReadObjectRecord(static_cast<RecordType>(type), at); break;
-            default: RefuseRecord(type, at, "at the top level of the stream");
-            }
+            if (!IsObjectRecord(type)) RefuseRecord(type, at, "at the top level of the stream");
+            ReadObjectRecord(static_cast<RecordType>(type), at);
         }
         if (pos_ != size_) Fail("unexpected bytes after the end of the message");
 
@@ -576,18 +582,9 @@ private:
                 if (n < 0) Fail("negative null count", at);
                 return {NullRun{static_cast<std::size_t>(n)}, at};
             }
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryObjectString:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString:
-                return {ReadObjectRecord(static_cast<RecordType>(type), at), at};
-            default: break;
+            default:
+                if (IsObjectRecord(type)) return {ReadObjectRecord(static_cast<RecordType>(type), at), at};
+                break;
             }
             RefuseRecord(type, at, inArray ? "in an array" : "in a member");
         }

@@ -20,28 +20,10 @@ void OnLateUpdated::Bind(Engine::TypeBuilder<OnLateUpdated>& type) { BindConditi
 void OnDisabled::Bind(Engine::TypeBuilder<OnDisabled>& type) { BindCondition(type); }
 void OnDestroyed::Bind(Engine::TypeBuilder<OnDestroyed>& type) { BindCondition(type); }
 
-void OnApplicationFocused::OnApplicationFocus(bool focused) {
-    onCondition.Raise(focused);
-    if (focused) onTrue.Raise();
+void StateRelay::Relay(bool state) {
+    onCondition.Raise(state);
+    if (state) onTrue.Raise();
     else onFalse.Raise();
-}
-
-void OnApplicationFocused::Bind(Engine::TypeBuilder<OnApplicationFocused>& type) {
-    type.Field("onCondition", &OnApplicationFocused::onCondition)
-        .Field("onTrue", &OnApplicationFocused::onTrue)
-        .Field("onFalse", &OnApplicationFocused::onFalse);
-}
-
-void OnApplicationPaused::OnApplicationPause(bool paused) {
-    onCondition.Raise(paused);
-    if (paused) onTrue.Raise();
-    else onFalse.Raise();
-}
-
-void OnApplicationPaused::Bind(Engine::TypeBuilder<OnApplicationPaused>& type) {
-    type.Field("onCondition", &OnApplicationPaused::onCondition)
-        .Field("onTrue", &OnApplicationPaused::onTrue)
-        .Field("onFalse", &OnApplicationPaused::onFalse);
 }
 
 void OnInvoked::OnInvoke(float delay) { Invoke("OnCondition", delay); }

@@ -64,24 +64,35 @@ public:
     static void Bind(Engine::TypeBuilder<OnDestroyed>& type);
 };
 
-// The state first, then onTrue or onFalse.
-class OnApplicationFocused : public Engine::Component {
+// Relays an on/off state: the state first, then onTrue or onFalse.
+class StateRelay : public Engine::Component {
 public:
     xEvent::EventBool onCondition;
     EventHook onTrue;
     EventHook onFalse;
-    void OnApplicationFocus(bool focused) override;
-    static void Bind(Engine::TypeBuilder<OnApplicationFocused>& type);
+
+protected:
+    void Relay(bool state);
+    template <class T>
+    static void BindState(Engine::TypeBuilder<T>& type) {
+        type.Field("onCondition", &StateRelay::onCondition)
+            .Field("onTrue", &StateRelay::onTrue)
+            .Field("onFalse", &StateRelay::onFalse);
+    }
+};
+
+// True when the app gains input focus, false when it loses it.
+class OnApplicationFocused : public StateRelay {
+public:
+    void OnApplicationFocus(bool focused) override { Relay(focused); }
+    static void Bind(Engine::TypeBuilder<OnApplicationFocused>& type) { BindState(type); }
 };
 
 // True when the app goes to the background, false when it comes back.
-class OnApplicationPaused : public Engine::Component {
+class OnApplicationPaused : public StateRelay {
 public:
-    xEvent::EventBool onCondition;
-    EventHook onTrue;
-    EventHook onFalse;
-    void OnApplicationPause(bool paused) override;
-    static void Bind(Engine::TypeBuilder<OnApplicationPaused>& type);
+    void OnApplicationPause(bool paused) override { Relay(paused); }
+    static void Bind(Engine::TypeBuilder<OnApplicationPaused>& type) { BindState(type); }
 };
 
 // Each OnInvoke schedules one raise, in game time.

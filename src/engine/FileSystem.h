@@ -21,6 +21,10 @@ std::optional<std::string> ReadText(const std::filesystem::path& path);
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
+// Removes the temporaries that writers of this file left behind when their process died in
+// the middle of a write. Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
 // Creates the folder and its parents; true when it exists afterwards.
 bool CreateDirectories(const std::filesystem::path& dir);
 

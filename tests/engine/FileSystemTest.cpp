@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -79,6 +81,27 @@ TEST(FileSystem, CreateDirectoriesMakesParentsAndRefusesAFile) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
     ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "file", std::string_view("x")));
     EXPECT_FALSE(FileSystem::CreateDirectories(dir / "file"));
+}
+
+TEST(FileSystemStale, TemporariesOfDeadWritersAreRemovedOthersStay) {
+    TempDir dir;
+    // A child that exits at once leaves a process id that no longer runs.
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string deadName = "SvPlayer.dat.tmp-" + std::to_string(dead) + "-0";
+    const std::string ownName = "SvPlayer.dat.tmp-" + std::to_string(::getpid()) + "-3";
+    for (const std::string& name : {deadName, ownName, std::string("SvPlayer.dat.tmp-x-1"),
+                                    std::string("SvMission.dat.tmp-" + std::to_string(dead) + "-0"),
+                                    std::string("SvPlayer.dat")}) {
+        std::ofstream(dir / name) << "x";
+    }
+    EXPECT_EQ(FileSystem::RemoveStaleTemporaries(dir / "SvPlayer.dat"), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / deadName));
+    EXPECT_TRUE(std::filesystem::exists(dir / ownName));
+    EXPECT_TRUE(std::filesystem::exists(dir / "SvPlayer.dat"));
+    EXPECT_TRUE(std::filesystem::exists(dir / ("SvMission.dat.tmp-" + std::to_string(dead) + "-0")));
+    EXPECT_EQ(FileSystem::RemoveStaleTemporaries(dir / "missing/SvPlayer.dat"), 0);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ namespace Quarn::Engine::Testing {
 namespace {
 
 // Steps in every step kind, raises a hook wired to another component, waits in a routine and
-// keeps a repeating delayed call going.
+// keeps a repeating delayed call going; beside it on each object, the relays of every step
+// raise hooks of their own.
 struct Busy : Component {
     float total = 0;
     int calls = 0;
@@ -86,18 +87,25 @@ TEST_F(AllocationTest, ASteadyFrameAllocatesNothing) {
     for (int i = 0; i < 1000; ++i) {
         if (i) objects += ",";
         std::string me = "O" + std::to_string(i), next = "O" + std::to_string((i + 1) % 1000);
+        const std::string tick = R"([{"target": ")" + me + R"(", "component": "AllocationBusy", "method": "Tick"}])";
         objects += R"({"name": ")" + me + R"(", "components": [{"type": "AllocationBusy",
           "onStep": [{"target": ")" + next + R"(", "component": "AllocationBusy", "method": "Add"}],
-          "onTick": [{"target": ")" + me + R"(", "component": "AllocationBusy", "method": "Tick"}]}]})";
+          "onTick": )" + tick + R"(},
+          {"type": "OnUpdated", "onCondition": )" + tick + R"(},
+          {"type": "OnFixedUpdated", "onCondition": )" + tick + R"(},
+          {"type": "OnLateUpdated", "onCondition": )" + tick + R"(}]})";
     }
+    // The game clock and the interval notifications step too.
+    objects += R"(, {"name": "Managers", "components": [{"type": "MnTime"}, {"type": "MnUpdate", "interval": 0.25}]})";
     auto roots = LoadText("{\"objects\": [" + objects + "]}");
+    roots.pop_back();
     for (GameObject* g : roots) {
         Busy& b = *g->GetComponent<Busy>();
         b.StartRoutine(b.Wait());
         b.InvokeRepeating("Tick", 0.1f, 0.1f);
     }
     world.Run(30);  // warm-up: first-frame steps, lists at their size
-    ASSERT_EQ(world.StepListSize(Step::Update), 1000u);
+    ASSERT_EQ(world.StepListSize(Step::Update), 2002u);
     long long before = allocations.load();
     world.Run(100);
     long long during = allocations.load() - before;

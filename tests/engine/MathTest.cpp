@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/ExpectNear.h"
+
 #include "engine/Math.h"
 
 namespace Quarn {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using Engine::Testing::ExpectNear;
 
 TEST(Quaternion, EulerAppliesZThenXThenY) {
     // Yaw turns forward towards right in a left-handed frame.

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/ExpectNear.h"
+
 #include "engine/WorldFixture.h"
 
 namespace Quarn::Engine::Testing {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+using Engine::Testing::ExpectNear;
 
 struct Tagged : Component {
     int id = 0;

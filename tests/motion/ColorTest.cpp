@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ExpectNear.h"
+
 #include <cmath>
 
 #include "engine/Random.h"
@@ -9,12 +11,7 @@
 namespace Quarn {
 namespace {
 
-void ExpectNear(Color a, Color b, float eps = 1e-5f) {
-    EXPECT_NEAR(a.r, b.r, eps);
-    EXPECT_NEAR(a.g, b.g, eps);
-    EXPECT_NEAR(a.b, b.b, eps);
-    EXPECT_NEAR(a.a, b.a, eps);
-}
+using Engine::Testing::ExpectNear;
 
 TEST(ColorByte, TruncatesToBytesAndReadsBack) {
     ColorByte grey(Color{0.5f, 0.5f, 0.5f, 1});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ExpectNear.h"
+
 #include "engine/EventHook.h"
 #include "engine/GameObject.h"
 #include "engine/Reflection.h"
@@ -16,11 +18,7 @@ namespace {
 using Engine::GameObject;
 using Engine::Transform;
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using Engine::Testing::ExpectNear;
 
 void ExpectSameRotation(Quaternion a, Quaternion b, float eps = 1e-5f) {
     EXPECT_NEAR(std::fabs(Quaternion::Dot(a, b)), 1.0f, eps);

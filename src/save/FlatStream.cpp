@@ -330,8 +330,8 @@ public:
         std::int32_t v;
         return Raw(v) && v == want;
     }
-    // A length-prefixed UTF-8 text.
-    bool Text(std::string& s) {
+    // A length-prefixed UTF-8 text, seen where it stands in the stream.
+    bool Text(std::string_view& s) {
         std::uint32_t n = 0;
         for (int shift = 0;; shift += 7) {
             std::uint8_t b;
@@ -345,7 +345,7 @@ public:
             d_.size() - pos_ < n) {
             return false;
         }
-        s.assign(reinterpret_cast<const char*>(d_.data() + pos_), n);
+        s = std::string_view(reinterpret_cast<const char*>(d_.data() + pos_), n);
         pos_ += n;
         return IsValidUtf8(s);
     }
@@ -455,7 +455,7 @@ bool ReadArrayOf(In& in, std::uint8_t code, std::int32_t length, Value& v) {
 bool Read(std::span<const std::uint8_t> data, ValueList& out) {
     In in(data);
     std::int32_t libraryId = 0;
-    std::string text;
+    std::string_view text;
     if (!in.Expect(kHeader) || !in.ExpectInt(kRootId) || !in.ExpectInt(-1) || !in.ExpectInt(1) ||
         !in.ExpectInt(0)) {
         return false;
@@ -463,16 +463,16 @@ bool Read(std::span<const std::uint8_t> data, ValueList& out) {
     if (!in.Expect(kBinaryLibrary) || !in.Raw(libraryId) || libraryId == kRootId || !in.Text(text))
         return false;
     if (!in.Expect(kClassWithMembersAndTypes) || !in.ExpectInt(kRootId)) return false;
-    std::string className;
     std::int32_t count = 0;
-    if (!in.Text(className) || !in.Raw(count) || count < 0 || count > 64) return false;
+    if (!in.Text(text) || !in.Raw(count) || count < 0 || count > 64) return false;
 
     // Read straight into the caller's list: on failure the caller drops it.
-    out.SetClassName(std::move(className));
+    out.SetClassName(text);
     auto& entries = out.Entries();
     entries.resize(static_cast<std::size_t>(count));
     for (auto& e : entries) {
-        if (!in.Text(e.name)) return false;
+        if (!in.Text(text)) return false;
+        e.name.assign(text);
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         for (std::size_t k = 0; k < i; ++k) {
@@ -520,9 +520,8 @@ bool Read(std::span<const std::uint8_t> data, ValueList& out) {
             v = std::monostate{};
         } else if (binary[i] == kString && record == kObjectString) {
             std::int32_t id;
-            std::string s;
-            if (!in.Raw(id) || !newId(id) || !in.Text(s)) return false;
-            v = std::move(s);
+            if (!in.Raw(id) || !newId(id) || !in.Text(text)) return false;
+            v.emplace<std::string>(text);
         } else if (binary[i] == kPrimitiveArray && record == kMemberReference) {
             std::int32_t id;
             if (!in.Raw(id) || id <= 0) return false;

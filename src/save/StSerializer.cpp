@@ -235,6 +235,38 @@ RecordPtr Build(const N::ClassObject& object, int depth) {
 
 void FailSerialize() { Engine::Debug::LogWarning("Fail Serialize"); }
 
+// The value list of one Serialize or Deserialize: the thread's own list, emptied and reused so
+// that a save allocates only its stream and a load only its record. A Serialize reached from
+// inside a record's GetObjectData, while that list is in use, gets a list of its own.
+class ScratchList {
+public:
+    explicit ScratchList(std::string_view className) {
+        thread_local ValueList shared;
+        thread_local bool busy = false;
+        if (busy) {
+            own_.emplace(std::string(className));
+            list_ = &*own_;
+            return;
+        }
+        busy = true;
+        busy_ = &busy;
+        shared.Clear(className);
+        list_ = &shared;
+    }
+    ~ScratchList() {
+        if (busy_) *busy_ = false;
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+
+    ValueList& operator*() { return *list_; }
+
+private:
+    ValueList* list_ = nullptr;
+    bool* busy_ = nullptr;
+    std::optional<ValueList> own_;
+};
+
 }  // namespace
 
 void StSerializer::Register(std::string fullClassName, Factory factory) {
@@ -260,7 +292,8 @@ std::optional<std::vector<std::uint8_t>> StSerializer::Write(const ValueList& in
 
 std::optional<std::vector<std::uint8_t>> StSerializer::Serialize(const ISerializable& source) {
     try {
-        ValueList info{std::string(source.FullClassName())};
+        ScratchList scratch(source.FullClassName());
+        ValueList& info = *scratch;
         source.GetObjectData(info);
         std::vector<std::uint8_t> out;
         if (FlatStream::Write(info, kLibraryName, out)) return out;
@@ -274,7 +307,8 @@ std::optional<std::vector<std::uint8_t>> StSerializer::Serialize(const ISerializ
 RecordPtr StSerializer::Rebuild(std::span<const std::uint8_t> data, bool& isNull) {
     isNull = false;
     try {
-        ValueList flat;
+        ScratchList scratch({});
+        ValueList& flat = *scratch;
         if (FlatStream::Read(data, flat)) {
             RecordPtr record = FactoryOf(flat.ClassName())(flat);
             if (!record) throw MapError("record not rebuilt: " + flat.ClassName());

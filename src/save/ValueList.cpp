@@ -2,13 +2,26 @@
 
 namespace Quarn::Serialization::Generic {
 
-void ValueList::Add(std::string_view name, Value value, std::string className) {
+void ValueList::Clear(std::string_view className) {
+    entries_.clear();
+    className_.assign(className);
+    failed_ = false;
+    failReason_.clear();
+}
+
+Entry* ValueList::Append(std::string_view name, std::string_view className) {
     if (name.empty() || Find(name)) {
         MarkFailed("duplicate or empty member name: " + std::string(name));
-        return;
+        return nullptr;
     }
-    // Braced, not emplaced: clang 14 (the fuzz build) lacks aggregate construction by parentheses.
-    entries_.push_back(Entry{std::string(name), std::move(value), std::move(className)});
+    Entry& e = entries_.emplace_back();
+    e.name.assign(name);
+    e.className.assign(className);
+    return &e;
+}
+
+void ValueList::Add(std::string_view name, Value value, std::string_view className) {
+    if (Entry* e = Append(name, className)) e->value = std::move(value);
 }
 
 const Entry* ValueList::Find(std::string_view name) const {

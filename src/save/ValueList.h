@@ -65,28 +65,36 @@ public:
         entries_.reserve(kUsualSize);
     }
 
+    // Empties the list for another record and keeps its storage, so a list used again for
+    // records of the same size allocates nothing.
+    void Clear(std::string_view className);
+
     // Appends a named value; a name already in the list makes the list unwritable, as the
     // stream could not tell the two apart.
-    void Add(std::string_view name, Value value, std::string className = {});
+    void Add(std::string_view name, Value value, std::string_view className = {});
 
+    // As Add, with the value built in place in its entry.
     template <class T>
     void AddValue(std::string_view name, const T& value) {
         if constexpr (std::is_same_v<T, Text>) {
-            if (value) Add(name, *value); else Add(name, std::monostate{});
-        } else if constexpr (std::is_same_v<T, int>) {
-            Add(name, std::int32_t{value});
+            if (value) AddValue(name, *value); else AddValue(name, std::monostate{});
+        } else if constexpr (std::is_same_v<T, int> && !kIsValue<int>) {
+            AddValue(name, std::int32_t{value});
         } else {
             static_assert(kIsValue<T>, "not a type a record stream can hold");
             if constexpr (requires { value.IsNull(); }) {
                 if (value.IsNull()) {
-                    Add(name, std::monostate{});
+                    AddValue(name, std::monostate{});
                     return;
                 }
             }
-            Add(name, value);
+            if (Entry* e = Append(name, {})) e->value.template emplace<T>(value);
         }
     }
-    void AddValue(std::string_view name, const char* text) { Add(name, std::string(text)); }
+    void AddValue(std::string_view name, const char* text) { AddValue(name, std::string_view(text)); }
+    void AddValue(std::string_view name, std::string_view text) {
+        if (Entry* e = Append(name, {})) e->value.emplace<std::string>(text);
+    }
 
     const Entry* Find(std::string_view name) const;
     const std::vector<Entry>& Entries() const { return entries_; }
@@ -94,7 +102,7 @@ public:
     std::size_t Size() const { return entries_.size(); }
 
     const std::string& ClassName() const { return className_; }
-    void SetClassName(std::string name) { className_ = std::move(name); }
+    void SetClassName(std::string_view name) { className_.assign(name); }
 
     // A record that cannot supply a value (a picture that does not encode) marks the list
     // failed; the serializer then writes nothing.
@@ -103,6 +111,9 @@ public:
     const std::string& FailReason() const { return failReason_; }
 
 private:
+    // The new entry (value still null), or nothing when the name may not be added.
+    Entry* Append(std::string_view name, std::string_view className);
+
     static constexpr std::size_t kUsualSize = 12;
     std::string className_;
     std::vector<Entry> entries_;

@@ -73,8 +73,9 @@ private:
     GameObject(std::string name, bool active);
 
     Component& Attach(std::unique_ptr<Component> component, const TypeInfo* type, StepMask steps);
-    template <class T, class Visit>
-    void WalkDown(bool includeInactive, Visit&& visit) const;
+    // The first match when all is null, else every match appended to all.
+    template <class T>
+    T* FindDown(bool includeInactive, std::vector<T*>* all) const;
 
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;

@@ -29,46 +29,32 @@ void GameObject::GetComponents(std::vector<T*>& out) const {
     }
 }
 
-template <class T, class Visit>
-void GameObject::WalkDown(bool includeInactive, Visit&& visit) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+template <class T>
+T* GameObject::FindDown(bool includeInactive, std::vector<T*>* all) const {
+    // Depth first, an object's own components before its children's, children in order.
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
     for (const auto& c : components_) {
         if (c->destroyPending_) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) {
-            if (!visit(t)) return;
+            if (!all) return t;
+            all->push_back(t);
         }
     }
     for (Transform* child : transform_->Children()) {
-        child->gameObject().WalkDown<T>(includeInactive, visit);
-    }
-}
-
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    T* found = nullptr;
-    // Depth-first, parent before children, in child order.
-    std::vector<const GameObject*> stack{this};
-    while (!stack.empty()) {
-        const GameObject* g = stack.back();
-        stack.pop_back();
-        if (!includeInactive && !g->activeInHierarchy_) continue;
-        for (const auto& c : g->components_) {
-            if (c->destroyPending_) continue;
-            if ((found = dynamic_cast<T*>(c.get()))) return found;
-        }
-        const auto& kids = g->transform_->Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        if (T* t = child->gameObject().FindDown<T>(includeInactive, all)) return t;
     }
     return nullptr;
 }
 
 template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    return FindDown<T>(includeInactive, nullptr);
+}
+
+template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     out.clear();
-    WalkDown<T>(includeInactive, [&out](T* t) {
-        out.push_back(t);
-        return true;
-    });
+    FindDown<T>(includeInactive, &out);
 }
 
 template <class T>

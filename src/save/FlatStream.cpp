@@ -470,9 +470,17 @@ bool Read(std::span<const std::uint8_t> data, ValueList& out) {
     out.SetClassName(text);
     auto& entries = out.Entries();
     entries.resize(static_cast<std::size_t>(count));
+    // The names stand one after another: the list keeps one copy of that stretch of the stream
+    // and its entries are named from the copy.
+    const auto* namesBegin = reinterpret_cast<const char*>(in.Here());
     for (auto& e : entries) {
-        if (!in.Text(text)) return false;
-        e.name.assign(text);
+        if (!in.Text(e.name)) return false;
+    }
+    const auto* namesEnd = reinterpret_cast<const char*>(in.Here());
+    const std::string_view kept =
+        out.KeepText(std::string_view(namesBegin, static_cast<std::size_t>(namesEnd - namesBegin)));
+    for (auto& e : entries) {
+        e.name = kept.substr(static_cast<std::size_t>(e.name.data() - namesBegin), e.name.size());
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         for (std::size_t k = 0; k < i; ++k) {

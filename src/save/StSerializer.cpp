@@ -75,14 +75,14 @@ N::Member ToMember(const Entry& e, int depth) {
         m.type = N::TypeInfo::Primitive(*N::PrimitiveOf(m.value));
     } else if (const auto* s = std::get_if<std::string>(&v)) {
         // A text that is not UTF-8 would be written, but never read back.
-        if (!FlatStream::IsValidUtf8(*s)) throw MapError("a text that is not UTF-8: " + e.name);
+        if (!FlatStream::IsValidUtf8(*s)) throw MapError("a text that is not UTF-8: " + std::string(e.name));
         m.type = N::TypeInfo::String();
         m.value = *s;
     } else if (const auto* texts = std::get_if<Array<Text>>(&v)) {
         std::vector<N::Value> items;
         items.reserve(texts->Items().size());
         for (const Text& t : texts->Items()) {
-            if (t && !FlatStream::IsValidUtf8(*t)) throw MapError("a text that is not UTF-8: " + e.name);
+            if (t && !FlatStream::IsValidUtf8(*t)) throw MapError("a text that is not UTF-8: " + std::string(e.name));
             if (t) items.emplace_back(*t); else items.emplace_back(N::Null{});
         }
         m.type = N::TypeInfo::StringArray();
@@ -98,7 +98,7 @@ N::Member ToMember(const Entry& e, int depth) {
         m.type = N::TypeInfo::Class(nested.ClassName(), LibraryName());
         m.value = ToGraph(nested, depth + 1);
     } else if (const auto* recs = std::get_if<Array<RecordPtr>>(&v)) {
-        if (e.className.empty()) throw MapError("array of records without an element class: " + e.name);
+        if (e.className.empty()) throw MapError("array of records without an element class: " + std::string(e.name));
         std::vector<N::Value> items;
         items.reserve(recs->Items().size());
         for (const RecordPtr& r : recs->Items()) {

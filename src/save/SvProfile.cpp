@@ -28,7 +28,7 @@ void SvProfile::GetObjectData(ValueList& info) const {
     if (!sprite) {
         // A new player has no picture; it is stored as an absent array, which reads back as
         // no picture, so the name is kept.
-        info.Add("sprite", std::monostate{});
+        info.AddValue("sprite", std::monostate{});
         return;
     }
     const auto& texture = sprite->texture();

@@ -1,5 +1,7 @@
 #include "save/ValueList.h"
 
+#include <cstring>
+
 namespace Quarn::Serialization::Generic {
 
 void ValueList::Clear(std::string_view className) {
@@ -7,6 +9,15 @@ void ValueList::Clear(std::string_view className) {
     className_.assign(className);
     failed_ = false;
     failReason_.clear();
+    kept_.clear();
+}
+
+std::string_view ValueList::KeepText(std::string_view text) {
+    if (text.empty()) return {};
+    auto block = std::make_shared<char[]>(text.size());
+    std::memcpy(block.get(), text.data(), text.size());
+    kept_.push_back(block);
+    return {block.get(), text.size()};
 }
 
 Entry* ValueList::Append(std::string_view name, std::string_view className) {
@@ -15,13 +26,16 @@ Entry* ValueList::Append(std::string_view name, std::string_view className) {
         return nullptr;
     }
     Entry& e = entries_.emplace_back();
-    e.name.assign(name);
-    e.className.assign(className);
+    e.name = name;
+    if (!className.empty()) e.className.assign(className);
     return &e;
 }
 
 void ValueList::Add(std::string_view name, Value value, std::string_view className) {
-    if (Entry* e = Append(name, className)) e->value = std::move(value);
+    Entry* e = Append(name, className);
+    if (!e) return;
+    e->name = KeepText(name);
+    e->value = std::move(value);
 }
 
 const Entry* ValueList::Find(std::string_view name) const {

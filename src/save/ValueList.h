@@ -49,8 +49,21 @@ struct IsAlternative<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_
 template <class T>
 inline constexpr bool kIsValue = IsAlternative<T, Value>::value;
 
+// A member name written as a literal in the record's code. Its text is static, so a list keeps
+// it by address and never copies it.
+class MemberName {
+public:
+    template <std::size_t N>
+    consteval MemberName(const char (&text)[N]) : text_(text, N - 1) {}
+    constexpr std::string_view Text() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
 struct Entry {
-    std::string name;
+    // Static text of the record's code, or text the list keeps (see ValueList::KeepText).
+    std::string_view name;
     Value value;
     // For a record or an array of records: the element's full class name. The stream names the
     // element class even for an empty array.
@@ -70,12 +83,12 @@ public:
     void Clear(std::string_view className);
 
     // Appends a named value; a name already in the list makes the list unwritable, as the
-    // stream could not tell the two apart.
+    // stream could not tell the two apart. The list keeps a copy of the name.
     void Add(std::string_view name, Value value, std::string_view className = {});
 
-    // As Add, with the value built in place in its entry.
+    // As Add, for a name the record writes as a literal, with the value built in place.
     template <class T>
-    void AddValue(std::string_view name, const T& value) {
+    void AddValue(MemberName name, const T& value) {
         if constexpr (std::is_same_v<T, Text>) {
             if (value) AddValue(name, *value); else AddValue(name, std::monostate{});
         } else if constexpr (std::is_same_v<T, int> && !kIsValue<int>) {
@@ -88,13 +101,17 @@ public:
                     return;
                 }
             }
-            if (Entry* e = Append(name, {})) e->value.template emplace<T>(value);
+            if (Entry* e = Append(name.Text(), {})) e->value.template emplace<T>(value);
         }
     }
-    void AddValue(std::string_view name, const char* text) { AddValue(name, std::string_view(text)); }
-    void AddValue(std::string_view name, std::string_view text) {
-        if (Entry* e = Append(name, {})) e->value.emplace<std::string>(text);
+    void AddValue(MemberName name, const char* text) { AddValue(name, std::string_view(text)); }
+    void AddValue(MemberName name, std::string_view text) {
+        if (Entry* e = Append(name.Text(), {})) e->value.emplace<std::string>(text);
     }
+
+    // A copy of the text that lives as long as the list or any copy of it, for entry names
+    // read from a stream.
+    std::string_view KeepText(std::string_view text);
 
     const Entry* Find(std::string_view name) const;
     const std::vector<Entry>& Entries() const { return entries_; }
@@ -111,7 +128,8 @@ public:
     const std::string& FailReason() const { return failReason_; }
 
 private:
-    // The new entry (value still null), or nothing when the name may not be added.
+    // The new entry (value still null), or nothing when the name may not be added. The entry
+    // names itself with the given text, which must outlive the list: static, or kept by it.
     Entry* Append(std::string_view name, std::string_view className);
 
     static constexpr std::size_t kUsualSize = 12;
@@ -119,6 +137,8 @@ private:
     std::vector<Entry> entries_;
     bool failed_ = false;
     std::string failReason_;
+    // Shared, never changed: copies of the list name their entries from the same blocks.
+    std::vector<std::shared_ptr<const char[]>> kept_;
 };
 
 // A save record: writes its named values; rebuilt through its constructor from a ValueList.

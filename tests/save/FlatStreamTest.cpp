@@ -71,24 +71,24 @@ Bytes GenericBytes(const ValueList& info) {
             [&](const auto& x) {
                 using X = std::decay_t<decltype(x)>;
                 if constexpr (std::is_same_v<X, std::monostate>) {
-                    object->Add(e.name, Nrbf::TypeInfo::Object(), Nrbf::Null{});
+                    object->Add(std::string(e.name), Nrbf::TypeInfo::Object(), Nrbf::Null{});
                 } else if constexpr (std::is_same_v<X, std::string>) {
-                    object->Add(e.name, Nrbf::TypeInfo::String(), x);
+                    object->Add(std::string(e.name), Nrbf::TypeInfo::String(), x);
                 } else if constexpr (requires { x.Items(); }) {
                     using E = std::decay_t<decltype(x[0])>;
                     if constexpr (std::is_arithmetic_v<E>) {
                         if (x.IsNull()) {
-                            object->Add(e.name, Nrbf::TypeInfo::Object(), Nrbf::Null{});
+                            object->Add(std::string(e.name), Nrbf::TypeInfo::Object(), Nrbf::Null{});
                             return;
                         }
                         std::vector<E> items(x.begin(), x.end());
                         auto array = Nrbf::ArrayObject::MakePrimitive(std::move(items));
-                        object->Add(e.name, Nrbf::TypeInfo::PrimitiveArray(Nrbf::PrimitiveTypeOf(array->primitives)),
+                        object->Add(std::string(e.name), Nrbf::TypeInfo::PrimitiveArray(Nrbf::PrimitiveTypeOf(array->primitives)),
                                     array);
                     }
                 } else if constexpr (std::is_constructible_v<Nrbf::Value, X>) {
                     const Nrbf::Value v(std::in_place_type<X>, x);
-                    object->Add(e.name, Nrbf::TypeInfo::Primitive(*Nrbf::PrimitiveOf(v)), v);
+                    object->Add(std::string(e.name), Nrbf::TypeInfo::Primitive(*Nrbf::PrimitiveOf(v)), v);
                 }
             },
             e.value);

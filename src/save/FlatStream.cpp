@@ -1,5 +1,6 @@
 #include "save/FlatStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -7,6 +8,7 @@
 namespace Quarn::Serialization::Generic::FlatStream {
 
 static_assert(std::endian::native == std::endian::little, "streams are little-endian");
+static_assert(sizeof(Detail::BoolSlot) == 1 && sizeof(bool) == 1, "bool arrays are copied as bytes");
 
 namespace {
 
@@ -146,6 +148,10 @@ bool IsValidUtf8(std::string_view text) {
         if (word & 0x8080808080808080ull) break;
         i += 8;
     }
+    // Most texts (all member names) end here: an ASCII rest settles them in one pass.
+    unsigned high = 0;
+    for (std::size_t k = i; k < n; ++k) high |= p[k];
+    if (high < 0x80) return true;
     while (i < n) {
         const unsigned c = p[i];
         if (c < 0x80) {
@@ -290,11 +296,8 @@ bool Write(const ValueList& info, std::string_view libraryName, std::vector<std:
                             const auto& items = x.Items();
                             o.Raw(static_cast<std::int32_t>(items.size()));
                             o.Byte(CodeOf<E>());
-                            if constexpr (std::is_same_v<E, bool>) {
-                                for (const auto& b : items) o.Byte(b.value ? 1 : 0);
-                            } else {
-                                o.Bytes(items.data(), items.size() * sizeof(E));
-                            }
+                            // A bool slot is one byte holding 0 or 1, as the stream has it.
+                            o.Bytes(items.data(), items.size() * sizeof(items[0]));
                         }
                     }
                 },
@@ -405,12 +408,10 @@ bool ReadArray(In& in, std::int32_t length, Value& v) {
     const std::size_t size = std::is_same_v<T, bool> ? 1 : sizeof(T);
     if (in.Remaining() / size < n) return false;
     if constexpr (std::is_same_v<T, bool>) {
-        std::vector<Detail::BoolSlot> items(n);
         const std::uint8_t* p = in.Here();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (p[i] > 1) return false;
-            items[i].value = p[i] == 1;
-        }
+        if (std::any_of(p, p + n, [](std::uint8_t b) { return b > 1; })) return false;
+        std::vector<Detail::BoolSlot> items(n);
+        if (n) std::memcpy(items.data(), p, n);
         v = Array<bool>(std::move(items));
     } else {
         std::vector<T> items(n);
@@ -503,7 +504,9 @@ bool Read(std::span<const std::uint8_t> data, ValueList& out) {
     if (!in.ExpectInt(libraryId)) return false;
 
     // Every id in the stream, to refuse a repeated one as the codec does.
-    std::int32_t ids[130] = {kRootId, libraryId};
+    std::int32_t ids[130];
+    ids[0] = kRootId;
+    ids[1] = libraryId;
     std::size_t idCount = 2;
     auto newId = [&](std::int32_t id) {
         if (id <= 0) return false;

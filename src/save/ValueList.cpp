@@ -16,8 +16,9 @@ std::string_view ValueList::KeepText(std::string_view text) {
     if (text.empty()) return {};
     auto block = std::make_shared<char[]>(text.size());
     std::memcpy(block.get(), text.data(), text.size());
-    kept_.push_back(block);
-    return {block.get(), text.size()};
+    const std::string_view kept(block.get(), text.size());
+    kept_.push_back(std::move(block));
+    return kept;
 }
 
 Entry* ValueList::Append(std::string_view name, std::string_view className) {

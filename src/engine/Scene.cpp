@@ -97,20 +97,20 @@ public:
         Fail(ref, "broken reference: no object \"" + path + "\" in " + file_);
     }
 
+    // A hook call names its object in "target", a reference in "ref" (or as a plain path).
     Component& ResolveComponent(const SceneNode& ref, const TypeInfo& wanted) override {
-        GameObject& g = ResolveObject(ref.IsObject() && ref.Get("target") ? *ref.Get("target") : ref);
+        const SceneNode& target = ref.IsObject() && ref.Get("target") ? *ref.Get("target") : ref;
+        GameObject& g = ResolveObject(target);
         const TypeInfo* type = &wanted;
         if (const SceneNode* c = ref.IsObject() ? ref.Get("component") : nullptr) {
             if (!c->IsString()) Fail(*c, "expected a component type name");
             type = TypeRegistry::Find(c->AsString());
-            if (!type) Fail(*c, "unknown component type \"" + c->AsString() + "\"");
-            if (!wanted.isInstance || !type->isInstance) Fail(*c, "not a component type");
+            if (!type || !type->isInstance) Fail(*c, "unknown component type \"" + c->AsString() + "\"");
         }
         for (const auto& comp : g.Components()) {
-            if (type->isInstance && type->isInstance(*comp) && wanted.isInstance && wanted.isInstance(*comp)) return *comp;
+            if (type->isInstance(*comp) && wanted.isInstance(*comp)) return *comp;
         }
-        Fail(ref, "broken reference: object \"" + RefPath(ref.IsObject() && ref.Get("target") ? *ref.Get("target") : ref) +
-                      "\" has no " + type->name + " component");
+        Fail(ref, "broken reference: object \"" + RefPath(target) + "\" has no " + type->name + " component");
     }
 
 private:

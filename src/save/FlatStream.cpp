@@ -485,7 +485,7 @@ bool Read(std::span<const std::uint8_t> data, ValueList& out) {
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         for (std::size_t k = 0; k < i; ++k) {
-            if (entries[k].name == entries[i].name) return false;
+            if (SameName(entries[k].name, entries[i].name)) return false;
         }
     }
     std::uint8_t binary[64], code[64];

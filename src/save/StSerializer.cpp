@@ -110,8 +110,8 @@ N::Member ToMember(const Entry& e, int depth) {
             r->GetObjectData(nested);
             items.emplace_back(ToGraph(nested, depth + 1));
         }
-        m.type = N::TypeInfo::Class(e.className + "[]", LibraryName());
-        m.value = N::ArrayObject::Make(N::TypeInfo::Class(e.className, LibraryName()), std::move(items));
+        m.type = N::TypeInfo::Class(std::string(e.className) + "[]", LibraryName());
+        m.value = N::ArrayObject::Make(N::TypeInfo::Class(std::string(e.className), LibraryName()), std::move(items));
     } else {
         // A primitive array: its position among the arrays is its element's primitive order.
         std::visit(

@@ -21,27 +21,27 @@ std::string_view ValueList::KeepText(std::string_view text) {
     return kept;
 }
 
-Entry* ValueList::Append(std::string_view name, std::string_view className) {
+Entry* ValueList::Append(std::string_view name) {
     if (name.empty() || Find(name)) {
         MarkFailed("duplicate or empty member name: " + std::string(name));
         return nullptr;
     }
     Entry& e = entries_.emplace_back();
     e.name = name;
-    if (!className.empty()) e.className.assign(className);
     return &e;
 }
 
 void ValueList::Add(std::string_view name, Value value, std::string_view className) {
-    Entry* e = Append(name, className);
+    Entry* e = Append(name);
     if (!e) return;
     e->name = KeepText(name);
     e->value = std::move(value);
+    e->className = KeepText(className);
 }
 
 const Entry* ValueList::Find(std::string_view name) const {
     for (const Entry& e : entries_) {
-        if (e.name == name) return &e;
+        if (SameName(e.name, name)) return &e;
     }
     return nullptr;
 }

@@ -65,10 +65,19 @@ struct Entry {
     // Static text of the record's code, or text the list keeps (see ValueList::KeepText).
     std::string_view name;
     Value value;
-    // For a record or an array of records: the element's full class name. The stream names the
-    // element class even for an empty array.
-    std::string className;
+    // For a record or an array of records: the element's full class name, kept by the list as
+    // the name is. The stream names the element class even for an empty array.
+    std::string_view className;
 };
+
+// Member names are short: compared in place, without a library call for each pair.
+constexpr bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
 
 class ValueList {
 public:
@@ -101,12 +110,12 @@ public:
                     return;
                 }
             }
-            if (Entry* e = Append(name.Text(), {})) e->value.template emplace<T>(value);
+            if (Entry* e = Append(name.Text())) e->value.template emplace<T>(value);
         }
     }
     void AddValue(MemberName name, const char* text) { AddValue(name, std::string_view(text)); }
     void AddValue(MemberName name, std::string_view text) {
-        if (Entry* e = Append(name.Text(), {})) e->value.emplace<std::string>(text);
+        if (Entry* e = Append(name.Text())) e->value.emplace<std::string>(text);
     }
 
     // A copy of the text that lives as long as the list or any copy of it, for entry names
@@ -130,7 +139,7 @@ public:
 private:
     // The new entry (value still null), or nothing when the name may not be added. The entry
     // names itself with the given text, which must outlive the list: static, or kept by it.
-    Entry* Append(std::string_view name, std::string_view className);
+    Entry* Append(std::string_view name);
 
     static constexpr std::size_t kUsualSize = 12;
     std::string className_;

@@ -136,22 +136,29 @@ bool TypeOf(const Value& v, std::uint8_t& binary, std::uint8_t& code) {
         v);
 }
 
-}  // namespace
-
-bool IsValidUtf8(std::string_view text) {
+// The length of the ASCII run the text starts with, found eight bytes at a time.
+std::size_t AsciiPrefix(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i + 8 <= n) {  // ASCII runs, eight bytes at a time
+    while (i + 8 <= n) {
         std::uint64_t word;
         std::memcpy(&word, p + i, 8);
         if (word & 0x8080808080808080ull) break;
         i += 8;
     }
-    // Most texts (all member names) end here: an ASCII rest settles them in one pass.
-    unsigned high = 0;
-    for (std::size_t k = i; k < n; ++k) high |= p[k];
-    if (high < 0x80) return true;
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
+bool IsAscii(std::string_view text) { return AsciiPrefix(text) == text.size(); }
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = AsciiPrefix(text);
     while (i < n) {
         const unsigned c = p[i];
         if (c < 0x80) {
@@ -334,7 +341,9 @@ public:
         return Raw(v) && v == want;
     }
     // A length-prefixed UTF-8 text, seen where it stands in the stream.
-    bool Text(std::string_view& s) {
+    bool Text(std::string_view& s) { return Bytes(s) && IsValidUtf8(s); }
+    // A length-prefixed run of bytes, not yet checked as a text.
+    bool Bytes(std::string_view& s) {
         std::uint32_t n = 0;
         for (int shift = 0;; shift += 7) {
             std::uint8_t b;
@@ -350,7 +359,7 @@ public:
         }
         s = std::string_view(reinterpret_cast<const char*>(d_.data() + pos_), n);
         pos_ += n;
-        return IsValidUtf8(s);
+        return true;
     }
     std::size_t Remaining() const { return d_.size() - pos_; }
     const std::uint8_t* Here() const { return d_.data() + pos_; }
@@ -475,11 +484,17 @@ bool Read(std::span<const std::uint8_t> data, ValueList& out) {
     // and its entries are named from the copy.
     const auto* namesBegin = reinterpret_cast<const char*>(in.Here());
     for (auto& e : entries) {
-        if (!in.Text(e.name)) return false;
+        if (!in.Bytes(e.name)) return false;
     }
     const auto* namesEnd = reinterpret_cast<const char*>(in.Here());
-    const std::string_view kept =
-        out.KeepText(std::string_view(namesBegin, static_cast<std::size_t>(namesEnd - namesBegin)));
+    const std::string_view names(namesBegin, static_cast<std::size_t>(namesEnd - namesBegin));
+    // A stretch that is all ASCII (short names and their lengths) holds only valid names.
+    if (!IsAscii(names)) {
+        for (const auto& e : entries) {
+            if (!IsValidUtf8(e.name)) return false;
+        }
+    }
+    const std::string_view kept = out.KeepText(names);
     for (auto& e : entries) {
         e.name = kept.substr(static_cast<std::size_t>(e.name.data() - namesBegin), e.name.size());
     }

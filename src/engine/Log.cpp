@@ -56,14 +56,14 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
-std::string Log::TraceOf(const std::source_location& where) {
-    std::string_view file = where.file_name();
+std::string Log::TraceOf(const CodePlace& where) {
+    std::string_view file = where.file;
     if (auto cut = file.rfind("/src/"); cut != std::string_view::npos) file.remove_prefix(cut + 1);
     std::string trace(file);
     trace += ':';
-    trace += std::to_string(where.line());
+    trace += std::to_string(where.line);
     trace += " (";
-    trace += where.function_name();
+    trace += where.function;
     trace += ')';
     return trace;
 }
@@ -89,7 +89,7 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
     }
 }
 
-void Log::Write(LogType type, std::string_view text, std::source_location where) {
+void Log::Write(LogType type, std::string_view text, CodePlace where) {
     Write(type, text, TraceOf(where));
 }
 
@@ -104,19 +104,19 @@ Log::Sink Log::StderrSink() { return PrintTo(stderr); }
 Log::Sink Log::StdoutSink() { return PrintTo(stdout); }
 
 namespace Debug {
-void Log(std::string_view text, std::source_location where) {
+void Log(std::string_view text, CodePlace where) {
     Engine::Log::Write(LogType::Log, text, where);
 }
-void LogWarning(std::string_view text, std::source_location where) {
+void LogWarning(std::string_view text, CodePlace where) {
     Engine::Log::Write(LogType::Warning, text, where);
 }
-void LogError(std::string_view text, std::source_location where) {
+void LogError(std::string_view text, CodePlace where) {
     Engine::Log::Write(LogType::Error, text, where);
 }
-void LogException(std::string_view text, std::source_location where) {
+void LogException(std::string_view text, CodePlace where) {
     Engine::Log::Write(LogType::Exception, text, where);
 }
-void LogAssertion(std::string_view text, std::source_location where) {
+void LogAssertion(std::string_view text, CodePlace where) {
     Engine::Log::Write(LogType::Assert, text, where);
 }
 }  // namespace Debug

@@ -3,13 +3,24 @@
 // kind; subscribers of Log::onMessage receive each line synchronously, in the order written.
 // Besides the subscribers, one sink prints each line: by default "<kind>: <text>" on stderr.
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
 #include "engine/Notification.h"
 
 namespace Quarn::Engine {
+
+// The place in the code that writes a log line; as a defaulted argument it names the caller.
+// The compiler's builtins stand in for std::source_location, which not every compiler that
+// builds the engine (the fuzzing one among them) provides.
+struct CodePlace {
+    const char* file;
+    int line;
+    const char* function;
+    constexpr CodePlace(const char* file_ = __builtin_FILE(), int line_ = __builtin_LINE(),
+                        const char* function_ = __builtin_FUNCTION())
+        : file(file_), line(line_), function(function_) {}
+};
 
 enum class LogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
@@ -27,7 +38,7 @@ public:
 
     static void Write(LogType type, std::string_view text, std::string_view stackTrace);
     static void Write(LogType type, std::string_view text,
-                      std::source_location where = std::source_location::current());
+                      CodePlace where = {});
 
     // Replaces the printing sink and returns the one it replaced; an empty sink turns printing
     // off. Subscribers are unaffected.
@@ -36,18 +47,18 @@ public:
     static Sink StdoutSink();
 
     // "file:line (function)" for a place in the code.
-    static std::string TraceOf(const std::source_location& where);
+    static std::string TraceOf(const CodePlace& where);
 };
 
 namespace Debug {
-void Log(std::string_view text, std::source_location where = std::source_location::current());
+void Log(std::string_view text, CodePlace where = {});
 void LogWarning(std::string_view text,
-                std::source_location where = std::source_location::current());
-void LogError(std::string_view text, std::source_location where = std::source_location::current());
+                CodePlace where = {});
+void LogError(std::string_view text, CodePlace where = {});
 void LogException(std::string_view text,
-                  std::source_location where = std::source_location::current());
+                  CodePlace where = {});
 void LogAssertion(std::string_view text,
-                  std::source_location where = std::source_location::current());
+                  CodePlace where = {});
 }  // namespace Debug
 
 }  // namespace Quarn::Engine

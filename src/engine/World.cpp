@@ -10,7 +10,6 @@
 namespace Quarn::Engine {
 
 namespace {
-constexpr StepMask Bit(Step s) { return static_cast<StepMask>(1u << static_cast<unsigned>(s)); }
 constexpr std::size_t Index(Step s) { return static_cast<std::size_t>(s); }
 }  // namespace
 

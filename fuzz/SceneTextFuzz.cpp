@@ -1,0 +1,15 @@
+// Scene data text: any bytes either parse or give a syntax error naming a line and column.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/SceneNode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        Quarn::Engine::SceneNode::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const Quarn::Engine::SceneSyntaxError& e) {
+        if (e.line < 1 || e.column < 1) __builtin_trap();
+    }
+    return 0;
+}

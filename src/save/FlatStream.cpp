@@ -460,23 +460,25 @@ bool ReadArrayOf(In& in, std::uint8_t code, std::int32_t length, Value& v) {
     }
 }
 
-}  // namespace
-
-bool Read(std::span<const std::uint8_t> data, ValueList& out) {
-    In in(data);
+// What the member table says beyond the list's class name and entry names.
+struct Table {
     std::int32_t libraryId = 0;
+    std::uint8_t binary[64];
+    std::uint8_t code[64];
+};
+
+// The member table, from the library record to the end of the class record's member types,
+// read into the list (its class name and its entries, named, without values).
+bool ReadTable(In& in, ValueList& out, Table& table) {
     std::string_view text;
-    if (!in.Expect(kHeader) || !in.ExpectInt(kRootId) || !in.ExpectInt(-1) || !in.ExpectInt(1) ||
-        !in.ExpectInt(0)) {
+    if (!in.Expect(kBinaryLibrary) || !in.Raw(table.libraryId) || table.libraryId == kRootId ||
+        !in.Text(text)) {
         return false;
     }
-    if (!in.Expect(kBinaryLibrary) || !in.Raw(libraryId) || libraryId == kRootId || !in.Text(text))
-        return false;
     if (!in.Expect(kClassWithMembersAndTypes) || !in.ExpectInt(kRootId)) return false;
     std::int32_t count = 0;
     if (!in.Text(text) || !in.Raw(count) || count < 0 || count > 64) return false;
 
-    // Read straight into the caller's list: on failure the caller drops it.
     out.SetClassName(text);
     auto& entries = out.Entries();
     entries.resize(static_cast<std::size_t>(count));
@@ -503,20 +505,63 @@ bool Read(std::span<const std::uint8_t> data, ValueList& out) {
             if (SameName(entries[k].name, entries[i].name)) return false;
         }
     }
-    std::uint8_t binary[64], code[64];
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!in.Byte(binary[i])) return false;
-        if (binary[i] != kPrimitive && binary[i] != kString && binary[i] != kObject &&
-            binary[i] != kPrimitiveArray) {
+        std::uint8_t& binary = table.binary[i];
+        if (!in.Byte(binary)) return false;
+        if (binary != kPrimitive && binary != kString && binary != kObject && binary != kPrimitiveArray)
             return false;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        table.code[i] = 0;
+        const std::uint8_t binary = table.binary[i];
+        if ((binary == kPrimitive || binary == kPrimitiveArray) && !in.Byte(table.code[i]))
+            return false;
+    }
+    return in.ExpectInt(table.libraryId);
+}
+
+// Every stream of a record carries the same member table, and the game reads the same few
+// records again and again. The thread keeps the last table it accepted, as bytes and as read:
+// a stream with those same bytes there holds that same table, already checked.
+struct LastTable {
+    static constexpr std::size_t kMaxBytes = 1024;  // a record's table is far smaller
+    std::vector<std::uint8_t> bytes;
+    ValueList list;
+    Table table;
+};
+
+}  // namespace
+
+bool Read(std::span<const std::uint8_t> data, ValueList& out) {
+    In in(data);
+    if (!in.Expect(kHeader) || !in.ExpectInt(kRootId) || !in.ExpectInt(-1) || !in.ExpectInt(1) ||
+        !in.ExpectInt(0)) {
+        return false;
+    }
+    // Read straight into the caller's list: on failure the caller drops it.
+    thread_local LastTable last;
+    Table read;
+    const Table* table = &read;
+    const std::size_t known = last.bytes.size();
+    if (known && in.Remaining() >= known && std::memcmp(in.Here(), last.bytes.data(), known) == 0) {
+        out = last.list;
+        in.Skip(known);
+        table = &last.table;
+    } else {
+        const std::uint8_t* begin = in.Here();
+        if (!ReadTable(in, out, read)) return false;
+        const auto size = static_cast<std::size_t>(in.Here() - begin);
+        if (size <= LastTable::kMaxBytes) {
+            last.bytes.assign(begin, in.Here());
+            last.list = out;
+            last.table = read;
         }
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        code[i] = 0;
-        if ((binary[i] == kPrimitive || binary[i] == kPrimitiveArray) && !in.Byte(code[i]))
-            return false;
-    }
-    if (!in.ExpectInt(libraryId)) return false;
+    const auto& binary = table->binary;
+    const auto& code = table->code;
+    const std::int32_t libraryId = table->libraryId;
+    auto& entries = out.Entries();
+    std::string_view text;
 
     // Every id in the stream, to refuse a repeated one as the codec does.
     std::int32_t ids[130];

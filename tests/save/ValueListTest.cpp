@@ -67,6 +67,14 @@ TEST(ValueList, RecordsSavedInTurnGiveTheirOwnBytes) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->nick, Text("Driver"));
     EXPECT_EQ(again->cash, 123456);
+    // The same member table with other values: the values are this stream's own.
+    player.nick = "Other";
+    player.cash = -1;
+    auto other = std::dynamic_pointer_cast<Save::SvPlayer>(
+        StSerializer::Deserialize(StSerializer::Serialize(player).value()));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->nick, Text("Other"));
+    EXPECT_EQ(other->cash, -1);
 }
 
 TEST(ValueList, NamesOutliveTheStreamAndTheListTheyWereReadInto) {

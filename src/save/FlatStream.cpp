@@ -193,7 +193,9 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 bool Write(const ValueList& info, std::string_view libraryName, std::vector<std::uint8_t>& out) {
-    const auto& entries = info.Entries();
+    // A span of its own: a byte written to the output may alias anything, and the list's
+    // vector would be loaded again after each one.
+    const std::span<const Entry> entries(info.Entries());
     std::uint8_t binary[64], code[64];
     if (entries.size() > 64 || info.Failed()) return false;
     constexpr std::size_t kMaxText =
@@ -560,7 +562,7 @@ bool Read(std::span<const std::uint8_t> data, ValueList& out) {
     const auto& binary = table->binary;
     const auto& code = table->code;
     const std::int32_t libraryId = table->libraryId;
-    auto& entries = out.Entries();
+    const std::span<Entry> entries(out.Entries());  // not loaded again after each value
     std::string_view text;
 
     // Every id in the stream, to refuse a repeated one as the codec does.

@@ -1,6 +1,5 @@
 #include "save/FlatStream.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -413,6 +412,19 @@ bool ReadPrimitive(In& in, std::uint8_t code, Value& v) {
     }
 }
 
+// True when every byte is 0 or 1, looked at eight bytes at a time.
+bool AllBools(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t others = 0;  // every bit but the lowest of each byte
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        others |= word & 0xFEFEFEFEFEFEFEFEull;
+    }
+    for (; i < n; ++i) others |= p[i] & 0xFEu;
+    return others == 0;
+}
+
 template <class T>
 bool ReadArray(In& in, std::int32_t length, Value& v) {
     const auto n = static_cast<std::size_t>(length);
@@ -420,7 +432,7 @@ bool ReadArray(In& in, std::int32_t length, Value& v) {
     if (in.Remaining() / size < n) return false;
     if constexpr (std::is_same_v<T, bool>) {
         const std::uint8_t* p = in.Here();
-        if (std::any_of(p, p + n, [](std::uint8_t b) { return b > 1; })) return false;
+        if (!AllBools(p, n)) return false;
         std::vector<Detail::BoolSlot> items(n);
         if (n) std::memcpy(items.data(), p, n);
         v = Array<bool>(std::move(items));

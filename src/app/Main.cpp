@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/SaveTool.h"
+#include "engine/Application.h"
 #include "engine/Levels.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -98,7 +99,7 @@ int Main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir,
                    "the folder for save files and preferences (default: $TARNWICK_DATA_DIR, else the XDG folders)");
     app.add_option("--seed", o.seed, "seed of the random generator (default: a random seed)");
-    app.set_version_flag("--version", std::string(TARNWICK_VERSION));
+    app.set_version_flag("--version", Application::Version());
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -5,7 +5,7 @@
 #include "engine/Storage.h"
 
 #ifndef TARNWICK_VERSION
-#define TARNWICK_VERSION "0.1.0"
+#error "the build gives the version (the project version in CMakeLists.txt)"
 #endif
 
 namespace Quarn::Engine {

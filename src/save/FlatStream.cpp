@@ -1,5 +1,6 @@
 #include "save/FlatStream.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -103,36 +104,85 @@ constexpr std::size_t TextSize(std::size_t n) {
     return 5 + n;
 }
 
-// The member type (binary type and primitive code) of a flat value; false when not flat.
+// The member type the direct path writes for a kind of value: binary type and primitive code.
+struct MemberType {
+    bool flat = false;
+    std::uint8_t binary = 0;
+    std::uint8_t code = 0;
+};
+
+template <class X>
+constexpr MemberType MemberTypeOf() {
+    using E = typename ArrayElement<X>::type;
+    if constexpr (std::is_same_v<X, std::monostate>) {
+        return {true, kObject, 0};
+    } else if constexpr (std::is_same_v<X, std::string>) {
+        return {true, kString, 0};
+    } else if constexpr (CodeOf<X>() != 0) {
+        return {true, kPrimitive, CodeOf<X>()};
+    } else if constexpr (!std::is_void_v<E>) {
+        if constexpr (CodeOf<E>() != 0) return {true, kPrimitiveArray, CodeOf<E>()};
+    }
+    return {};
+}
+
+template <std::size_t... I>
+constexpr std::array<MemberType, sizeof...(I)> MemberTypes(std::index_sequence<I...>) {
+    return {MemberTypeOf<std::variant_alternative_t<I, Value>>()...};
+}
+
+// By the value's index, so that typing a member takes no call through the variant.
+constexpr auto kMemberTypes = MemberTypes(std::make_index_sequence<std::variant_size_v<Value>>{});
+
+// The member type of a flat value; false when not flat. An absent array is written as null.
 bool TypeOf(const Value& v, std::uint8_t& binary, std::uint8_t& code) {
-    return std::visit(
-        [&](const auto& x) {
-            using X = std::decay_t<decltype(x)>;
-            using E = typename ArrayElement<X>::type;
-            if constexpr (std::is_same_v<X, std::monostate>) {
-                binary = kObject;
-                return true;
-            } else if constexpr (std::is_same_v<X, std::string>) {
-                binary = kString;
-                return true;
-            } else if constexpr (CodeOf<X>() != 0) {
-                binary = kPrimitive;
-                code = CodeOf<X>();
-                return true;
-            } else if constexpr (!std::is_void_v<E>) {
-                if constexpr (CodeOf<E>() != 0) {
-                    if (x.IsNull()) {
-                        binary = kObject;
-                    } else {
-                        binary = kPrimitiveArray;
-                        code = CodeOf<E>();
-                    }
-                    return true;
-                }
-            }
-            return false;
-        },
-        v);
+    const MemberType type = kMemberTypes[v.index()];
+    binary = type.binary;
+    code = type.code;
+    if (binary == kPrimitiveArray) {
+        const bool isNull = std::visit(
+            [](const auto& x) {
+                if constexpr (requires { x.IsNull(); }) return x.IsNull();
+                else return false;
+            },
+            v);
+        if (isNull) binary = kObject;
+    }
+    return type.flat;
+}
+
+template <class T>
+void WriteScalar(Out& o, const Value& v) {
+    o.Raw(std::get<T>(v));
+}
+
+// A primitive member's value, by its primitive code.
+void WritePrimitive(Out& o, std::uint8_t code, const Value& v) {
+    switch (code) {
+        case 1:
+            o.Byte(std::get<bool>(v) ? 1 : 0);
+            return;
+        case 2:
+            return WriteScalar<std::uint8_t>(o, v);
+        case 6:
+            return WriteScalar<double>(o, v);
+        case 7:
+            return WriteScalar<std::int16_t>(o, v);
+        case 8:
+            return WriteScalar<std::int32_t>(o, v);
+        case 9:
+            return WriteScalar<std::int64_t>(o, v);
+        case 10:
+            return WriteScalar<std::int8_t>(o, v);
+        case 11:
+            return WriteScalar<float>(o, v);
+        case 14:
+            return WriteScalar<std::uint16_t>(o, v);
+        case 15:
+            return WriteScalar<std::uint32_t>(o, v);
+        case 16:
+            return WriteScalar<std::uint64_t>(o, v);
+    }
 }
 
 // The length of the ASCII run the text starts with, found eight bytes at a time.
@@ -280,15 +330,7 @@ bool Write(const ValueList& info, std::string_view libraryName, std::vector<std:
                 o.Byte(kMemberReference);
                 o.Raw(nextId++);
             } else {
-                std::visit(
-                    [&](const auto& x) {
-                        using X = std::decay_t<decltype(x)>;
-                        if constexpr (std::is_same_v<X, bool>)
-                            o.Byte(x ? 1 : 0);
-                        else if constexpr (CodeOf<X>() != 0)
-                            o.Raw(x);
-                    },
-                    v);
+                WritePrimitive(o, code[i], v);
             }
         }
         for (std::size_t a = 0; a < arrayCount; ++a) {

@@ -21,22 +21,20 @@ std::string_view ValueList::KeepText(std::string_view text) {
     return kept;
 }
 
-Entry* ValueList::Append(std::string_view name) {
+bool ValueList::MayAdd(std::string_view name) {
     if (name.empty() || Find(name)) {
         MarkFailed("duplicate or empty member name: " + std::string(name));
-        return nullptr;
+        return false;
     }
-    Entry& e = entries_.emplace_back();
-    e.name = name;
-    return &e;
+    return true;
 }
 
 void ValueList::Add(std::string_view name, Value value, std::string_view className) {
-    Entry* e = Append(name);
-    if (!e) return;
-    e->name = KeepText(name);
-    e->value = std::move(value);
-    e->className = KeepText(className);
+    if (!MayAdd(name)) return;
+    Entry& e = entries_.emplace_back();
+    e.name = KeepText(name);
+    e.value = std::move(value);
+    e.className = KeepText(className);
 }
 
 const Entry* ValueList::Find(std::string_view name) const {

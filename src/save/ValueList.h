@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -62,6 +63,12 @@ private:
 };
 
 struct Entry {
+    Entry() = default;
+    // The value built in place, as the list's own entry.
+    template <class T, class... Args>
+    Entry(std::string_view n, std::in_place_type_t<T> type, Args&&... args)
+        : name(n), value(type, std::forward<Args>(args)...) {}
+
     // Static text of the record's code, or text the list keeps (see ValueList::KeepText).
     std::string_view name;
     Value value;
@@ -110,12 +117,12 @@ public:
                     return;
                 }
             }
-            if (Entry* e = Append(name.Text())) e->value.template emplace<T>(value);
+            if (MayAdd(name.Text())) entries_.emplace_back(name.Text(), std::in_place_type<T>, value);
         }
     }
     void AddValue(MemberName name, const char* text) { AddValue(name, std::string_view(text)); }
     void AddValue(MemberName name, std::string_view text) {
-        if (Entry* e = Append(name.Text())) e->value.emplace<std::string>(text);
+        if (MayAdd(name.Text())) entries_.emplace_back(name.Text(), std::in_place_type<std::string>, text);
     }
 
     // A copy of the text that lives as long as the list or any copy of it, for entry names
@@ -137,9 +144,9 @@ public:
     const std::string& FailReason() const { return failReason_; }
 
 private:
-    // The new entry (value still null), or nothing when the name may not be added. The entry
-    // names itself with the given text, which must outlive the list: static, or kept by it.
-    Entry* Append(std::string_view name);
+    // False (and the list failed) when the name may not be added. An entry's name text must
+    // outlive the list: static, or kept by it.
+    bool MayAdd(std::string_view name);
 
     static constexpr std::size_t kUsualSize = 12;
     std::string className_;

@@ -91,10 +91,15 @@ public:
             if (n) b |= 0x80;
             Byte(b);
         } while (n);
-        Bytes(s.data(), s.size());
+        if (s.size() > kShortText) return Bytes(s.data(), s.size());
+        // Member names are short: copied in place, without a library call for each.
+        std::uint8_t* p = p_;
+        for (const char c : s) *p++ = static_cast<std::uint8_t>(c);
+        p_ = p;
     }
 
 private:
+    static constexpr std::size_t kShortText = 16;
     std::vector<std::uint8_t>& out_;
     std::uint8_t* p_;
 };
@@ -149,6 +154,30 @@ bool TypeOf(const Value& v, std::uint8_t& binary, std::uint8_t& code) {
         if (isNull) binary = kObject;
     }
     return type.flat;
+}
+
+// A primitive array's elements as the stream holds them: their count and their bytes
+// (little-endian; a bool slot is one byte holding 0 or 1). Nothing for any other value.
+struct Elements {
+    std::size_t count = 0;
+    const void* data = nullptr;
+    std::size_t bytes = 0;
+};
+
+Elements ElementsOf(const Value& v) {
+    return std::visit(
+        [](const auto& x) -> Elements {
+            using E = typename ArrayElement<std::decay_t<decltype(x)>>::type;
+            if constexpr (!std::is_void_v<E>) {
+                if constexpr (CodeOf<E>() != 0) {
+                    if (x.IsNull()) return {};
+                    const auto& items = x.Items();
+                    return {items.size(), items.data(), items.size() * sizeof(items[0])};
+                }
+            }
+            return {};
+        },
+        v);
 }
 
 template <class T>
@@ -250,7 +279,6 @@ bool Write(const ValueList& info, std::string_view libraryName, std::vector<std:
     constexpr std::size_t kMaxText =
         static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     if (libraryName.size() > kMaxText || info.ClassName().size() > kMaxText) return false;
-    bool tooLong = false;
     std::size_t capacity =
         17 + 5 + TextSize(libraryName.size()) + 9 + TextSize(info.ClassName().size()) + 4 + 1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -263,17 +291,9 @@ bool Write(const ValueList& info, std::string_view libraryName, std::vector<std:
             if (s->size() > kMaxText || !IsValidUtf8(*s)) return false;
             capacity += 5 + TextSize(s->size());
         } else if (binary[i] == kPrimitiveArray) {
-            std::visit(
-                [&](const auto& x) {
-                    using E = typename ArrayElement<std::decay_t<decltype(x)>>::type;
-                    if constexpr (!std::is_void_v<E>) {
-                        if (x.Items().size() > kMaxText) tooLong = true;
-                        capacity +=
-                            10 + x.Items().size() * (std::is_same_v<E, bool> ? 1 : sizeof(E));
-                    }
-                },
-                e.value);
-            if (tooLong) return false;
+            const Elements elements = ElementsOf(e.value);
+            if (elements.count > kMaxText) return false;
+            capacity += 10 + elements.bytes;
         }
     }
     {
@@ -337,21 +357,10 @@ bool Write(const ValueList& info, std::string_view libraryName, std::vector<std:
             const std::size_t i = arrays[a];
             o.Byte(kArraySinglePrimitive);
             o.Raw(arrayIds[a]);
-            std::visit(
-                [&](const auto& x) {
-                    using X = std::decay_t<decltype(x)>;
-                    using E = typename ArrayElement<X>::type;
-                    if constexpr (!std::is_void_v<E>) {
-                        if constexpr (CodeOf<E>() != 0) {
-                            const auto& items = x.Items();
-                            o.Raw(static_cast<std::int32_t>(items.size()));
-                            o.Byte(CodeOf<E>());
-                            // A bool slot is one byte holding 0 or 1, as the stream has it.
-                            o.Bytes(items.data(), items.size() * sizeof(items[0]));
-                        }
-                    }
-                },
-                entries[i].value);
+            const Elements elements = ElementsOf(entries[i].value);
+            o.Raw(static_cast<std::int32_t>(elements.count));
+            o.Byte(code[i]);
+            o.Bytes(elements.data, elements.bytes);
         }
         o.Byte(kMessageEnd);
     }

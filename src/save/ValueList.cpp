@@ -6,7 +6,7 @@ namespace Quarn::Serialization::Generic {
 
 void ValueList::Clear(std::string_view className) {
     entries_.clear();
-    className_.assign(className);
+    if (className_ != className) className_.assign(className);  // mostly the same record again
     failed_ = false;
     failReason_.clear();
     kept_.clear();
@@ -21,12 +21,8 @@ std::string_view ValueList::KeepText(std::string_view text) {
     return kept;
 }
 
-bool ValueList::MayAdd(std::string_view name) {
-    if (name.empty() || Find(name)) {
-        MarkFailed("duplicate or empty member name: " + std::string(name));
-        return false;
-    }
-    return true;
+void ValueList::RefuseName(std::string_view name) {
+    MarkFailed("duplicate or empty member name: " + std::string(name));
 }
 
 void ValueList::Add(std::string_view name, Value value, std::string_view className) {
@@ -35,13 +31,6 @@ void ValueList::Add(std::string_view name, Value value, std::string_view classNa
     e.name = KeepText(name);
     e.value = std::move(value);
     e.className = KeepText(className);
-}
-
-const Entry* ValueList::Find(std::string_view name) const {
-    for (const Entry& e : entries_) {
-        if (SameName(e.name, name)) return &e;
-    }
-    return nullptr;
 }
 
 void ValueList::MarkFailed(std::string reason) {

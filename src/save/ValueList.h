@@ -129,7 +129,12 @@ public:
     // read from a stream.
     std::string_view KeepText(std::string_view text);
 
-    const Entry* Find(std::string_view name) const;
+    const Entry* Find(std::string_view name) const {
+        for (const Entry& e : entries_) {
+            if (SameName(e.name, name)) return &e;
+        }
+        return nullptr;
+    }
     const std::vector<Entry>& Entries() const { return entries_; }
     std::vector<Entry>& Entries() { return entries_; }
     std::size_t Size() const { return entries_.size(); }
@@ -146,7 +151,12 @@ public:
 private:
     // False (and the list failed) when the name may not be added. An entry's name text must
     // outlive the list: static, or kept by it.
-    bool MayAdd(std::string_view name);
+    bool MayAdd(std::string_view name) {
+        if (!name.empty() && !Find(name)) return true;
+        RefuseName(name);
+        return false;
+    }
+    void RefuseName(std::string_view name);
 
     static constexpr std::size_t kUsualSize = 12;
     std::string className_;

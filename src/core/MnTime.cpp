@@ -11,29 +11,31 @@ void MnTime::SetPause(bool status) {
     onPause.Raise(isPaused);
 }
 
-void MnTime::Update() {
+namespace {
+// One step's four values: its length scaled by the game clock, the frame's unscaled length, and
+// the smoothed frame length scaled and not. The physics step has no unscaled or smoothed
+// length of its own: the frame's stand in.
+void Capture(float length, float& scaled, float& unscaled, float& smooth, float& smoothUnscaled) {
     using Engine::Time;
-    deltaTime = Time::deltaTime() * timeScale;
-    unscaledDeltaTime = Time::unscaledDeltaTime();
-    smoothDeltaTime = Time::smoothDeltaTime() * timeScale;
-    smoothUnscaledDeltaTime = Time::smoothDeltaTime();
+    scaled = length * MnTime::timeScale;
+    unscaled = Time::unscaledDeltaTime();
+    smooth = Time::smoothDeltaTime() * MnTime::timeScale;
+    smoothUnscaled = Time::smoothDeltaTime();
+}
+}  // namespace
+
+void MnTime::Update() {
+    Capture(Engine::Time::deltaTime(), deltaTime, unscaledDeltaTime, smoothDeltaTime, smoothUnscaledDeltaTime);
 }
 
 void MnTime::FixedUpdate() {
-    using Engine::Time;
-    // The physics step has no unscaled or smoothed length of its own: the frame's stand in.
-    fixedDeltaTime = Time::fixedDeltaTime() * timeScale;
-    unscaledFixedDeltaTime = Time::unscaledDeltaTime();
-    smoothFixedDeltaTime = Time::smoothDeltaTime() * timeScale;
-    smoothUnscaledFixedDeltaTime = Time::smoothDeltaTime();
+    Capture(Engine::Time::fixedDeltaTime(), fixedDeltaTime, unscaledFixedDeltaTime, smoothFixedDeltaTime,
+            smoothUnscaledFixedDeltaTime);
 }
 
 void MnTime::LateUpdate() {
-    using Engine::Time;
-    lateDeltaTime = Time::deltaTime() * timeScale;
-    unscaledLateDeltaTime = Time::unscaledDeltaTime();
-    smoothLateDeltaTime = Time::smoothDeltaTime() * timeScale;
-    smoothUnscaledLateDeltaTime = Time::smoothDeltaTime();
+    Capture(Engine::Time::deltaTime(), lateDeltaTime, unscaledLateDeltaTime, smoothLateDeltaTime,
+            smoothUnscaledLateDeltaTime);
 }
 
 namespace {

@@ -42,7 +42,11 @@ bool StPlayerPrefs::Set(const std::string& key, std::span<const std::uint8_t> da
 std::vector<StPlayerPrefs::StoredCopy> StPlayerPrefs::Copies(const std::string& key) {
     std::vector<StoredCopy> copies;
     if (!IsValidKey(key)) return copies;
-    if (auto bytes = FS::ReadFile(FilePath(key))) copies.push_back({Source::File, std::move(*bytes)});
+    const std::filesystem::path path = FilePath(key);
+    // A save cut short by the process dying leaves its temporary beside the file; loading
+    // (once a record per start) is when those are cleared.
+    FS::RemoveStaleTemporaries(path);
+    if (auto bytes = FS::ReadFile(path)) copies.push_back({Source::File, std::move(*bytes)});
     if (Engine::PlayerPrefs::HasKey(key)) {
         if (auto bytes = Base64::Decode(Engine::PlayerPrefs::GetString(key))) {
             copies.push_back({Source::Preference, std::move(*bytes)});

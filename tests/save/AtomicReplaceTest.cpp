@@ -95,6 +95,14 @@ TEST_F(AtomicReplaceTest, AKilledSaveLeavesTheOldStreamOrTheNewOne) {
     // Some kills must have landed during a save, or the test proved nothing.
     EXPECT_GT(killedMidWay, 0);
     RecordProperty("killedDuringASave", killedMidWay);
+
+    // The next load clears the temporaries that the killed saves left behind.
+    SvPlayer loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.cash, previous);
+    for (const auto& entry : std::filesystem::directory_iterator(StPlayerPrefs::FilePath("SvPlayer").parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
 }
 
 }  // namespace

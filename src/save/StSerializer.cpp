@@ -279,11 +279,16 @@ bool StSerializer::IsRegistered(std::string_view fullClassName) {
 
 void StSerializer::FailDeserialize() { Engine::Debug::LogWarning("Fail Deserialize"); }
 
+// Flat records take the direct path; anything else goes through the generic codec.
+std::vector<std::uint8_t> StSerializer::Encode(const ValueList& info) {
+    std::vector<std::uint8_t> out;
+    if (FlatStream::Write(info, kLibraryName, out)) return out;
+    return N::Write(N::Value(ToGraph(info, 0)));
+}
+
 std::optional<std::vector<std::uint8_t>> StSerializer::Write(const ValueList& info) {
     try {
-        std::vector<std::uint8_t> out;
-        if (FlatStream::Write(info, kLibraryName, out)) return out;
-        return N::Write(N::Value(ToGraph(info, 0)));
+        return Encode(info);
     } catch (const std::exception&) {
         FailSerialize();
         return std::nullopt;
@@ -295,9 +300,7 @@ std::optional<std::vector<std::uint8_t>> StSerializer::Serialize(const ISerializ
         ScratchList scratch(source.FullClassName());
         ValueList& info = *scratch;
         source.GetObjectData(info);
-        std::vector<std::uint8_t> out;
-        if (FlatStream::Write(info, kLibraryName, out)) return out;
-        return N::Write(N::Value(ToGraph(info, 0)));
+        return Encode(info);
     } catch (const std::exception&) {
         FailSerialize();
         return std::nullopt;

@@ -64,6 +64,8 @@ public:
     static std::optional<ValueList> ReadList(std::span<const std::uint8_t> data);
 
 private:
+    // Throws when the list cannot be written.
+    static std::vector<std::uint8_t> Encode(const ValueList& info);
     static RecordPtr Rebuild(std::span<const std::uint8_t> data, bool& isNull);
     static void FailDeserialize();
 };

@@ -19,7 +19,6 @@ class Transform;
 class Routine;
 class RoutineHandle;
 struct TypeInfo;
-struct Value;
 
 // Steps that the world walks from contiguous lists, in list order.
 enum class Step : std::uint8_t { FixedUpdate, Update, LateUpdate, ApplicationFocus, ApplicationPause, Count };

@@ -30,10 +30,4 @@ private:
     ObjectId id_;
 };
 
-// The handle as another type when the target is one, else null.
-template <class To, class From>
-Handle<To> HandleCast(const Handle<From>& h) {
-    return Handle<To>(dynamic_cast<To*>(h.Get()));
-}
-
 }  // namespace Quarn::Engine

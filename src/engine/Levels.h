@@ -10,6 +10,8 @@
 
 namespace Quarn::Engine {
 
+struct ParsedScene;
+
 struct LoadOperation {
     float progress = 0;   // 0.9 once the file is parsed, 1 when the level is in
     bool isDone = false;
@@ -36,7 +38,7 @@ public:
 
 private:
     static void Poll();
-    static void Complete(int index, const struct ParsedScene& parsed);
+    static void Complete(int index, const ParsedScene& parsed);
 };
 
 }  // namespace Quarn::Engine

@@ -14,7 +14,6 @@ struct Slot {
 struct ObjectTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so that index 0 means null
     std::vector<std::uint32_t> free;
-    int live = 0;
 };
 
 // Never destroyed: objects still alive at exit may be freed after every other static.
@@ -36,7 +35,6 @@ Object::Object() {
     }
     t.slots[index].object = this;
     id_ = {index, t.slots[index].generation};
-    ++t.live;
 }
 
 Object::~Object() {
@@ -46,7 +44,6 @@ Object::~Object() {
     s.object = nullptr;
     ++s.generation;
     t.free.push_back(id_.index);
-    --t.live;
 }
 
 Object* Object::Find(ObjectId id) {
@@ -55,7 +52,5 @@ Object* Object::Find(ObjectId id) {
     const Slot& s = t.slots[id.index];
     return s.generation == id.generation ? s.object : nullptr;
 }
-
-int Object::LiveCount() { return Table().live; }
 
 }  // namespace Quarn::Engine

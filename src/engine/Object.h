@@ -23,8 +23,6 @@ public:
 
     // The object behind an id, or null once it has been destroyed.
     static Object* Find(ObjectId id);
-    // Live objects in the table, for leak checks in tests.
-    static int LiveCount();
 
 protected:
     Object();

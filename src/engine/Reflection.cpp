@@ -49,12 +49,6 @@ void TypeRegistry::Add(TypeInfo& info) {
     info.registered = true;
 }
 
-std::vector<const TypeInfo*> TypeRegistry::All() {
-    std::vector<const TypeInfo*> all;
-    for (const auto& [name, info] : Names()) all.push_back(info);
-    return all;
-}
-
 void Detail::LoadFloats(float* out, int count, const SceneNode& n, int minCount) {
     if (minCount < 0) minCount = count;
     LoadContext::ExpectKind(n, SceneNode::Kind::Array);

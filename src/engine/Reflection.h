@@ -85,7 +85,6 @@ struct TypeInfo {
     std::unique_ptr<Component> (*create)() = nullptr;  // null for types scene data cannot add
     StepMask steps = 0;
     bool registered = false;
-    const std::type_info* cppType = nullptr;
     // Tests whether an object is of this type (or derived from it).
     bool (*isInstance)(const Object&) = nullptr;
 
@@ -99,7 +98,6 @@ class TypeRegistry {
 public:
     static const TypeInfo* Find(std::string_view name);
     static void Add(TypeInfo& info);
-    static std::vector<const TypeInfo*> All();
 };
 
 template <class T>
@@ -178,7 +176,6 @@ TypeInfo& TypeOf() {
     static TypeInfo info = [] {
         TypeInfo i;
         i.name = typeid(T).name();
-        i.cppType = &typeid(T);
         if constexpr (std::is_base_of_v<Component, T>) {
             i.steps = StepsOf<T>();
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {

@@ -179,8 +179,8 @@ private:
         g->level = level_;
         for (const auto& [key, value] : n.Members()) {
             try {
-                if (key == "name" || key == "template") {
-                } else if (key == "tag") {
+                if (key == "name" || key == "template") continue;  // read above
+                if (key == "tag") {
                     FieldCodec<std::string>::Load(g->tag, value, *this);
                 } else if (key == "layer") {
                     FieldCodec<int>::Load(g->layer, value, *this);
@@ -245,8 +245,6 @@ private:
                     field->load(p.component, value, *this);
                 } catch (const FieldError& e) {
                     Throw(e.line, p.path, e.what(), type.name, key);
-                } catch (const SceneError&) {
-                    throw;
                 }
             }
         }

@@ -17,8 +17,9 @@ Root& TheRoot() {
     return root;
 }
 
-// A name may only step down into the resources folder.
-bool Acceptable(std::string_view name) {
+}  // namespace
+
+bool Resources::IsInsidePath(std::string_view name) {
     if (name.empty()) return false;
     if (name.find('\0') != std::string_view::npos || name.find('\\') != std::string_view::npos)
         return false;
@@ -29,8 +30,6 @@ bool Acceptable(std::string_view name) {
     }
     return p.has_filename();
 }
-
-}  // namespace
 
 void Resources::SetContentRoot(const std::filesystem::path& root) {
     Root& r = TheRoot();
@@ -45,7 +44,7 @@ std::filesystem::path Resources::ContentRoot() {
 }
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view name) {
-    if (!Acceptable(name)) return std::nullopt;
+    if (!IsInsidePath(name)) return std::nullopt;
     const std::filesystem::path base = ContentRoot() / "resources" / std::string(name);
     for (const char* extension : {".txt", ".xml"}) {
         std::filesystem::path candidate = base;

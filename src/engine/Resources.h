@@ -16,6 +16,9 @@ public:
     static std::filesystem::path ContentRoot();
 
     static std::optional<std::string> LoadText(std::string_view name);
+    // Whether a relative path only steps down from the folder it is taken in: not empty, not
+    // absolute, no ".." step, no backslash or NUL. Every content path is checked with it.
+    static bool IsInsidePath(std::string_view name);
     // The file a resource name stands for, if the name is acceptable and the file exists.
     static std::optional<std::filesystem::path> Find(std::string_view name);
 };

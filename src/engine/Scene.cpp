@@ -39,12 +39,10 @@ std::filesystem::path Content::Root() { return Resources::ContentRoot(); }
 void Content::SetRoot(const std::filesystem::path& root) { Resources::SetContentRoot(root); }
 
 std::filesystem::path Content::Resolve(std::string_view contentPath) {
-    std::filesystem::path p(contentPath);
-    bool bad = contentPath.empty() || p.is_absolute() || contentPath.find('\\') != std::string_view::npos ||
-               contentPath.find('\0') != std::string_view::npos;
-    for (const auto& part : p) bad = bad || part == "..";
-    if (bad) throw SceneError(std::string(contentPath), 0, "", "", "", "not a path inside the content folder");
-    return Root() / p;
+    if (!Resources::IsInsidePath(contentPath)) {
+        throw SceneError(std::string(contentPath), 0, "", "", "", "not a path inside the content folder");
+    }
+    return Root() / std::filesystem::path(contentPath);
 }
 
 ParsedScene ParseSceneFile(std::string_view contentPath) {

@@ -177,44 +177,32 @@ void Guarded(Component& c, const char* step, F&& f) {
 }
 }  // namespace
 
-void World::Walk(Step step) {
+template <class F>
+void World::WalkList(Step step, const char* stepName, F call) {
     StepList& list = steps_[Index(step)];
     ++list.walking;
-    const std::size_t n = list.items.size();
-    switch (step) {
-        case Step::FixedUpdate:
-            for (std::size_t i = 0; i < n; ++i)
-                if (Component* c = list.items[i]) Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-            break;
-        case Step::Update:
-            for (std::size_t i = 0; i < n; ++i)
-                if (Component* c = list.items[i]) Guarded(*c, "Update", [c] { c->Update(); });
-            break;
-        case Step::LateUpdate:
-            for (std::size_t i = 0; i < n; ++i)
-                if (Component* c = list.items[i]) Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
-            break;
-        default: break;
+    // Components added during the walk join it next time; removed ones leave a hole till then.
+    for (std::size_t i = 0, n = list.items.size(); i < n; ++i) {
+        if (Component* c = list.items[i]) Guarded(*c, stepName, [c, &call] { call(*c); });
     }
     if (--list.walking == 0 && list.dirty) Compact(list);
+}
+
+void World::Walk(Step step) {
+    switch (step) {
+        case Step::FixedUpdate: WalkList(step, "FixedUpdate", [](Component& c) { c.FixedUpdate(); }); break;
+        case Step::Update: WalkList(step, "Update", [](Component& c) { c.Update(); }); break;
+        case Step::LateUpdate: WalkList(step, "LateUpdate", [](Component& c) { c.LateUpdate(); }); break;
+        default: break;
+    }
 }
 
 void World::RaiseApplicationFocus(bool focused) {
-    StepList& list = steps_[Index(Step::ApplicationFocus)];
-    ++list.walking;
-    for (std::size_t i = 0, n = list.items.size(); i < n; ++i) {
-        if (Component* c = list.items[i]) Guarded(*c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
-    }
-    if (--list.walking == 0 && list.dirty) Compact(list);
+    WalkList(Step::ApplicationFocus, "OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void World::RaiseApplicationPause(bool paused) {
-    StepList& list = steps_[Index(Step::ApplicationPause)];
-    ++list.walking;
-    for (std::size_t i = 0, n = list.items.size(); i < n; ++i) {
-        if (Component* c = list.items[i]) Guarded(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
-    }
-    if (--list.walking == 0 && list.dirty) Compact(list);
+    WalkList(Step::ApplicationPause, "OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 std::size_t World::StepListSize(Step step) const { return steps_[Index(step)].items.size(); }

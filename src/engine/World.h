@@ -113,6 +113,8 @@ private:
     void Unlisten(Component& c);
     void RunPendingStarts();
     void Walk(Step step);
+    template <class F>
+    void WalkList(Step step, const char* stepName, F call);
     void Compact(StepList& list);
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& component);

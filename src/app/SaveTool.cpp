@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/FileSystem.h"
+#include "engine/Utf8.h"
 #include "save/nrbf/Reader.h"
 #include "save/nrbf/Writer.h"
 
@@ -117,21 +118,7 @@ std::optional<TypeInfo> ImpliedElementType(const TypeInfo& declared) {
 
 std::string Utf8(char32_t cp) {
     std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    Engine::AppendUtf8(s, cp);
     return s;
 }
 

@@ -18,7 +18,9 @@ struct Counter : Component {
     void Update() override { ++n; }
     void FixedUpdate() override { ++n; }
     void LateUpdate() override { ++n; }
-    static void Bind(TypeBuilder<Counter>& t) { t.Field("n", &Counter::n).Field("next", &Counter::next); }
+    static void Bind(TypeBuilder<Counter>& t) {
+        t.Field("n", &Counter::n).Field("next", &Counter::next);
+    }
 };
 const Registered<Counter> registered("BenchCounter");
 
@@ -33,8 +35,9 @@ void BM_ComponentStep(benchmark::State& state) {
     for (int i = 0; i < count; ++i) GameObject::Create("C").AddComponent<Counter>();
     w.Frame();
     for (auto _ : state) w.Frame();
-    state.counters["ns_per_step"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count * 3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count * 3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     w.Reset();
 }
 BENCHMARK(BM_ComponentStep)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -47,11 +50,12 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     for (int i = 1; i < 100; ++i) {
         if (i > 1) children += ",";
         children += R"({"name": "Part)" + std::to_string(i) + R"(", "position": [1, 2, 3],
-          "components": [{"type": "BenchCounter", "n": 3, "next": "Root/Part)" + std::to_string(i % 99 + 1) + R"("}]})";
+          "components": [{"type": "BenchCounter", "n": 3, "next": "Root/Part)" +
+                    std::to_string(i % 99 + 1) + R"("}]})";
     }
     std::ofstream(dir / "templates/Hundred.json")
-        << R"({"objects": [{"name": "Root", "components": [{"type": "BenchCounter"}], "children": [)" << children
-        << "]}]}";
+        << R"({"objects": [{"name": "Root", "components": [{"type": "BenchCounter"}], "children": [)"
+        << children << "]}]}";
     Content::SetRoot(dir);
     World& w = World::Get();
     w.Reset();
@@ -62,8 +66,9 @@ void BM_InstantiateTemplate(benchmark::State& state) {
         DestroyImmediate(g);
         state.ResumeTiming();
     }
-    state.counters["us_per_object"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 100,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     w.Reset();
     std::filesystem::remove_all(dir);
 }

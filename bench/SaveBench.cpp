@@ -57,12 +57,24 @@ void Deserialize(benchmark::State& state, MakeRecord make) {
     }
 }
 
-void BM_SerializeSvPlayer(benchmark::State& s) { Serialize(s, Player); }
-void BM_DeserializeSvPlayer(benchmark::State& s) { Deserialize(s, Player); }
-void BM_SerializeSvMission255(benchmark::State& s) { Serialize(s, Mission255); }
-void BM_DeserializeSvMission255(benchmark::State& s) { Deserialize(s, Mission255); }
-void BM_SerializeSvSettings(benchmark::State& s) { Serialize(s, Settings); }
-void BM_DeserializeSvSettings(benchmark::State& s) { Deserialize(s, Settings); }
+void BM_SerializeSvPlayer(benchmark::State& s) {
+    Serialize(s, Player);
+}
+void BM_DeserializeSvPlayer(benchmark::State& s) {
+    Deserialize(s, Player);
+}
+void BM_SerializeSvMission255(benchmark::State& s) {
+    Serialize(s, Mission255);
+}
+void BM_DeserializeSvMission255(benchmark::State& s) {
+    Deserialize(s, Mission255);
+}
+void BM_SerializeSvSettings(benchmark::State& s) {
+    Serialize(s, Settings);
+}
+void BM_DeserializeSvSettings(benchmark::State& s) {
+    Deserialize(s, Settings);
+}
 BENCHMARK(BM_SerializeSvPlayer);
 BENCHMARK(BM_DeserializeSvPlayer);
 BENCHMARK(BM_SerializeSvMission255);
@@ -74,7 +86,8 @@ BENCHMARK(BM_DeserializeSvSettings);
 class SaveFolder {
 public:
     SaveFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
         Engine::Storage::SetDataDir(path_);

@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        Quarn::Engine::SceneNode::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+        Quarn::Engine::SceneNode::Parse(
+            std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const Quarn::Engine::SceneSyntaxError& e) {
         if (e.line < 1 || e.column < 1) __builtin_trap();
     }

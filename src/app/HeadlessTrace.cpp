@@ -13,7 +13,9 @@ namespace {
 const Engine::Registered<HeadlessTrace> registered("HeadlessTrace");
 }
 
-void HeadlessTrace::Bind(Engine::TypeBuilder<HeadlessTrace>& type) { type.Method("Say", &HeadlessTrace::Say); }
+void HeadlessTrace::Bind(Engine::TypeBuilder<HeadlessTrace>& type) {
+    type.Method("Say", &HeadlessTrace::Say);
+}
 
 void HeadlessTrace::Awake() {
     MnUpdate::onUpdateInterval.Add(this, &HeadlessTrace::OnInterval);
@@ -25,16 +27,21 @@ void HeadlessTrace::OnDestroy() {
     MnTime::onPause.Remove(this, &HeadlessTrace::OnPause);
 }
 
-void HeadlessTrace::Say(std::string text) { Engine::Debug::Log(text); }
+void HeadlessTrace::Say(std::string text) {
+    Engine::Debug::Log(text);
+}
 
 void HeadlessTrace::OnInterval() {
     char line[160];
-    std::snprintf(line, sizeof line, "Interval: frame %lld, real %.3f s, game clock %.4f s a frame%s",
-                  static_cast<long long>(Engine::Time::frameCount()), Engine::Time::realtimeSinceStartup(),
-                  static_cast<double>(MnTime::deltaTime), MnTime::isPaused ? " (paused)" : "");
+    std::snprintf(
+        line, sizeof line, "Interval: frame %lld, real %.3f s, game clock %.4f s a frame%s",
+        static_cast<long long>(Engine::Time::frameCount()), Engine::Time::realtimeSinceStartup(),
+        static_cast<double>(MnTime::deltaTime), MnTime::isPaused ? " (paused)" : "");
     Engine::Debug::Log(line);
 }
 
-void HeadlessTrace::OnPause(bool paused) { Engine::Debug::Log(paused ? "Pause: True" : "Pause: False"); }
+void HeadlessTrace::OnPause(bool paused) {
+    Engine::Debug::Log(paused ? "Pause: True" : "Pause: False");
+}
 
 }  // namespace Quarn::App

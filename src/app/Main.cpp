@@ -4,7 +4,6 @@
 // inlined at our optimisation level.
 #pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <CLI/CLI.hpp>
-
 #include <atomic>
 #include <csignal>
 #include <iostream>
@@ -29,7 +28,9 @@ using namespace Engine;
 
 std::atomic<bool> stopRequested{false};
 
-void OnSignal(int) { stopRequested = true; }
+void OnSignal(int) {
+    stopRequested = true;
+}
 
 struct Options {
     bool headless = false;
@@ -46,16 +47,20 @@ int RunGame(const Options& o) {
     if (o.seed) Random::InitState(*o.seed);
     Log::SetSink(Log::StdoutSink());
 
-    if (o.headless) Time::SetClock(std::make_unique<VirtualClock>());
-    else Time::SetClock(std::make_unique<WallClock>());
+    if (o.headless)
+        Time::SetClock(std::make_unique<VirtualClock>());
+    else
+        Time::SetClock(std::make_unique<WallClock>());
 
     try {
         Levels::LoadBuildList();
-        if (Levels::Count() == 0) throw SceneError("build.json", 0, "", "", "", "the build list names no level");
+        if (Levels::Count() == 0)
+            throw SceneError("build.json", 0, "", "", "", "the build list names no level");
         Levels::LoadNow(0);
     } catch (const SceneError& e) {
         std::cout.flush();
-        std::cerr << "tarnwick: cannot load the content in " << Content::Root().string() << ": " << e.what() << "\n";
+        std::cerr << "tarnwick: cannot load the content in " << Content::Root().string() << ": "
+                  << e.what() << "\n";
         return 2;
     }
 
@@ -84,20 +89,24 @@ int Main(int argc, char** argv) {
         return RunSaveTool(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     }
 
-    CLI::App app{"Tarnwick: a city-driving game.\n\n"
-                 "  tarnwick [options]                   runs the game\n"
-                 "  tarnwick save dump FILE              prints a save record as JSON\n"
-                 "  tarnwick save pack FILE.json OUT.dat writes such JSON back as a save record\n",
-                 "tarnwick"};
+    CLI::App app{
+        "Tarnwick: a city-driving game.\n\n"
+        "  tarnwick [options]                   runs the game\n"
+        "  tarnwick save dump FILE              prints a save record as JSON\n"
+        "  tarnwick save pack FILE.json OUT.dat writes such JSON back as a save record\n",
+        "tarnwick"};
     Options o;
-    app.add_flag("--headless", o.headless,
-                 "run without a window on the virtual clock (1/60 s a frame, as fast as the machine goes)");
+    app.add_flag(
+        "--headless", o.headless,
+        "run without a window on the virtual clock (1/60 s a frame, as fast as the machine goes)");
     app.add_option("--frames", o.frames, "stop after N frames (default: run until interrupted)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--content", o.content,
-                   "the content folder (default: $TARNWICK_CONTENT, else " TARNWICK_CONTENT_DIR ")");
+                   "the content folder (default: $TARNWICK_CONTENT, else " TARNWICK_CONTENT_DIR
+                   ")");
     app.add_option("--data-dir", o.dataDir,
-                   "the folder for save files and preferences (default: $TARNWICK_DATA_DIR, else the XDG folders)");
+                   "the folder for save files and preferences (default: $TARNWICK_DATA_DIR, else "
+                   "the XDG folders)");
     app.add_option("--seed", o.seed, "seed of the random generator (default: a random seed)");
     app.set_version_flag("--version", Application::Version());
     try {

@@ -39,22 +39,27 @@ constexpr const char* kKindNames[] = {"Single",       "Jagged",       "Rectangul
 bool IsReservedTypeName(std::string_view name) {
     if (name == "String" || name == "Object" || name == "String[]" || name == "Object[]")
         return true;
-    if (name.size() > 2 && name.substr(name.size() - 2) == "[]")
-        name.remove_suffix(2);
+    if (name.size() > 2 && name.substr(name.size() - 2) == "[]") name.remove_suffix(2);
     return Nrbf::ParsePrimitiveTypeName(name).has_value();
 }
 
 std::string TypeName(const TypeInfo& type) {
     switch (type.binaryType) {
-    case BinaryType::Primitive: return std::string(Nrbf::PrimitiveTypeName(type.primitiveType));
-    case BinaryType::String: return "String";
-    case BinaryType::Object: return "Object";
-    case BinaryType::ObjectArray: return "Object[]";
-    case BinaryType::StringArray: return "String[]";
-    case BinaryType::PrimitiveArray:
-        return std::string(Nrbf::PrimitiveTypeName(type.primitiveType)) + "[]";
-    case BinaryType::SystemClass:
-    case BinaryType::Class: return type.className;
+        case BinaryType::Primitive:
+            return std::string(Nrbf::PrimitiveTypeName(type.primitiveType));
+        case BinaryType::String:
+            return "String";
+        case BinaryType::Object:
+            return "Object";
+        case BinaryType::ObjectArray:
+            return "Object[]";
+        case BinaryType::StringArray:
+            return "String[]";
+        case BinaryType::PrimitiveArray:
+            return std::string(Nrbf::PrimitiveTypeName(type.primitiveType)) + "[]";
+        case BinaryType::SystemClass:
+        case BinaryType::Class:
+            return type.className;
     }
     return "Object";
 }
@@ -87,7 +92,8 @@ TypeInfo GetType(const json& source, const char* key, const char* libraryKey,
     if (name == "Object") return TypeInfo::Object();
     if (name == "String[]") return TypeInfo::StringArray();
     if (name == "Object[]") return TypeInfo::ObjectArray();
-    if (const auto primitive = Nrbf::ParsePrimitiveTypeName(name)) return TypeInfo::Primitive(*primitive);
+    if (const auto primitive = Nrbf::ParsePrimitiveTypeName(name))
+        return TypeInfo::Primitive(*primitive);
     if (name.size() > 2 && name.ends_with("[]")) {
         if (const auto primitive = Nrbf::ParsePrimitiveTypeName(name.substr(0, name.size() - 2)))
             return TypeInfo::PrimitiveArray(*primitive);
@@ -101,18 +107,23 @@ TypeInfo GetType(const json& source, const char* key, const char* libraryKey,
 // The element type that a declared type implies for a single zero-based array it holds.
 std::optional<TypeInfo> ImpliedElementType(const TypeInfo& declared) {
     switch (declared.binaryType) {
-    case BinaryType::PrimitiveArray: return TypeInfo::Primitive(declared.primitiveType);
-    case BinaryType::StringArray: return TypeInfo::String();
-    case BinaryType::ObjectArray: return TypeInfo::Object();
-    case BinaryType::Class:
-    case BinaryType::SystemClass: {
-        const std::string& name = declared.className;
-        if (name.size() <= 2 || !name.ends_with("[]")) return std::nullopt;
-        const std::string element = name.substr(0, name.size() - 2);
-        if (declared.binaryType == BinaryType::SystemClass) return TypeInfo::SystemClass(element);
-        return TypeInfo::Class(element, declared.libraryName);
-    }
-    default: return std::nullopt;
+        case BinaryType::PrimitiveArray:
+            return TypeInfo::Primitive(declared.primitiveType);
+        case BinaryType::StringArray:
+            return TypeInfo::String();
+        case BinaryType::ObjectArray:
+            return TypeInfo::Object();
+        case BinaryType::Class:
+        case BinaryType::SystemClass: {
+            const std::string& name = declared.className;
+            if (name.size() <= 2 || !name.ends_with("[]")) return std::nullopt;
+            const std::string element = name.substr(0, name.size() - 2);
+            if (declared.binaryType == BinaryType::SystemClass)
+                return TypeInfo::SystemClass(element);
+            return TypeInfo::Class(element, declared.libraryName);
+        }
+        default:
+            return std::nullopt;
     }
 }
 
@@ -126,11 +137,15 @@ std::string Utf8(char32_t cp) {
 std::optional<char32_t> SingleCodePoint(const std::string& s) {
     if (s.empty()) return std::nullopt;
     const auto lead = static_cast<unsigned char>(s[0]);
-    const std::size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                         : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    const std::size_t len = lead < 0x80             ? 1
+                            : (lead & 0xE0) == 0xC0 ? 2
+                            : (lead & 0xF0) == 0xE0 ? 3
+                            : (lead & 0xF8) == 0xF0 ? 4
+                                                    : 0;
     if (len == 0 || s.size() != len) return std::nullopt;
     char32_t cp = len == 1 ? lead : lead & (0xFF >> (len + 1));
-    for (std::size_t i = 1; i < len; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    for (std::size_t i = 1; i < len; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
     if (Utf8(cp) != s || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
     return cp;
 }
@@ -176,16 +191,20 @@ public:
         if (const auto type = Nrbf::PrimitiveOf(value)) {
             if (context.binaryType == BinaryType::Primitive && context.primitiveType == *type)
                 return PrimitiveToJson(value);
-            return json{{"type", Nrbf::PrimitiveTypeName(*type)}, {"value", PrimitiveToJson(value)}};
+            return json{{"type", Nrbf::PrimitiveTypeName(*type)},
+                        {"value", PrimitiveToJson(value)}};
         }
         const void* node = nullptr;
-        if (const auto* object = std::get_if<Nrbf::ClassPtr>(&value)) node = object->get();
-        else node = std::get<Nrbf::ArrayPtr>(value).get();
+        if (const auto* object = std::get_if<Nrbf::ClassPtr>(&value))
+            node = object->get();
+        else
+            node = std::get<Nrbf::ArrayPtr>(value).get();
         if (!node) return nullptr;
         if (!path_.insert(node).second) Fail(where, "the object graph has a cycle");
-        json result = std::holds_alternative<Nrbf::ClassPtr>(value)
-                          ? Record(*std::get<Nrbf::ClassPtr>(value), where, depth)
-                          : Array(*std::get<Nrbf::ArrayPtr>(value), context, enclosing, where, depth);
+        json result =
+            std::holds_alternative<Nrbf::ClassPtr>(value)
+                ? Record(*std::get<Nrbf::ClassPtr>(value), where, depth)
+                : Array(*std::get<Nrbf::ArrayPtr>(value), context, enclosing, where, depth);
         path_.erase(node);
         return result;
     }
@@ -199,8 +218,8 @@ private:
             json entry = json::object();
             entry["name"] = member.name;
             PutType(entry, "type", "typeLibrary", type, object.libraryName);
-            entry["value"] = Print(member.value, type, object.libraryName,
-                                   where + "." + member.name, depth + 1);
+            entry["value"] =
+                Print(member.value, type, object.libraryName, where + "." + member.name, depth + 1);
             members.push_back(std::move(entry));
         }
         json result = json::object();
@@ -249,7 +268,8 @@ template <class T>
 T IntegerFromJson(const json& v, const std::string& where, const char* typeName) {
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(u);
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+            return static_cast<T>(u);
     } else if (v.is_number_integer()) {
         const auto s = v.get<std::int64_t>();
         if constexpr (std::is_signed_v<T>) {
@@ -286,45 +306,59 @@ F FloatFromJson(const json& v, const std::string& where, const char* typeName) {
         }
         return static_cast<F>(d);
     }
-    Fail(where, std::string("a ") + typeName + " must be a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
+    Fail(where, std::string("a ") + typeName +
+                    " must be a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
 }
 
 Value PrimitiveFromJson(const json& v, PrimitiveType type, const std::string& where) {
     const std::string name(Nrbf::PrimitiveTypeName(type));
     switch (type) {
-    case PrimitiveType::Boolean:
-        if (!v.is_boolean()) Fail(where, "a Boolean must be true or false");
-        return v.get<bool>();
-    case PrimitiveType::Byte: return IntegerFromJson<std::uint8_t>(v, where, "Byte");
-    case PrimitiveType::SByte: return IntegerFromJson<std::int8_t>(v, where, "SByte");
-    case PrimitiveType::Int16: return IntegerFromJson<std::int16_t>(v, where, "Int16");
-    case PrimitiveType::UInt16: return IntegerFromJson<std::uint16_t>(v, where, "UInt16");
-    case PrimitiveType::Int32: return IntegerFromJson<std::int32_t>(v, where, "Int32");
-    case PrimitiveType::UInt32: return IntegerFromJson<std::uint32_t>(v, where, "UInt32");
-    case PrimitiveType::Int64: return IntegerFromJson<std::int64_t>(v, where, "Int64");
-    case PrimitiveType::UInt64: return IntegerFromJson<std::uint64_t>(v, where, "UInt64");
-    case PrimitiveType::Single: return FloatFromJson<float>(v, where, "Single");
-    case PrimitiveType::Double: return FloatFromJson<double>(v, where, "Double");
-    case PrimitiveType::TimeSpan:
-        return Nrbf::TimeSpan{IntegerFromJson<std::int64_t>(v, where, "TimeSpan")};
-    case PrimitiveType::Char: {
-        const auto cp = v.is_string() ? SingleCodePoint(v.get<std::string>()) : std::nullopt;
-        if (!cp) Fail(where, "a Char must be a text of one character");
-        return Nrbf::Char{*cp};
-    }
-    case PrimitiveType::Decimal:
-        if (!v.is_string() || !Nrbf::IsDecimalText(v.get<std::string>()))
-            Fail(where, "a Decimal must be a text such as \"-12.50\"");
-        return Nrbf::Decimal{v.get<std::string>()};
-    case PrimitiveType::DateTime: {
-        if (!v.is_object() || !v.contains("ticks") || !v.contains("kind") || v.size() != 2)
-            Fail(where, "a DateTime must be {\"ticks\": ..., \"kind\": ...}");
-        const auto ticks = IntegerFromJson<std::int64_t>(v["ticks"], where + ".ticks", "DateTime");
-        const auto kind = IntegerFromJson<std::uint8_t>(v["kind"], where + ".kind", "DateTime kind");
-        if (ticks < 0 || ticks > 0x3FFFFFFFFFFFFFFFll) Fail(where, "DateTime ticks out of range");
-        if (kind > 3) Fail(where, "a DateTime kind is 0 to 3");
-        return Nrbf::DateTime{ticks, kind};
-    }
+        case PrimitiveType::Boolean:
+            if (!v.is_boolean()) Fail(where, "a Boolean must be true or false");
+            return v.get<bool>();
+        case PrimitiveType::Byte:
+            return IntegerFromJson<std::uint8_t>(v, where, "Byte");
+        case PrimitiveType::SByte:
+            return IntegerFromJson<std::int8_t>(v, where, "SByte");
+        case PrimitiveType::Int16:
+            return IntegerFromJson<std::int16_t>(v, where, "Int16");
+        case PrimitiveType::UInt16:
+            return IntegerFromJson<std::uint16_t>(v, where, "UInt16");
+        case PrimitiveType::Int32:
+            return IntegerFromJson<std::int32_t>(v, where, "Int32");
+        case PrimitiveType::UInt32:
+            return IntegerFromJson<std::uint32_t>(v, where, "UInt32");
+        case PrimitiveType::Int64:
+            return IntegerFromJson<std::int64_t>(v, where, "Int64");
+        case PrimitiveType::UInt64:
+            return IntegerFromJson<std::uint64_t>(v, where, "UInt64");
+        case PrimitiveType::Single:
+            return FloatFromJson<float>(v, where, "Single");
+        case PrimitiveType::Double:
+            return FloatFromJson<double>(v, where, "Double");
+        case PrimitiveType::TimeSpan:
+            return Nrbf::TimeSpan{IntegerFromJson<std::int64_t>(v, where, "TimeSpan")};
+        case PrimitiveType::Char: {
+            const auto cp = v.is_string() ? SingleCodePoint(v.get<std::string>()) : std::nullopt;
+            if (!cp) Fail(where, "a Char must be a text of one character");
+            return Nrbf::Char{*cp};
+        }
+        case PrimitiveType::Decimal:
+            if (!v.is_string() || !Nrbf::IsDecimalText(v.get<std::string>()))
+                Fail(where, "a Decimal must be a text such as \"-12.50\"");
+            return Nrbf::Decimal{v.get<std::string>()};
+        case PrimitiveType::DateTime: {
+            if (!v.is_object() || !v.contains("ticks") || !v.contains("kind") || v.size() != 2)
+                Fail(where, "a DateTime must be {\"ticks\": ..., \"kind\": ...}");
+            const auto ticks =
+                IntegerFromJson<std::int64_t>(v["ticks"], where + ".ticks", "DateTime");
+            const auto kind =
+                IntegerFromJson<std::uint8_t>(v["kind"], where + ".kind", "DateTime kind");
+            if (ticks < 0 || ticks > 0x3FFFFFFFFFFFFFFFll)
+                Fail(where, "DateTime ticks out of range");
+            if (kind > 3) Fail(where, "a DateTime kind is 0 to 3");
+            return Nrbf::DateTime{ticks, kind};
+        }
     }
     Fail(where, "unknown primitive type " + name);
 }
@@ -341,8 +375,9 @@ public:
         if (v.is_array()) {
             const auto implied = ImpliedElementType(context);
             if (!implied)
-                Fail(where, "an array here needs the {\"elementType\", \"kind\", \"lengths\", "
-                            "\"elements\"} form: its declared type does not say its elements");
+                Fail(where,
+                     "an array here needs the {\"elementType\", \"kind\", \"lengths\", "
+                     "\"elements\"} form: its declared type does not say its elements");
             return MakeArray(*implied, ArrayKind::Single, {static_cast<std::int32_t>(v.size())}, {},
                              v, enclosing, where, depth);
         }
@@ -377,7 +412,8 @@ public:
         for (std::size_t i = 0; i < members->size(); ++i) {
             const json& m = (*members)[i];
             const std::string at = where + ".members[" + std::to_string(i) + "]";
-            if (!m.is_object() || !m.contains("name") || !m["name"].is_string() || !m.contains("value"))
+            if (!m.is_object() || !m.contains("name") || !m["name"].is_string() ||
+                !m.contains("value"))
                 Fail(at, "a member must be {\"name\", \"type\", \"value\"}");
             const std::string memberName = m["name"].get<std::string>();
             const std::string memberAt = where + "." + memberName;
@@ -402,11 +438,13 @@ public:
             const auto found = v.find(key);
             if (found == v.end()) return result;
             if (!found->is_array()) Fail(where, std::string("\"") + key + "\" must be an array");
-            for (const json& n : *found) result.push_back(IntegerFromJson<std::int32_t>(n, where, key));
+            for (const json& n : *found)
+                result.push_back(IntegerFromJson<std::int32_t>(n, where, key));
             return result;
         };
         const auto elements = v.find("elements");
-        if (elements == v.end() || !elements->is_array()) Fail(where, "\"elements\" must be an array");
+        if (elements == v.end() || !elements->is_array())
+            Fail(where, "\"elements\" must be an array");
         return MakeArray(elementType, *kind, ints("lengths"), ints("lowerBounds"), *elements,
                          enclosing, where, depth);
     }
@@ -434,8 +472,9 @@ public:
                     using T = typename std::decay_t<decltype(out)>::value_type;
                     out.reserve(items.size());
                     for (std::size_t i = 0; i < items.size(); ++i)
-                        out.push_back(std::get<T>(PrimitiveFromJson(
-                            items[i], elementType.primitiveType, where + "[" + std::to_string(i) + "]")));
+                        out.push_back(
+                            std::get<T>(PrimitiveFromJson(items[i], elementType.primitiveType,
+                                                          where + "[" + std::to_string(i) + "]")));
                 },
                 array->primitives);
         } else {
@@ -480,7 +519,8 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
             const Value root = Nrbf::Read(*bytes);
             text = SaveStreamToJson(root).dump(2);
         } catch (const std::exception& e) {
-            err << "save dump: " << args[1] << " is not a valid record stream: " << e.what() << "\n";
+            err << "save dump: " << args[1] << " is not a valid record stream: " << e.what()
+                << "\n";
             return 1;
         }
         out << text << "\n";

@@ -18,10 +18,9 @@
 // declared Object as {"type", "value"}. An object referenced twice prints twice in full; a
 // cycle is an error.
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "save/nrbf/Model.h"
 
@@ -32,8 +31,8 @@ namespace Quarn::App {
 // written), 2 for a usage error.
 int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// The JSON form of a stream's root (keys in the order above), and back. Both throw std::runtime_error (NrbfError among
-// them) with a message naming where the fault is.
+// The JSON form of a stream's root (keys in the order above), and back. Both throw
+// std::runtime_error (NrbfError among them) with a message naming where the fault is.
 nlohmann::ordered_json SaveStreamToJson(const Serialization::Nrbf::Value& root);
 Serialization::Nrbf::Value SaveStreamFromJson(const nlohmann::ordered_json& document);
 

@@ -25,12 +25,13 @@ void Capture(float length, float& scaled, float& unscaled, float& smooth, float&
 }  // namespace
 
 void MnTime::Update() {
-    Capture(Engine::Time::deltaTime(), deltaTime, unscaledDeltaTime, smoothDeltaTime, smoothUnscaledDeltaTime);
+    Capture(Engine::Time::deltaTime(), deltaTime, unscaledDeltaTime, smoothDeltaTime,
+            smoothUnscaledDeltaTime);
 }
 
 void MnTime::FixedUpdate() {
-    Capture(Engine::Time::fixedDeltaTime(), fixedDeltaTime, unscaledFixedDeltaTime, smoothFixedDeltaTime,
-            smoothUnscaledFixedDeltaTime);
+    Capture(Engine::Time::fixedDeltaTime(), fixedDeltaTime, unscaledFixedDeltaTime,
+            smoothFixedDeltaTime, smoothUnscaledFixedDeltaTime);
 }
 
 void MnTime::LateUpdate() {

@@ -32,7 +32,9 @@ Engine::Routine MnUpdate::IntervalLoop() {
     }
 }
 
-void MnUpdate::Bind(Engine::TypeBuilder<MnUpdate>& type) { type.Field("interval", &MnUpdate::interval); }
+void MnUpdate::Bind(Engine::TypeBuilder<MnUpdate>& type) {
+    type.Field("interval", &MnUpdate::interval);
+}
 
 namespace {
 const Engine::Registered<MnUpdate> registered("MnUpdate");

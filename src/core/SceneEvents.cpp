@@ -11,33 +11,59 @@ void BindCondition(Engine::TypeBuilder<T>& type) {
 }
 }  // namespace
 
-void OnAwaked::Bind(Engine::TypeBuilder<OnAwaked>& type) { BindCondition(type); }
-void OnEnabled::Bind(Engine::TypeBuilder<OnEnabled>& type) { BindCondition(type); }
-void OnStarted::Bind(Engine::TypeBuilder<OnStarted>& type) { BindCondition(type); }
-void OnUpdated::Bind(Engine::TypeBuilder<OnUpdated>& type) { BindCondition(type); }
-void OnFixedUpdated::Bind(Engine::TypeBuilder<OnFixedUpdated>& type) { BindCondition(type); }
-void OnLateUpdated::Bind(Engine::TypeBuilder<OnLateUpdated>& type) { BindCondition(type); }
-void OnDisabled::Bind(Engine::TypeBuilder<OnDisabled>& type) { BindCondition(type); }
-void OnDestroyed::Bind(Engine::TypeBuilder<OnDestroyed>& type) { BindCondition(type); }
+void OnAwaked::Bind(Engine::TypeBuilder<OnAwaked>& type) {
+    BindCondition(type);
+}
+void OnEnabled::Bind(Engine::TypeBuilder<OnEnabled>& type) {
+    BindCondition(type);
+}
+void OnStarted::Bind(Engine::TypeBuilder<OnStarted>& type) {
+    BindCondition(type);
+}
+void OnUpdated::Bind(Engine::TypeBuilder<OnUpdated>& type) {
+    BindCondition(type);
+}
+void OnFixedUpdated::Bind(Engine::TypeBuilder<OnFixedUpdated>& type) {
+    BindCondition(type);
+}
+void OnLateUpdated::Bind(Engine::TypeBuilder<OnLateUpdated>& type) {
+    BindCondition(type);
+}
+void OnDisabled::Bind(Engine::TypeBuilder<OnDisabled>& type) {
+    BindCondition(type);
+}
+void OnDestroyed::Bind(Engine::TypeBuilder<OnDestroyed>& type) {
+    BindCondition(type);
+}
 
 void StateRelay::Relay(bool state) {
     onCondition.Raise(state);
-    if (state) onTrue.Raise();
-    else onFalse.Raise();
+    if (state)
+        onTrue.Raise();
+    else
+        onFalse.Raise();
 }
 
-void OnInvoked::OnInvoke(float delay) { Invoke("OnCondition", delay); }
+void OnInvoked::OnInvoke(float delay) {
+    Invoke("OnCondition", delay);
+}
 
-void OnInvoked::OnCondition() { onCondition.Raise(); }
+void OnInvoked::OnCondition() {
+    onCondition.Raise();
+}
 
 void OnInvoked::Bind(Engine::TypeBuilder<OnInvoked>& type) {
     BindCondition(type);
     type.Method("OnInvoke", &OnInvoked::OnInvoke).Method("OnCondition", &OnInvoked::OnCondition);
 }
 
-void OnLateStarted::Start() { Invoke("OnCondition", delay); }
+void OnLateStarted::Start() {
+    Invoke("OnCondition", delay);
+}
 
-void OnLateStarted::OnCondition() { onCondition.Raise(); }
+void OnLateStarted::OnCondition() {
+    onCondition.Raise();
+}
 
 void OnLateStarted::Bind(Engine::TypeBuilder<OnLateStarted>& type) {
     type.Field("delay", &OnLateStarted::delay).Field("onCondition", &OnLateStarted::onCondition);
@@ -57,8 +83,10 @@ void OnWaited::CancelWaiting() {
 
 Engine::Routine OnWaited::Wait(float delay) {
     isWaiting = true;
-    if (isUnscaled) co_await Engine::WaitForSecondsRealtime(delay);
-    else co_await Engine::WaitForSeconds(delay);
+    if (isUnscaled)
+        co_await Engine::WaitForSecondsRealtime(delay);
+    else
+        co_await Engine::WaitForSeconds(delay);
     isWaiting = false;
     onCondition.Raise();
 }

@@ -4,9 +4,13 @@
 
 namespace Quarn::Tool {
 
-void SetPause::Set(bool value) { MnTime::SetPause(value); }
+void SetPause::Set(bool value) {
+    MnTime::SetPause(value);
+}
 
-void SetPause::Bind(Engine::TypeBuilder<SetPause>& type) { type.Method("Set", &SetPause::Set); }
+void SetPause::Bind(Engine::TypeBuilder<SetPause>& type) {
+    type.Method("Set", &SetPause::Set);
+}
 
 namespace {
 const Engine::Registered<SetPause> registered("SetPause");

@@ -4,9 +4,13 @@
 
 namespace Quarn::Tool {
 
-void TimeScale::Set(float value) { Engine::Time::SetTimeScale(value); }
+void TimeScale::Set(float value) {
+    Engine::Time::SetTimeScale(value);
+}
 
-void TimeScale::Bind(Engine::TypeBuilder<TimeScale>& type) { type.Method("Set", &TimeScale::Set); }
+void TimeScale::Bind(Engine::TypeBuilder<TimeScale>& type) {
+    type.Method("Set", &TimeScale::Set);
+}
 
 namespace {
 const Engine::Registered<TimeScale> registered("TimeScale");

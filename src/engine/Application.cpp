@@ -17,12 +17,24 @@ std::atomic<bool> paused{false};
 Notification<bool> Application::onFocusChanged;
 Notification<bool> Application::onPauseChanged;
 
-std::string Application::Identifier() { return "com.quarn.tarnwick"; }
-std::string Application::Version() { return TARNWICK_VERSION; }
-std::string Application::ProductName() { return "Tarnwick"; }
-std::string Application::CompanyName() { return "Quarn"; }
-std::string Application::Platform() { return "Linux"; }
-std::string Application::PersistentDataPath() { return Storage::DataDir().string(); }
+std::string Application::Identifier() {
+    return "com.quarn.tarnwick";
+}
+std::string Application::Version() {
+    return TARNWICK_VERSION;
+}
+std::string Application::ProductName() {
+    return "Tarnwick";
+}
+std::string Application::CompanyName() {
+    return "Quarn";
+}
+std::string Application::Platform() {
+    return "Linux";
+}
+std::string Application::PersistentDataPath() {
+    return Storage::DataDir().string();
+}
 
 void Application::InjectFocus(bool value) {
     focused = value;
@@ -34,7 +46,11 @@ void Application::InjectPause(bool value) {
     onPauseChanged.Raise(value);
 }
 
-bool Application::IsFocused() { return focused; }
-bool Application::IsPaused() { return paused; }
+bool Application::IsFocused() {
+    return focused;
+}
+bool Application::IsPaused() {
+    return paused;
+}
 
 }  // namespace Quarn::Engine

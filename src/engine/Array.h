@@ -68,10 +68,16 @@ public:
 
 private:
     static T& Ref(Slot& s) {
-        if constexpr (std::is_same_v<T, bool>) return s.value; else return s;
+        if constexpr (std::is_same_v<T, bool>)
+            return s.value;
+        else
+            return s;
     }
     static const T& Ref(const Slot& s) {
-        if constexpr (std::is_same_v<T, bool>) return s.value; else return s;
+        if constexpr (std::is_same_v<T, bool>)
+            return s.value;
+        else
+            return s;
     }
     static const std::vector<Slot>& Empty() {
         static const std::vector<Slot> empty;

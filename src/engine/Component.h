@@ -21,7 +21,14 @@ class RoutineHandle;
 struct TypeInfo;
 
 // Steps that the world walks from contiguous lists, in list order.
-enum class Step : std::uint8_t { FixedUpdate, Update, LateUpdate, ApplicationFocus, ApplicationPause, Count };
+enum class Step : std::uint8_t {
+    FixedUpdate,
+    Update,
+    LateUpdate,
+    ApplicationFocus,
+    ApplicationPause,
+    Count
+};
 inline constexpr std::size_t kStepCount = static_cast<std::size_t>(Step::Count);
 using StepMask = std::uint8_t;
 

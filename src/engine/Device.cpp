@@ -85,8 +85,8 @@ private:
             const std::uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
             w[i] = w[i - 16] + s0 + w[i - 7] + s1;
         }
-        std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4], f = h_[5],
-                      g = h_[6], h = h_[7];
+        std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4], f = h_[5], g = h_[6],
+                      h = h_[7];
         for (std::size_t i = 0; i < 64; ++i) {
             const std::uint32_t t1 =
                 h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
@@ -101,8 +101,14 @@ private:
             b = a;
             a = t1 + t2;
         }
-        h_[0] += a; h_[1] += b; h_[2] += c; h_[3] += d;
-        h_[4] += e; h_[5] += f; h_[6] += g; h_[7] += h;
+        h_[0] += a;
+        h_[1] += b;
+        h_[2] += c;
+        h_[3] += d;
+        h_[4] += e;
+        h_[5] += f;
+        h_[6] += g;
+        h_[7] += h;
     }
 
     std::uint32_t h_[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
@@ -165,10 +171,10 @@ DeviceInfo Device::ReadMachine() {
     info.systemMemorySize = MemTotalMb();
     const std::string machineId = MachineId();
     // Without a machine id every run is its own device rather than all sharing one id.
-    info.deviceUniqueIdentifier = IdFromMachineId(
-        machineId.empty() ? std::to_string(std::random_device{}()) + "-" +
-                                std::to_string(std::random_device{}())
-                          : machineId);
+    info.deviceUniqueIdentifier =
+        IdFromMachineId(machineId.empty() ? std::to_string(std::random_device{}()) + "-" +
+                                                std::to_string(std::random_device{}())
+                                          : machineId);
     return info;
 }
 

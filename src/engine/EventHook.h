@@ -6,7 +6,8 @@
 // takes one, unless the callback carries a fixed argument, which it passes instead.
 //
 // In scene data a hook is a list of calls:
-//     "onCondition": [{"target": "Managers", "component": "SetPause", "method": "Set", "argument": true}]
+//     "onCondition": [{"target": "Managers", "component": "SetPause", "method": "Set", "argument":
+//     true}]
 // "component" is left out to call a method of the scene object itself ("SetActive").
 #include <functional>
 #include <string>
@@ -27,8 +28,10 @@ struct HookCall {
 
 namespace Detail {
 void InvokeCall(const HookCall& call, const Value* dynamicArgument);
-void LoadHookCalls(std::vector<HookCall>& out, ValueKind hookArgument, const SceneNode& n, LoadContext& ctx);
-void CloneHookCalls(std::vector<HookCall>& dst, const std::vector<HookCall>& src, CloneContext& ctx);
+void LoadHookCalls(std::vector<HookCall>& out, ValueKind hookArgument, const SceneNode& n,
+                   LoadContext& ctx);
+void CloneHookCalls(std::vector<HookCall>& dst, const std::vector<HookCall>& src,
+                    CloneContext& ctx);
 }  // namespace Detail
 
 template <class... Args>
@@ -36,14 +39,20 @@ class BasicHook {
 public:
     static_assert(sizeof...(Args) <= 1, "a hook passes at most one argument");
 
-    std::vector<HookCall> calls;   // configured in scene data
-    Notification<Args...> added;   // added at run time
+    std::vector<HookCall> calls;  // configured in scene data
+    Notification<Args...> added;  // added at run time
 
     template <class C>
-    void AddListener(C* owner, void (C::*method)(Args...)) { added.Add(owner, method); }
+    void AddListener(C* owner, void (C::*method)(Args...)) {
+        added.Add(owner, method);
+    }
     template <class C>
-    void RemoveListener(C* owner, void (C::*method)(Args...)) { added.Remove(owner, method); }
-    void AddListener(const void* owner, std::function<void(Args...)> f) { added.Add(owner, std::move(f)); }
+    void RemoveListener(C* owner, void (C::*method)(Args...)) {
+        added.Remove(owner, method);
+    }
+    void AddListener(const void* owner, std::function<void(Args...)> f) {
+        added.Add(owner, std::move(f));
+    }
     void RemoveListener(const void* owner) { added.Remove(owner); }
 
     void Raise(Args... args) {
@@ -64,8 +73,10 @@ public:
     }
 
     static constexpr ValueKind ArgumentKind() {
-        if constexpr (sizeof...(Args) == 0) return ValueKind::None;
-        else return (ArgKindOf<std::remove_cvref_t<Args>>::kind, ...);
+        if constexpr (sizeof...(Args) == 0)
+            return ValueKind::None;
+        else
+            return (ArgKindOf<std::remove_cvref_t<Args>>::kind, ...);
     }
 };
 

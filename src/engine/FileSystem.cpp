@@ -1,15 +1,14 @@
 #include "engine/FileSystem.h"
 
-#include <csignal>
-#include <cstdlib>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace Quarn::Engine::FileSystem {
@@ -105,7 +104,8 @@ int RemoveStaleTemporaries(const std::filesystem::path& path) {
         char* end = nullptr;
         const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
         if (end == name.c_str() + prefix.size() || *end != '-' || pid <= 0) continue;
-        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
         if (std::filesystem::remove(entry.path(), ec)) ++removed;
     }
     return removed;

@@ -6,7 +6,8 @@
 
 namespace Quarn::Engine {
 
-GameObject::GameObject(std::string name_, bool active) : name(std::move(name_)), activeSelf_(active) {
+GameObject::GameObject(std::string name_, bool active)
+    : name(std::move(name_)), activeSelf_(active) {
     auto t = std::make_unique<Transform>();
     t->owner_ = this;
     t->type_ = &TypeOf<Transform>();
@@ -28,11 +29,13 @@ GameObject& GameObject::Create(std::string name) {
 }
 
 Component& GameObject::AddComponent(const TypeInfo& type) {
-    if (!type.create) throw std::logic_error("component type " + type.name + " cannot be created by name");
+    if (!type.create)
+        throw std::logic_error("component type " + type.name + " cannot be created by name");
     return Attach(type.create(), &type, type.steps);
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type, StepMask steps) {
+Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type,
+                              StepMask steps) {
     Component& c = *component;
     c.owner_ = this;
     c.type_ = type;
@@ -54,10 +57,15 @@ void GameObject::SetActive(bool value) {
     bool parentActive = !p || p->gameObject().activeInHierarchy_;
     if (!parentActive) return;
     World& w = World::Get();
-    if (value) w.Activate(*this); else w.Deactivate(*this);
+    if (value)
+        w.Activate(*this);
+    else
+        w.Deactivate(*this);
 }
 
-int GameObject::SendMessage(std::string_view method) { return SendMessage(method, Value{}); }
+int GameObject::SendMessage(std::string_view method) {
+    return SendMessage(method, Value{});
+}
 
 int GameObject::SendMessage(std::string_view method, const Value& argument) {
     int called = 0;

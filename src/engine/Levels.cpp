@@ -30,8 +30,8 @@ State& S() {
 void CheckIndex(int index) {
     if (index < 0 || index >= Levels::Count()) {
         throw SceneError("build.json", 0, "", "", "",
-                         "no level with build index " + std::to_string(index) + " (the build list has " +
-                             std::to_string(Levels::Count()) + ")");
+                         "no level with build index " + std::to_string(index) +
+                             " (the build list has " + std::to_string(Levels::Count()) + ")");
     }
 }
 }  // namespace
@@ -41,22 +41,30 @@ void Levels::LoadBuildList() {
     const SceneNode& root = parsed.root;
     const SceneNode* levels = root.IsObject() ? root.Get("levels") : nullptr;
     if (!levels || !levels->IsArray()) {
-        throw SceneError("build.json", root.line(), "", "", "", "expected {\"levels\": [level paths...]}");
+        throw SceneError("build.json", root.line(), "", "", "",
+                         "expected {\"levels\": [level paths...]}");
     }
     std::vector<std::string> paths;
     for (const SceneNode& n : levels->Items()) {
-        if (!n.IsString()) throw SceneError("build.json", n.line(), "", "", "", "a level path must be a text");
+        if (!n.IsString())
+            throw SceneError("build.json", n.line(), "", "", "", "a level path must be a text");
         Content::Resolve(n.AsString());
         paths.push_back(n.AsString());
     }
     S().paths = std::move(paths);
 }
 
-int Levels::Count() { return static_cast<int>(S().paths.size()); }
+int Levels::Count() {
+    return static_cast<int>(S().paths.size());
+}
 
-const std::string& Levels::Path(int index) { return S().paths.at(static_cast<std::size_t>(index)); }
+const std::string& Levels::Path(int index) {
+    return S().paths.at(static_cast<std::size_t>(index));
+}
 
-int Levels::Active() { return S().active; }
+int Levels::Active() {
+    return S().active;
+}
 
 void Levels::Reset() {
     for (Pending& p : S().pending) {
@@ -105,7 +113,8 @@ std::shared_ptr<LoadOperation> Levels::LoadAsync(int index) {
         return op;
     }
     std::string path = Path(index);
-    S().pending.push_back(Pending{op, std::async(std::launch::async, [path] { return ParseSceneFile(path); })});
+    S().pending.push_back(
+        Pending{op, std::async(std::launch::async, [path] { return ParseSceneFile(path); })});
     World::Get().levelCompletion = &Levels::Poll;
     return op;
 }

@@ -13,10 +13,10 @@ namespace Quarn::Engine {
 struct ParsedScene;
 
 struct LoadOperation {
-    float progress = 0;   // 0.9 once the file is parsed, 1 when the level is in
+    float progress = 0;  // 0.9 once the file is parsed, 1 when the level is in
     bool isDone = false;
     bool failed = false;
-    std::string error;    // the load error when failed
+    std::string error;  // the load error when failed
     int level = -1;
 };
 

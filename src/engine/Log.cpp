@@ -47,11 +47,16 @@ Notification<const std::string&, const std::string&, LogType>& Log::onMessage = 
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Log: return "Log";
-        case LogType::Exception: return "Exception";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Log:
+            return "Log";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
@@ -100,8 +105,12 @@ Log::Sink Log::SetSink(Sink sink) {
     return sink;
 }
 
-Log::Sink Log::StderrSink() { return PrintTo(stderr); }
-Log::Sink Log::StdoutSink() { return PrintTo(stdout); }
+Log::Sink Log::StderrSink() {
+    return PrintTo(stderr);
+}
+Log::Sink Log::StdoutSink() {
+    return PrintTo(stdout);
+}
 
 namespace Debug {
 void Log(std::string_view text, CodePlace where) {

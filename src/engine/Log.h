@@ -29,16 +29,15 @@ const char* LogTypeName(LogType type);
 
 class Log {
 public:
-    using Sink = std::function<void(const std::string& text, const std::string& stackTrace,
-                                    LogType type)>;
+    using Sink =
+        std::function<void(const std::string& text, const std::string& stackTrace, LogType type)>;
 
     // Every line, text first. A line written while one is being delivered (by a subscriber or
     // the sink) is delivered right after it, so all subscribers see one order.
     static Notification<const std::string&, const std::string&, LogType>& onMessage;
 
     static void Write(LogType type, std::string_view text, std::string_view stackTrace);
-    static void Write(LogType type, std::string_view text,
-                      CodePlace where = {});
+    static void Write(LogType type, std::string_view text, CodePlace where = {});
 
     // Replaces the printing sink and returns the one it replaced; an empty sink turns printing
     // off. Subscribers are unaffected.
@@ -52,13 +51,10 @@ public:
 
 namespace Debug {
 void Log(std::string_view text, CodePlace where = {});
-void LogWarning(std::string_view text,
-                CodePlace where = {});
+void LogWarning(std::string_view text, CodePlace where = {});
 void LogError(std::string_view text, CodePlace where = {});
-void LogException(std::string_view text,
-                  CodePlace where = {});
-void LogAssertion(std::string_view text,
-                  CodePlace where = {});
+void LogException(std::string_view text, CodePlace where = {});
+void LogAssertion(std::string_view text, CodePlace where = {});
 }  // namespace Debug
 
 }  // namespace Quarn::Engine

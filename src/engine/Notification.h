@@ -14,12 +14,14 @@ class Notification {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Notification() { entries_.push_back({nullptr, {}, [](Args...) {}}); }
+    Notification() {
+        entries_.push_back({nullptr, {}, [](Args...) {}});
+    }
 
     template <class C>
     void Add(C* owner, void (C::*method)(Args...)) {
-        entries_.push_back({owner, KeyOf(method),
-                            [owner, method](Args... args) { (owner->*method)(args...); }});
+        entries_.push_back(
+            {owner, KeyOf(method), [owner, method](Args... args) { (owner->*method)(args...); }});
     }
     template <class C>
     void Remove(C* owner, void (C::*method)(Args...)) {

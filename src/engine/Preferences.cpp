@@ -121,11 +121,15 @@ void Set(const std::string& key, Value value) {
 
 }  // namespace
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     return Get<int>(key, defaultValue);
 }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     return Get<float>(key, defaultValue);
 }
@@ -151,12 +155,15 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     const std::filesystem::path path = Storage::PreferencesPath();
     const std::string text = WithValues([](auto& values) {
-        json doc = {{"ints", json::object()}, {"floats", json::object()},
-                    {"strings", json::object()}};
+        json doc = {
+            {"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
         for (const auto& [key, value] : values) {
-            if (const int* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
-            else if (const float* f = std::get_if<float>(&value)) doc["floats"][key] = FloatToJson(*f);
-            else doc["strings"][key] = std::get<std::string>(value);
+            if (const int* i = std::get_if<int>(&value))
+                doc["ints"][key] = *i;
+            else if (const float* f = std::get_if<float>(&value))
+                doc["floats"][key] = FloatToJson(*f);
+            else
+                doc["strings"][key] = std::get<std::string>(value);
         }
         // Texts that are not UTF-8 cannot be written as JSON; their bad bytes become U+FFFD.
         return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

@@ -26,14 +26,16 @@ Random::State FromSeed(std::uint64_t seed) {
 Random::State& TheState() {
     static Random::State state = [] {
         std::random_device device;
-        const auto now = static_cast<std::uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
+        const auto now =
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         return FromSeed((static_cast<std::uint64_t>(device()) << 32) ^ device() ^ now);
     }();
     return state;
 }
 
-constexpr std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+constexpr std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ void Random::InitState(int seed) {
     TheState() = FromSeed(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)));
 }
 
-Random::State Random::GetState() { return TheState(); }
+Random::State Random::GetState() {
+    return TheState();
+}
 
 void Random::SetState(const State& state) {
     TheState() = state;

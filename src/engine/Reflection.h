@@ -2,8 +2,8 @@
 // Reflection: each component type registers, beside its class, its type name, the fields that
 // scene data may set and the methods that event hooks and calls by name may reach:
 //
-//     void MnUpdate::Bind(TypeBuilder<MnUpdate>& type) { type.Field("interval", &MnUpdate::interval); }
-//     static const Registered<MnUpdate> registered("MnUpdate");
+//     void MnUpdate::Bind(TypeBuilder<MnUpdate>& type) { type.Field("interval",
+//     &MnUpdate::interval); } static const Registered<MnUpdate> registered("MnUpdate");
 //
 // Fields are read from scene data and copied by cloning through FieldCodec<F>.
 #include <cstdint>
@@ -118,24 +118,26 @@ public:
     template <class F, class C>
     TypeBuilder& Field(const char* name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        if (info_.FindField(name)) throw std::logic_error(info_.name + ": field " + name + " registered twice");
-        info_.fields.push_back(FieldInfo{
-            name,
-            [member](void* object, const SceneNode& value, LoadContext& ctx) {
-                FieldCodec<F>::Load(static_cast<T*>(object)->*member, value, ctx);
-            },
-            [member](void* target, const void* source, CloneContext& ctx) {
-                FieldCodec<F>::Clone(static_cast<T*>(target)->*member,
-                                     static_cast<const T*>(source)->*member, ctx);
-            }});
+        if (info_.FindField(name))
+            throw std::logic_error(info_.name + ": field " + name + " registered twice");
+        info_.fields.push_back(
+            FieldInfo{name,
+                      [member](void* object, const SceneNode& value, LoadContext& ctx) {
+                          FieldCodec<F>::Load(static_cast<T*>(object)->*member, value, ctx);
+                      },
+                      [member](void* target, const void* source, CloneContext& ctx) {
+                          FieldCodec<F>::Clone(static_cast<T*>(target)->*member,
+                                               static_cast<const T*>(source)->*member, ctx);
+                      }});
         return *this;
     }
 
     template <class C>
     TypeBuilder& Method(const char* name, void (C::*method)()) {
         static_assert(std::is_base_of_v<C, T>);
-        return AddMethod(name, ValueKind::None,
-                         [method](Object& self, const Value&) { (static_cast<T&>(self).*method)(); });
+        return AddMethod(name, ValueKind::None, [method](Object& self, const Value&) {
+            (static_cast<T&>(self).*method)();
+        });
     }
 
     template <class C, class A>
@@ -169,7 +171,9 @@ private:
 };
 
 template <class T>
-concept HasBind = requires(TypeBuilder<T>& b) { T::Bind(b); };
+concept HasBind = requires(TypeBuilder<T>& b) {
+    T::Bind(b);
+};
 
 template <class T>
 TypeInfo& TypeOf() {
@@ -218,12 +222,15 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Load(T& out, const SceneNode& n, LoadContext&) {
-        if (!n.IsInteger()) LoadContext::Fail(n, "expected a whole number, found " + std::string(SceneNode::KindName(n.kind())));
+        if (!n.IsInteger())
+            LoadContext::Fail(
+                n, "expected a whole number, found " + std::string(SceneNode::KindName(n.kind())));
         double v = n.AsNumber();
         if (v < static_cast<double>(std::numeric_limits<T>::min()) ||
             v > static_cast<double>(std::numeric_limits<T>::max())) {
-            LoadContext::Fail(n, "number out of range " + std::to_string(+std::numeric_limits<T>::min()) +
-                                     ".." + std::to_string(+std::numeric_limits<T>::max()));
+            LoadContext::Fail(n, "number out of range " +
+                                     std::to_string(+std::numeric_limits<T>::min()) + ".." +
+                                     std::to_string(+std::numeric_limits<T>::max()));
         }
         out = static_cast<T>(v);
     }
@@ -265,17 +272,23 @@ void LoadFloats(float* out, int count, const SceneNode& n, int minCount = -1);
 }
 template <>
 struct FieldCodec<Vector2> {
-    static void Load(Vector2& v, const SceneNode& n, LoadContext&) { Detail::LoadFloats(&v.x, 2, n); }
+    static void Load(Vector2& v, const SceneNode& n, LoadContext&) {
+        Detail::LoadFloats(&v.x, 2, n);
+    }
     static void Clone(Vector2& d, const Vector2& s, CloneContext&) { d = s; }
 };
 template <>
 struct FieldCodec<Vector3> {
-    static void Load(Vector3& v, const SceneNode& n, LoadContext&) { Detail::LoadFloats(&v.x, 3, n); }
+    static void Load(Vector3& v, const SceneNode& n, LoadContext&) {
+        Detail::LoadFloats(&v.x, 3, n);
+    }
     static void Clone(Vector3& d, const Vector3& s, CloneContext&) { d = s; }
 };
 template <>
 struct FieldCodec<Vector4> {
-    static void Load(Vector4& v, const SceneNode& n, LoadContext&) { Detail::LoadFloats(&v.x, 4, n); }
+    static void Load(Vector4& v, const SceneNode& n, LoadContext&) {
+        Detail::LoadFloats(&v.x, 4, n);
+    }
     static void Clone(Vector4& d, const Vector4& s, CloneContext&) { d = s; }
 };
 template <>
@@ -321,7 +334,8 @@ struct FieldCodec<Array<T>> {
         }
         LoadContext::ExpectKind(n, SceneNode::Kind::Array);
         out = Array<T>::New(n.Items().size());
-        for (int i = 0; i < out.Length(); ++i) FieldCodec<T>::Load(out[i], n.Items()[static_cast<std::size_t>(i)], ctx);
+        for (int i = 0; i < out.Length(); ++i)
+            FieldCodec<T>::Load(out[i], n.Items()[static_cast<std::size_t>(i)], ctx);
     }
     // A clone owns its own array, as a scene copy does.
     static void Clone(Array<T>& dst, const Array<T>& src, CloneContext& ctx) {
@@ -358,9 +372,10 @@ struct FieldCodec<Handle<T>> {
 // Plain records with their own Bind (keyed-collection pairs and the like) are objects of
 // their registered fields.
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && HasBind<T> && !std::is_base_of_v<Object, T>>> {
+struct FieldCodec<
+    T, std::enable_if_t<std::is_class_v<T> && HasBind<T> && !std::is_base_of_v<Object, T>>> {
     static const TypeInfo& Info() {
-        static const TypeInfo& info = [] () -> const TypeInfo& {
+        static const TypeInfo& info = []() -> const TypeInfo& {
             TypeInfo& i = TypeOf<T>();
             if (i.fields.empty()) {
                 TypeBuilder<T> builder(i);

@@ -114,7 +114,9 @@ struct WaitUntil {
     void await_suspend(Routine::Handle h) noexcept {
         auto& p = h.promise();
         p.wait = WaitKind::Condition;
-        p.condition = [](const void* state) { return (*static_cast<F*>(const_cast<void*>(state)))(); };
+        p.condition = [](const void* state) {
+            return (*static_cast<F*>(const_cast<void*>(state)))();
+        };
         p.conditionState = &condition;
     }
     void await_resume() const noexcept {}

@@ -12,20 +12,22 @@ namespace Quarn::Engine {
 
 namespace {
 std::string Describe(const std::string& file, int line, const std::string& objectPath,
-                     const std::string& component, const std::string& field, const std::string& message) {
+                     const std::string& component, const std::string& field,
+                     const std::string& message) {
     std::string s = file;
     if (line > 0) s += ":" + std::to_string(line);
     s += ":";
     if (!objectPath.empty()) s += " object \"" + objectPath + "\"";
-    if (!component.empty()) s += (objectPath.empty() ? " component \"" : ", component \"") + component + "\"";
+    if (!component.empty())
+        s += (objectPath.empty() ? " component \"" : ", component \"") + component + "\"";
     if (!field.empty()) s += ", field \"" + field + "\"";
     if (!objectPath.empty() || !component.empty()) s += ":";
     return s + " " + message;
 }
 }  // namespace
 
-SceneError::SceneError(std::string file_, int line_, std::string objectPath_, std::string component_,
-                       std::string field_, const std::string& message_)
+SceneError::SceneError(std::string file_, int line_, std::string objectPath_,
+                       std::string component_, std::string field_, const std::string& message_)
     : std::runtime_error(Describe(file_, line_, objectPath_, component_, field_, message_)),
       file(std::move(file_)),
       line(line_),
@@ -34,13 +36,18 @@ SceneError::SceneError(std::string file_, int line_, std::string objectPath_, st
       field(std::move(field_)),
       message(message_) {}
 
-std::filesystem::path Content::Root() { return Resources::ContentRoot(); }
+std::filesystem::path Content::Root() {
+    return Resources::ContentRoot();
+}
 
-void Content::SetRoot(const std::filesystem::path& root) { Resources::SetContentRoot(root); }
+void Content::SetRoot(const std::filesystem::path& root) {
+    Resources::SetContentRoot(root);
+}
 
 std::filesystem::path Content::Resolve(std::string_view contentPath) {
     if (!Resources::IsInsidePath(contentPath)) {
-        throw SceneError(std::string(contentPath), 0, "", "", "", "not a path inside the content folder");
+        throw SceneError(std::string(contentPath), 0, "", "", "",
+                         "not a path inside the content folder");
     }
     return Root() / std::filesystem::path(contentPath);
 }
@@ -48,7 +55,8 @@ std::filesystem::path Content::Resolve(std::string_view contentPath) {
 ParsedScene ParseSceneFile(std::string_view contentPath) {
     std::filesystem::path file = Content::Resolve(contentPath);
     std::optional<std::string> text = FileSystem::ReadText(file);
-    if (!text) throw SceneError(std::string(contentPath), 0, "", "", "", "cannot read " + file.string());
+    if (!text)
+        throw SceneError(std::string(contentPath), 0, "", "", "", "cannot read " + file.string());
     try {
         return ParsedScene{std::string(contentPath), SceneNode::Parse(*text)};
     } catch (const SceneSyntaxError& e) {
@@ -73,7 +81,8 @@ public:
         try {
             Expect(root, SceneNode::Kind::Object, "", "the file");
             for (const auto& [key, value] : root.Members()) {
-                if (key != "objects") Throw(value.line(), "", "unknown member \"" + key + "\" of the file");
+                if (key != "objects")
+                    Throw(value.line(), "", "unknown member \"" + key + "\" of the file");
             }
             const SceneNode* objects = root.Get("objects");
             if (!objects) Throw(root.line(), "", "the file has no \"objects\" list");
@@ -103,12 +112,14 @@ public:
         if (const SceneNode* c = ref.IsObject() ? ref.Get("component") : nullptr) {
             if (!c->IsString()) Fail(*c, "expected a component type name");
             type = TypeRegistry::Find(c->AsString());
-            if (!type || !type->isInstance) Fail(*c, "unknown component type \"" + c->AsString() + "\"");
+            if (!type || !type->isInstance)
+                Fail(*c, "unknown component type \"" + c->AsString() + "\"");
         }
         for (const auto& comp : g.Components()) {
             if (type->isInstance(*comp) && wanted.isInstance(*comp)) return *comp;
         }
-        Fail(ref, "broken reference: object \"" + RefPath(target) + "\" has no " + type->name + " component");
+        Fail(ref, "broken reference: object \"" + RefPath(target) + "\" has no " + type->name +
+                      " component");
     }
 
 private:
@@ -119,14 +130,17 @@ private:
     };
 
     [[noreturn]] void Throw(int line, const std::string& path, const std::string& message,
-                            const std::string& component = "", const std::string& field = "") const {
+                            const std::string& component = "",
+                            const std::string& field = "") const {
         throw SceneError(file_, line, path, component, field, message);
     }
 
-    void Expect(const SceneNode& n, SceneNode::Kind kind, const std::string& path, const std::string& what) const {
+    void Expect(const SceneNode& n, SceneNode::Kind kind, const std::string& path,
+                const std::string& what) const {
         if (n.kind() != kind) {
-            Throw(n.line(), path, what + " must be " + std::string(SceneNode::KindName(kind)) + ", found " +
-                                      std::string(SceneNode::KindName(n.kind())));
+            Throw(n.line(), path,
+                  what + " must be " + std::string(SceneNode::KindName(kind)) + ", found " +
+                      std::string(SceneNode::KindName(n.kind())));
         }
     }
 
@@ -152,12 +166,14 @@ private:
     GameObject& CreateObject(const SceneNode& n, Transform* parent, const std::string& parentPath) {
         Expect(n, SceneNode::Kind::Object, parentPath, "an object");
         const SceneNode* nameNode = n.Get("name");
-        if (nameNode && !nameNode->IsString()) Throw(nameNode->line(), parentPath, "\"name\" must be a text");
+        if (nameNode && !nameNode->IsString())
+            Throw(nameNode->line(), parentPath, "\"name\" must be a text");
         std::string name = nameNode ? nameNode->AsString() : "";
         const SceneNode* templ = n.Get("template");
         GameObject* g;
         if (templ) {
-            if (!templ->IsString()) Throw(templ->line(), parentPath, "\"template\" must be a content path");
+            if (!templ->IsString())
+                Throw(templ->line(), parentPath, "\"template\" must be a content path");
             std::shared_ptr<const Prefab> prefab;
             try {
                 prefab = Prefab::Load(templ->AsString());
@@ -205,8 +221,9 @@ private:
                     Expect(value, SceneNode::Kind::Array, path, "\"children\"");
                     for (const SceneNode& c : value.Items()) CreateObject(c, &g->transform(), path);
                 } else {
-                    Throw(value.line(), path, "unknown member \"" + key + "\" of " +
-                                                  (templ ? "a template instance" : "an object"));
+                    Throw(value.line(), path,
+                          "unknown member \"" + key + "\" of " +
+                              (templ ? "a template instance" : "an object"));
                 }
             } catch (const FieldError& e) {
                 Throw(e.line, path, e.what(), "", key);
@@ -218,15 +235,20 @@ private:
     void CreateComponent(GameObject& g, const SceneNode& n, const std::string& path) {
         Expect(n, SceneNode::Kind::Object, path, "a component");
         const SceneNode* typeNode = n.Get("type");
-        if (!typeNode || !typeNode->IsString()) Throw(n.line(), path, "a component needs a \"type\" name");
+        if (!typeNode || !typeNode->IsString())
+            Throw(n.line(), path, "a component needs a \"type\" name");
         const TypeInfo* type = TypeRegistry::Find(typeNode->AsString());
         if (!type || !type->isInstance) {
-            Throw(typeNode->line(), path, "unknown component type \"" + typeNode->AsString() + "\"");
+            Throw(typeNode->line(), path,
+                  "unknown component type \"" + typeNode->AsString() + "\"");
         }
-        if (!type->create) Throw(typeNode->line(), path, "component type \"" + type->name + "\" cannot be added");
+        if (!type->create)
+            Throw(typeNode->line(), path, "component type \"" + type->name + "\" cannot be added");
         Component& c = g.AddComponent(*type);
         if (const SceneNode* enabled = n.Get("enabled")) {
-            if (!enabled->IsBool()) Throw(enabled->line(), path, "\"enabled\" must be a boolean", type->name, "enabled");
+            if (!enabled->IsBool())
+                Throw(enabled->line(), path, "\"enabled\" must be a boolean", type->name,
+                      "enabled");
             c.SetEnabled(enabled->AsBool());
         }
         pending_.push_back(Pending{&c, &n, path});
@@ -271,7 +293,8 @@ std::shared_ptr<const Prefab> Prefab::Load(std::string_view contentPath) {
     ParsedScene parsed = ParseSceneFile(contentPath);
     const SceneNode* objects = parsed.root.IsObject() ? parsed.root.Get("objects") : nullptr;
     if (objects && objects->IsArray() && objects->Items().size() != 1) {
-        throw SceneError(parsed.path, objects->line(), "", "", "", "a template holds exactly one root object");
+        throw SceneError(parsed.path, objects->line(), "", "", "",
+                         "a template holds exactly one root object");
     }
     loading.emplace(contentPath);
     std::vector<GameObject*> roots;
@@ -290,8 +313,8 @@ std::shared_ptr<const Prefab> Prefab::Load(std::string_view contentPath) {
     return prefab;
 }
 
-void FieldCodec<std::shared_ptr<const Prefab>>::Load(std::shared_ptr<const Prefab>& out, const SceneNode& n,
-                                                     LoadContext&) {
+void FieldCodec<std::shared_ptr<const Prefab>>::Load(std::shared_ptr<const Prefab>& out,
+                                                     const SceneNode& n, LoadContext&) {
     if (n.IsNull()) {
         out = nullptr;
         return;
@@ -332,13 +355,16 @@ GameObject& CloneTree(const GameObject& src, Transform* parent, CloneMap& m, std
     for (const auto& c : src.Components()) {
         if (c.get() == &src.transform() || c->DestroyPending()) continue;
         const TypeInfo& type = c->Type();
-        if (!type.create) throw std::logic_error("component type " + type.name + " cannot be cloned: it is not registered");
+        if (!type.create)
+            throw std::logic_error("component type " + type.name +
+                                   " cannot be cloned: it is not registered");
         Component& copy = g.AddComponent(type);
         copy.SetEnabled(c->enabled());
         m.map.emplace(c.get(), &copy);
         m.components.emplace_back(&copy, c.get());
     }
-    for (Transform* child : src.transform().Children()) CloneTree(child->gameObject(), &t, m, child->gameObject().name);
+    for (Transform* child : src.transform().Children())
+        CloneTree(child->gameObject(), &t, m, child->gameObject().name);
     return g;
 }
 
@@ -372,6 +398,8 @@ GameObject& Instantiate(const GameObject& original, Transform* parent) {
     return Clone(original, parent, original.name + "(Clone)");
 }
 
-GameObject& Instantiate(const Prefab& prefab, Transform* parent) { return Instantiate(prefab.Root(), parent); }
+GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
+    return Instantiate(prefab.Root(), parent);
+}
 
 }  // namespace Quarn::Engine

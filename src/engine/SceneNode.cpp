@@ -55,7 +55,8 @@ private:
                 std::size_t start = pos_;
                 Advance();
                 Advance();
-                while (!AtEnd() && !(Peek() == '*' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/')) Advance();
+                while (!AtEnd() && !(Peek() == '*' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/'))
+                    Advance();
                 if (AtEnd()) {
                     pos_ = start;
                     Fail("unterminated comment");
@@ -198,10 +199,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             char c = Peek();
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
-            else Fail("bad \\u escape");
+            if (c >= '0' && c <= '9')
+                v |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= static_cast<unsigned>(c - 'A' + 10);
+            else
+                Fail("bad \\u escape");
             Advance();
         }
         return v;
@@ -228,14 +233,30 @@ private:
             if (AtEnd()) Fail("unterminated text");
             Advance();
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     unsigned cp = Hex4();
                     if (cp >= 0xD800 && cp < 0xDC00) {
@@ -249,7 +270,8 @@ private:
                     AppendUtf8(out, static_cast<char32_t>(cp));
                     break;
                 }
-                default: Fail(std::string("unknown escape '\\") + e + "'");
+                default:
+                    Fail(std::string("unknown escape '\\") + e + "'");
             }
         }
     }
@@ -259,7 +281,9 @@ private:
     int line_ = 1;
 };
 
-SceneNode SceneNode::Parse(std::string_view text) { return SceneParser(text).ParseDocument(); }
+SceneNode SceneNode::Parse(std::string_view text) {
+    return SceneParser(text).ParseDocument();
+}
 
 const SceneNode* SceneNode::Get(std::string_view name) const {
     for (const auto& m : members_) {
@@ -270,12 +294,18 @@ const SceneNode* SceneNode::Get(std::string_view name) const {
 
 std::string_view SceneNode::KindName(Kind kind) {
     switch (kind) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "a boolean";
-        case Kind::Number: return "a number";
-        case Kind::String: return "a text";
-        case Kind::Array: return "a list";
-        case Kind::Object: return "an object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "a boolean";
+        case Kind::Number:
+            return "a number";
+        case Kind::String:
+            return "a text";
+        case Kind::Array:
+            return "a list";
+        case Kind::Object:
+            return "an object";
     }
     return "?";
 }

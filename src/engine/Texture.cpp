@@ -1,11 +1,11 @@
 #include "engine/Texture.h"
 
-#include <cstdio>  // before jpeglib.h, which uses FILE
 #include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>  // before jpeglib.h, which uses FILE
 #include <cstring>
 
 namespace Quarn::Engine {
@@ -100,11 +100,12 @@ bool DecodeJpegInto(std::span<const std::uint8_t> bytes, Picture* out) {
     jpeg_start_decompress(&info);
     out->width = static_cast<int>(info.output_width);
     out->height = static_cast<int>(info.output_height);
-    out->pixels.resize(static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height));
+    out->pixels.resize(static_cast<std::size_t>(out->width) *
+                       static_cast<std::size_t>(out->height));
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(
-            out->pixels.data() + static_cast<std::size_t>(info.output_scanline) *
-                                     static_cast<std::size_t>(out->width));
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(out->pixels.data() +
+                                                  static_cast<std::size_t>(info.output_scanline) *
+                                                      static_cast<std::size_t>(out->width));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -127,7 +128,8 @@ Color Color32::ToColor() const {
 }
 
 Texture2D::Texture2D(int width, int height, bool mipmaps)
-    : width_(std::clamp(width, 1, MaxSize)), height_(std::clamp(height, 1, MaxSize)),
+    : width_(std::clamp(width, 1, MaxSize)),
+      height_(std::clamp(height, 1, MaxSize)),
       mipmaps_(mipmaps),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
               Color32{0, 0, 0, 0}) {}
@@ -156,8 +158,10 @@ void Texture2D::SetPixel32(int x, int y, Color32 c) {
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
     Picture picture;
     bool ok = false;
-    if (IsPng(bytes)) ok = DecodePng(bytes, picture);
-    else if (IsJpeg(bytes)) ok = DecodeJpegInto(bytes, &picture);
+    if (IsPng(bytes))
+        ok = DecodePng(bytes, picture);
+    else if (IsJpeg(bytes))
+        ok = DecodeJpegInto(bytes, &picture);
     if (!ok) return false;
     width_ = picture.width;
     height_ = picture.height;

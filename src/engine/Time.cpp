@@ -23,13 +23,21 @@ double WallClock::NextFrameSeconds() {
     return s;
 }
 
-void Time::SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = std::max(seconds, 0.0001f); }
+void Time::SetFixedDeltaTime(float seconds) {
+    fixedDeltaTime_ = std::max(seconds, 0.0001f);
+}
 
-void Time::SetTimeScale(float scale) { timeScale_ = std::max(scale, 0.0f); }
+void Time::SetTimeScale(float scale) {
+    timeScale_ = std::max(scale, 0.0f);
+}
 
-void Time::SetClock(std::unique_ptr<ClockSource> clock) { CurrentClock() = std::move(clock); }
+void Time::SetClock(std::unique_ptr<ClockSource> clock) {
+    CurrentClock() = std::move(clock);
+}
 
-ClockSource& Time::Clock() { return *CurrentClock(); }
+ClockSource& Time::Clock() {
+    return *CurrentClock();
+}
 
 void Time::Reset() {
     deltaTime_ = unscaledDeltaTime_ = smoothUnscaled_ = 0;
@@ -50,7 +58,8 @@ void Time::BeginFrame() {
     float capped = std::min(unscaledDeltaTime_, maximumDeltaTime_);
     deltaTime_ = capped * timeScale_;
     time_ += static_cast<double>(deltaTime_);
-    smoothUnscaled_ = frameCount_ == 0 ? capped : smoothUnscaled_ + (capped - smoothUnscaled_) * 0.2f;
+    smoothUnscaled_ =
+        frameCount_ == 0 ? capped : smoothUnscaled_ + (capped - smoothUnscaled_) * 0.2f;
     ++frameCount_;
 }
 

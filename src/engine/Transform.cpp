@@ -84,7 +84,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (g.constructing_) return;
     bool nowActive = g.activeSelf() && (!newParent || newParent->gameObject().activeInHierarchy());
     if (nowActive != wasActive) {
-        if (nowActive) World::Get().Activate(g); else World::Get().Deactivate(g);
+        if (nowActive)
+            World::Get().Activate(g);
+        else
+            World::Get().Deactivate(g);
     }
 }
 
@@ -105,7 +108,9 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Vector3 Transform::localEulerAngles() const {
     return localRotation_ == eulerHintRotation_ ? eulerHint_ : localRotation_.EulerAngles();
@@ -121,7 +126,9 @@ void Transform::SetLocalEulerAngles(Vector3 e) {
     eulerHintRotation_ = localRotation_;
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -132,7 +139,8 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world).Normalized();
+    localRotation_ =
+        (parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world).Normalized();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -180,7 +188,8 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
     Vector3 v = Quaternion::Inverse(localRotation_) * (inParent - localPosition_);
-    return {localScale_.x != 0 ? v.x / localScale_.x : 0, localScale_.y != 0 ? v.y / localScale_.y : 0,
+    return {localScale_.x != 0 ? v.x / localScale_.x : 0,
+            localScale_.y != 0 ? v.y / localScale_.y : 0,
             localScale_.z != 0 ? v.z / localScale_.z : 0};
 }
 
@@ -192,7 +201,8 @@ Vector3 Transform::TransformVector(Vector3 v) const {
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
     Vector3 r = Quaternion::Inverse(localRotation_) * inParent;
-    return {localScale_.x != 0 ? r.x / localScale_.x : 0, localScale_.y != 0 ? r.y / localScale_.y : 0,
+    return {localScale_.x != 0 ? r.x / localScale_.x : 0,
+            localScale_.y != 0 ? r.y / localScale_.y : 0,
             localScale_.z != 0 ? r.z / localScale_.z : 0};
 }
 

@@ -14,7 +14,18 @@ namespace Quarn::Engine {
 
 class Sprite;
 
-enum class ValueKind : std::uint8_t { None, Bool, Int, Float, String, Vector2, Vector3, Vector4, Object, Sprite };
+enum class ValueKind : std::uint8_t {
+    None,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Vector4,
+    Object,
+    Sprite
+};
 
 std::string_view ValueKindName(ValueKind kind);
 
@@ -37,21 +48,53 @@ struct Value {
 
     ValueKind Kind() const { return static_cast<ValueKind>(data.index()); }
     template <class T>
-    const T& As() const { return std::get<T>(data); }
+    const T& As() const {
+        return std::get<T>(data);
+    }
 };
 
 // The value kind of a C++ argument type of a bindable method.
 template <class A>
 struct ArgKindOf;
-template <> struct ArgKindOf<void> { static constexpr ValueKind kind = ValueKind::None; };
-template <> struct ArgKindOf<bool> { static constexpr ValueKind kind = ValueKind::Bool; };
-template <> struct ArgKindOf<int> { static constexpr ValueKind kind = ValueKind::Int; };
-template <> struct ArgKindOf<float> { static constexpr ValueKind kind = ValueKind::Float; };
-template <> struct ArgKindOf<std::string> { static constexpr ValueKind kind = ValueKind::String; };
-template <> struct ArgKindOf<Vector2> { static constexpr ValueKind kind = ValueKind::Vector2; };
-template <> struct ArgKindOf<Vector3> { static constexpr ValueKind kind = ValueKind::Vector3; };
-template <> struct ArgKindOf<Vector4> { static constexpr ValueKind kind = ValueKind::Vector4; };
-template <> struct ArgKindOf<Handle<Object>> { static constexpr ValueKind kind = ValueKind::Object; };
-template <> struct ArgKindOf<std::shared_ptr<Sprite>> { static constexpr ValueKind kind = ValueKind::Sprite; };
+template <>
+struct ArgKindOf<void> {
+    static constexpr ValueKind kind = ValueKind::None;
+};
+template <>
+struct ArgKindOf<bool> {
+    static constexpr ValueKind kind = ValueKind::Bool;
+};
+template <>
+struct ArgKindOf<int> {
+    static constexpr ValueKind kind = ValueKind::Int;
+};
+template <>
+struct ArgKindOf<float> {
+    static constexpr ValueKind kind = ValueKind::Float;
+};
+template <>
+struct ArgKindOf<std::string> {
+    static constexpr ValueKind kind = ValueKind::String;
+};
+template <>
+struct ArgKindOf<Vector2> {
+    static constexpr ValueKind kind = ValueKind::Vector2;
+};
+template <>
+struct ArgKindOf<Vector3> {
+    static constexpr ValueKind kind = ValueKind::Vector3;
+};
+template <>
+struct ArgKindOf<Vector4> {
+    static constexpr ValueKind kind = ValueKind::Vector4;
+};
+template <>
+struct ArgKindOf<Handle<Object>> {
+    static constexpr ValueKind kind = ValueKind::Object;
+};
+template <>
+struct ArgKindOf<std::shared_ptr<Sprite>> {
+    static constexpr ValueKind kind = ValueKind::Sprite;
+};
 
 }  // namespace Quarn::Engine

@@ -10,7 +10,9 @@
 namespace Quarn::Engine {
 
 namespace {
-constexpr std::size_t Index(Step s) { return static_cast<std::size_t>(s); }
+constexpr std::size_t Index(Step s) {
+    return static_cast<std::size_t>(s);
+}
 }  // namespace
 
 // Never destroyed: the process ends without running destruction steps of what is left, after
@@ -38,10 +40,13 @@ GameObject& World::Adopt(std::unique_ptr<GameObject> object) {
     return g;
 }
 
-int World::ObjectCount() const { return static_cast<int>(objects_.size()); }
+int World::ObjectCount() const {
+    return static_cast<int>(objects_.size());
+}
 
 void World::AddRoot(Transform& t, int index) {
-    if (index < 0 || index > static_cast<int>(roots_.size())) index = static_cast<int>(roots_.size());
+    if (index < 0 || index > static_cast<int>(roots_.size()))
+        index = static_cast<int>(roots_.size());
     roots_.insert(roots_.begin() + index, &t);
 }
 
@@ -190,22 +195,33 @@ void World::WalkList(Step step, const char* stepName, F call) {
 
 void World::Walk(Step step) {
     switch (step) {
-        case Step::FixedUpdate: WalkList(step, "FixedUpdate", [](Component& c) { c.FixedUpdate(); }); break;
-        case Step::Update: WalkList(step, "Update", [](Component& c) { c.Update(); }); break;
-        case Step::LateUpdate: WalkList(step, "LateUpdate", [](Component& c) { c.LateUpdate(); }); break;
-        default: break;
+        case Step::FixedUpdate:
+            WalkList(step, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+            break;
+        case Step::Update:
+            WalkList(step, "Update", [](Component& c) { c.Update(); });
+            break;
+        case Step::LateUpdate:
+            WalkList(step, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+            break;
+        default:
+            break;
     }
 }
 
 void World::RaiseApplicationFocus(bool focused) {
-    WalkList(Step::ApplicationFocus, "OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); });
+    WalkList(Step::ApplicationFocus, "OnApplicationFocus",
+             [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void World::RaiseApplicationPause(bool paused) {
-    WalkList(Step::ApplicationPause, "OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
+    WalkList(Step::ApplicationPause, "OnApplicationPause",
+             [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
-std::size_t World::StepListSize(Step step) const { return steps_[Index(step)].items.size(); }
+std::size_t World::StepListSize(Step step) const {
+    return steps_[Index(step)].items.size();
+}
 
 void World::EndConstruction(const std::vector<GameObject*>& roots) {
     assert(constructing_ > 0);
@@ -221,7 +237,8 @@ void World::EndConstruction(const std::vector<GameObject*>& roots) {
         }
     }
     for (GameObject* g : roots) {
-        if (!g->transform().parent() || g->transform().parent()->gameObject().activeInHierarchy()) Activate(*g);
+        if (!g->transform().parent() || g->transform().parent()->gameObject().activeInHierarchy())
+            Activate(*g);
     }
 }
 
@@ -255,9 +272,13 @@ void World::Run(int frames) {
 
 // ---- destruction ----
 
-void Destroy(GameObject& object) { World::Get().QueueDestroy(object); }
+void Destroy(GameObject& object) {
+    World::Get().QueueDestroy(object);
+}
 
-void Destroy(Component& component) { World::Get().QueueDestroy(component); }
+void Destroy(Component& component) {
+    World::Get().QueueDestroy(component);
+}
 
 void World::QueueDestroy(GameObject& object) {
     if (object.destroyPending_) return;
@@ -281,14 +302,18 @@ void World::QueueDestroy(Component& component) {
     destroyQueue_.push_back(component.Id());
 }
 
-void DestroyImmediate(GameObject& object) { World::Get().DestroyNow(object); }
+void DestroyImmediate(GameObject& object) {
+    World::Get().DestroyNow(object);
+}
 
 void DestroyImmediate(Component& component) {
     if (&component == &component.gameObject().transform()) return;
     World::Get().DestroyNow(component);
 }
 
-void DontDestroyOnLoad(GameObject& object) { object.MarkKeptOnLoad(); }
+void DontDestroyOnLoad(GameObject& object) {
+    object.MarkKeptOnLoad();
+}
 
 void World::ProcessDestroyQueue() {
     // Destruction steps may queue more; handle those too, in order.
@@ -329,7 +354,8 @@ void World::DestroyNow(GameObject& g) {
     // Children first, so that a parent's destruction steps still see its own components.
     Deactivate(g);
     g.destroyPending_ = true;
-    while (!g.transform_->children_.empty()) DestroyNow(g.transform_->children_.back()->gameObject());
+    while (!g.transform_->children_.empty())
+        DestroyNow(g.transform_->children_.back()->gameObject());
     for (std::size_t i = g.components_.size(); i-- > 0;) Teardown(*g.components_[i]);
     g.transform_->Unlink();
     std::size_t slot = g.worldSlot_;
@@ -435,11 +461,21 @@ void World::ResumeRoutines(bool endOfFrame) {
         auto& p = h.promise();
         bool ready = false;
         switch (p.wait) {
-            case WaitKind::NextFrame: ready = !endOfFrame; break;
-            case WaitKind::GameTime: ready = !endOfFrame && now >= p.until; break;
-            case WaitKind::RealTime: ready = !endOfFrame && real >= p.until; break;
-            case WaitKind::EndOfFrame: ready = endOfFrame; break;
-            case WaitKind::Condition: ready = !endOfFrame && p.condition(p.conditionState); break;
+            case WaitKind::NextFrame:
+                ready = !endOfFrame;
+                break;
+            case WaitKind::GameTime:
+                ready = !endOfFrame && now >= p.until;
+                break;
+            case WaitKind::RealTime:
+                ready = !endOfFrame && real >= p.until;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case WaitKind::Condition:
+                ready = !endOfFrame && p.condition(p.conditionState);
+                break;
         }
         if (!ready) continue;
         p.running = true;
@@ -461,11 +497,12 @@ void World::ResumeRoutines(bool endOfFrame) {
 void World::Schedule(Component& owner, std::string_view method, float delay, float repeat) {
     const MethodInfo* m = owner.Type().FindMethod(method);
     if (!m || m->argument != ValueKind::None) {
-        Debug::LogError("Trying to Invoke method: " + owner.Type().name + "." + std::string(method) +
-                        " couldn't be called.");
+        Debug::LogError("Trying to Invoke method: " + owner.Type().name + "." +
+                        std::string(method) + " couldn't be called.");
         return;
     }
-    invocations_.push_back(Invocation{owner.Id(), m, Time::time() + static_cast<double>(delay), repeat, false});
+    invocations_.push_back(
+        Invocation{owner.Id(), m, Time::time() + static_cast<double>(delay), repeat, false});
 }
 
 void World::CancelInvocations(const Component& owner, std::string_view method, bool all) {
@@ -476,7 +513,8 @@ void World::CancelInvocations(const Component& owner, std::string_view method, b
 
 bool World::Invoking(const Component& owner, std::string_view method, bool any) const {
     for (const Invocation& inv : invocations_) {
-        if (!inv.cancelled && inv.target == owner.Id() && (any || inv.method->name == method)) return true;
+        if (!inv.cancelled && inv.target == owner.Id() && (any || inv.method->name == method))
+            return true;
     }
     return false;
 }

@@ -43,10 +43,10 @@ public:
     void Reset();
 
     // Slots for the subsystems that join the frame later.
-    std::function<void()> physicsStep;       // the physics world's step
-    std::function<void()> physicsEvents;     // its trigger and contact notifications
-    std::function<void()> inputEvents;       // input devices and pointer events
-    std::function<void()> levelCompletion;   // polled at the very end of the frame
+    std::function<void()> physicsStep;      // the physics world's step
+    std::function<void()> physicsEvents;    // its trigger and contact notifications
+    std::function<void()> inputEvents;      // input devices and pointer events
+    std::function<void()> levelCompletion;  // polled at the very end of the frame
 
     // Root objects of the running world in order (kept objects included).
     const std::vector<Transform*>& Roots() const { return roots_; }

@@ -101,13 +101,16 @@ void xTransform::LocalEulerAdd(Vector3 value) {
     transform().SetLocalEulerAngles(transform().localEulerAngles() + value);
 }
 void xTransform::LocalEulerOffsetX(float value) {
-    transform().SetLocalEulerAngles(WithAxis(transform().localEulerAngles(), 0, defaultLocalEuler.x + value));
+    transform().SetLocalEulerAngles(
+        WithAxis(transform().localEulerAngles(), 0, defaultLocalEuler.x + value));
 }
 void xTransform::LocalEulerOffsetY(float value) {
-    transform().SetLocalEulerAngles(WithAxis(transform().localEulerAngles(), 1, defaultLocalEuler.y + value));
+    transform().SetLocalEulerAngles(
+        WithAxis(transform().localEulerAngles(), 1, defaultLocalEuler.y + value));
 }
 void xTransform::LocalEulerOffsetZ(float value) {
-    transform().SetLocalEulerAngles(WithAxis(transform().localEulerAngles(), 2, defaultLocalEuler.z + value));
+    transform().SetLocalEulerAngles(
+        WithAxis(transform().localEulerAngles(), 2, defaultLocalEuler.z + value));
 }
 void xTransform::LocalEulerAddX(float value) {
     LocalEulerAdd({value, 0, 0});

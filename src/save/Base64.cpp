@@ -11,7 +11,8 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<std::int8_t, 256> MakeTable() {
     std::array<std::int8_t, 256> t{};
     for (auto& v : t) v = -1;
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 64; ++i)
+        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
     return t;
 }
 constexpr auto kTable = MakeTable();
@@ -23,7 +24,8 @@ std::string Encode(std::span<const std::uint8_t> data) {
     out.reserve((data.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= data.size(); i += 3) {
-        const std::uint32_t v = (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+        const std::uint32_t v =
+            (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
         out.push_back(kAlphabet[(v >> 18) & 63]);
         out.push_back(kAlphabet[(v >> 12) & 63]);
         out.push_back(kAlphabet[(v >> 6) & 63]);
@@ -57,7 +59,8 @@ std::optional<std::vector<std::uint8_t>> Decode(std::string_view text) {
         }
         std::uint32_t v = 0;
         for (int k = 0; k < 4 - pad; ++k) {
-            const std::int8_t d = kTable[static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)])];
+            const std::int8_t d =
+                kTable[static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)])];
             if (d < 0) return std::nullopt;
             v |= static_cast<std::uint32_t>(d) << (18 - 6 * k);
         }

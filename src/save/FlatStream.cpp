@@ -8,7 +8,8 @@
 namespace Quarn::Serialization::Generic::FlatStream {
 
 static_assert(std::endian::native == std::endian::little, "streams are little-endian");
-static_assert(sizeof(Detail::BoolSlot) == 1 && sizeof(bool) == 1, "bool arrays are copied as bytes");
+static_assert(sizeof(Detail::BoolSlot) == 1 && sizeof(bool) == 1,
+              "bool arrays are copied as bytes");
 
 namespace {
 
@@ -147,8 +148,10 @@ bool TypeOf(const Value& v, std::uint8_t& binary, std::uint8_t& code) {
     if (binary == kPrimitiveArray) {
         const bool isNull = std::visit(
             [](const auto& x) {
-                if constexpr (requires { x.IsNull(); }) return x.IsNull();
-                else return false;
+                if constexpr (requires { x.IsNull(); })
+                    return x.IsNull();
+                else
+                    return false;
             },
             v);
         if (isNull) binary = kObject;
@@ -229,7 +232,9 @@ std::size_t AsciiPrefix(std::string_view text) {
     return i;
 }
 
-bool IsAscii(std::string_view text) { return AsciiPrefix(text) == text.size(); }
+bool IsAscii(std::string_view text) {
+    return AsciiPrefix(text) == text.size();
+}
 
 }  // namespace
 
@@ -573,7 +578,8 @@ bool ReadTable(In& in, ValueList& out, Table& table) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::uint8_t& binary = table.binary[i];
         if (!in.Byte(binary)) return false;
-        if (binary != kPrimitive && binary != kString && binary != kObject && binary != kPrimitiveArray)
+        if (binary != kPrimitive && binary != kString && binary != kObject &&
+            binary != kPrimitiveArray)
             return false;
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -15,7 +15,8 @@ namespace FS = Engine::FileSystem;
 bool StPlayerPrefs::IsValidKey(const std::string& key) {
     if (key.empty()) return false;
     for (const char c : key) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        const bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -78,7 +79,8 @@ void StPlayerPrefs::DeleteAll() {
     if (!keptPrefs) std::filesystem::remove(dir, ec);
 }
 
-bool StPlayerPrefs::SaveRecord(const std::string& key, const Serialization::Generic::ISerializable& record) {
+bool StPlayerPrefs::SaveRecord(const std::string& key,
+                               const Serialization::Generic::ISerializable& record) {
     const auto bytes = Serialization::Generic::StSerializer::Serialize(record);
     if (!bytes) return false;
     return Set(key, *bytes);

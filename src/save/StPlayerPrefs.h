@@ -50,10 +50,12 @@ public:
         for (const StoredCopy& copy : Copies(key)) {
             if (copy.bytes.empty()) continue;
             std::shared_ptr<T> rebuilt;
-            if (!Serialization::Generic::StSerializer::TryDeserialize(rebuilt, copy.bytes) || !rebuilt) {
+            if (!Serialization::Generic::StSerializer::TryDeserialize(rebuilt, copy.bytes) ||
+                !rebuilt) {
                 continue;
             }
-            Engine::Debug::Log((copy.source == Source::File ? "LoadFile: " : "LoadPreference: ") + key);
+            Engine::Debug::Log((copy.source == Source::File ? "LoadFile: " : "LoadPreference: ") +
+                               key);
             apply(*rebuilt);
             return true;
         }
@@ -62,7 +64,8 @@ public:
 
     // Serialises the record and stores it; on "Fail Serialize" nothing is stored, so the
     // previous stream stays whole.
-    static bool SaveRecord(const std::string& key, const Serialization::Generic::ISerializable& record);
+    static bool SaveRecord(const std::string& key,
+                           const Serialization::Generic::ISerializable& record);
 };
 
 }  // namespace Quarn::Save

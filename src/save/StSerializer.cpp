@@ -67,7 +67,8 @@ N::Member ToMember(const Entry& e, int depth) {
         std::visit(
             [&](const auto& x) {
                 using X = std::decay_t<decltype(x)>;
-                if constexpr (std::is_constructible_v<N::Value, X> && !std::is_same_v<X, std::monostate>) {
+                if constexpr (std::is_constructible_v<N::Value, X> &&
+                              !std::is_same_v<X, std::monostate>) {
                     m.value = N::Value(std::in_place_type<X>, x);
                 }
             },
@@ -75,15 +76,20 @@ N::Member ToMember(const Entry& e, int depth) {
         m.type = N::TypeInfo::Primitive(*N::PrimitiveOf(m.value));
     } else if (const auto* s = std::get_if<std::string>(&v)) {
         // A text that is not UTF-8 would be written, but never read back.
-        if (!FlatStream::IsValidUtf8(*s)) throw MapError("a text that is not UTF-8: " + std::string(e.name));
+        if (!FlatStream::IsValidUtf8(*s))
+            throw MapError("a text that is not UTF-8: " + std::string(e.name));
         m.type = N::TypeInfo::String();
         m.value = *s;
     } else if (const auto* texts = std::get_if<Array<Text>>(&v)) {
         std::vector<N::Value> items;
         items.reserve(texts->Items().size());
         for (const Text& t : texts->Items()) {
-            if (t && !FlatStream::IsValidUtf8(*t)) throw MapError("a text that is not UTF-8: " + std::string(e.name));
-            if (t) items.emplace_back(*t); else items.emplace_back(N::Null{});
+            if (t && !FlatStream::IsValidUtf8(*t))
+                throw MapError("a text that is not UTF-8: " + std::string(e.name));
+            if (t)
+                items.emplace_back(*t);
+            else
+                items.emplace_back(N::Null{});
         }
         m.type = N::TypeInfo::StringArray();
         m.value = N::ArrayObject::Make(N::TypeInfo::String(), std::move(items));
@@ -98,7 +104,8 @@ N::Member ToMember(const Entry& e, int depth) {
         m.type = N::TypeInfo::Class(nested.ClassName(), LibraryName());
         m.value = ToGraph(nested, depth + 1);
     } else if (const auto* recs = std::get_if<Array<RecordPtr>>(&v)) {
-        if (e.className.empty()) throw MapError("array of records without an element class: " + std::string(e.name));
+        if (e.className.empty())
+            throw MapError("array of records without an element class: " + std::string(e.name));
         std::vector<N::Value> items;
         items.reserve(recs->Items().size());
         for (const RecordPtr& r : recs->Items()) {
@@ -111,7 +118,8 @@ N::Member ToMember(const Entry& e, int depth) {
             items.emplace_back(ToGraph(nested, depth + 1));
         }
         m.type = N::TypeInfo::Class(std::string(e.className) + "[]", LibraryName());
-        m.value = N::ArrayObject::Make(N::TypeInfo::Class(std::string(e.className), LibraryName()), std::move(items));
+        m.value = N::ArrayObject::Make(N::TypeInfo::Class(std::string(e.className), LibraryName()),
+                                       std::move(items));
     } else {
         // A primitive array: its position among the arrays is its element's primitive order.
         std::visit(
@@ -152,7 +160,8 @@ Value FromArray(const N::ArrayObject& a, std::string& className, int depth) {
     const bool single = a.kind == N::ArrayKind::Single && a.lengths.size() == 1;
     if (!single) throw MapError("only single-dimension arrays map into records");
     if (a.IsPrimitive()) {
-        return std::visit([](const auto& items) -> Value { return FromElements(items); }, a.primitives);
+        return std::visit([](const auto& items) -> Value { return FromElements(items); },
+                          a.primitives);
     }
     bool allTexts = a.elementType.binaryType == N::BinaryType::String;
     bool allRecords = a.elementType.binaryType == N::BinaryType::Class;
@@ -169,9 +178,12 @@ Value FromArray(const N::ArrayObject& a, std::string& className, int depth) {
         std::vector<Text> texts;
         texts.reserve(a.elements.size());
         for (const N::Value& v : a.elements) {
-            if (const auto* s = std::get_if<std::string>(&v)) texts.emplace_back(*s);
-            else if (N::IsNull(v)) texts.emplace_back(std::nullopt);
-            else throw MapError("a text array holds something else");
+            if (const auto* s = std::get_if<std::string>(&v))
+                texts.emplace_back(*s);
+            else if (N::IsNull(v))
+                texts.emplace_back(std::nullopt);
+            else
+                throw MapError("a text array holds something else");
         }
         return Array<Text>(std::move(texts));
     }
@@ -233,7 +245,9 @@ RecordPtr Build(const N::ClassObject& object, int depth) {
     return record;
 }
 
-void FailSerialize() { Engine::Debug::LogWarning("Fail Serialize"); }
+void FailSerialize() {
+    Engine::Debug::LogWarning("Fail Serialize");
+}
 
 // The value list of one Serialize or Deserialize: the thread's own list, emptied and reused so
 // that a save allocates only its stream and a load only its record. A Serialize reached from
@@ -277,7 +291,9 @@ bool StSerializer::IsRegistered(std::string_view fullClassName) {
     return Registry().contains(fullClassName);
 }
 
-void StSerializer::FailDeserialize() { Engine::Debug::LogWarning("Fail Deserialize"); }
+void StSerializer::FailDeserialize() {
+    Engine::Debug::LogWarning("Fail Deserialize");
+}
 
 // Flat records take the direct path; anything else goes through the generic codec.
 std::vector<std::uint8_t> StSerializer::Encode(const ValueList& info) {

@@ -78,12 +78,24 @@ void SvPlayer::SetInt(int& field, int value, Engine::Notification<int>& notifica
     Save();
 }
 
-void SvPlayer::SetCash(int value) { SetInt(cash, value, onCash); }
-void SvPlayer::SetGold(int value) { SetInt(gold, value, onGold); }
-void SvPlayer::SetScore(int value) { SetInt(score, value, onScore); }
-void SvPlayer::SetEnergy(int value) { SetInt(energy, value, onEnergy); }
-void SvPlayer::SetExp(int value) { SetInt(exp, value, onExp); }
-void SvPlayer::SetLevel(int value) { SetInt(level, value, onLevel); }
+void SvPlayer::SetCash(int value) {
+    SetInt(cash, value, onCash);
+}
+void SvPlayer::SetGold(int value) {
+    SetInt(gold, value, onGold);
+}
+void SvPlayer::SetScore(int value) {
+    SetInt(score, value, onScore);
+}
+void SvPlayer::SetEnergy(int value) {
+    SetInt(energy, value, onEnergy);
+}
+void SvPlayer::SetExp(int value) {
+    SetInt(exp, value, onExp);
+}
+void SvPlayer::SetLevel(int value) {
+    SetInt(level, value, onLevel);
+}
 
 void SvPlayer::SetLastBody(std::uint8_t value) {
     if (lastBody == value) return;

@@ -60,10 +60,20 @@ void SvSettings::Change(T& field, T value, Engine::Notification<T>& notification
     Save();
 }
 
-void SvSettings::SetMusic(float value) { Change(music, value, onMusic); }
-void SvSettings::SetEffect(float value) { Change(effect, value, onEffect); }
-void SvSettings::SetControl(std::uint8_t value) { Change(control, value, onControl); }
-void SvSettings::SetLayout(std::uint8_t value) { Change(layout, value, onLayout); }
-void SvSettings::SetCamera(std::uint8_t value) { Change(camera, value, onCamera); }
+void SvSettings::SetMusic(float value) {
+    Change(music, value, onMusic);
+}
+void SvSettings::SetEffect(float value) {
+    Change(effect, value, onEffect);
+}
+void SvSettings::SetControl(std::uint8_t value) {
+    Change(control, value, onControl);
+}
+void SvSettings::SetLayout(std::uint8_t value) {
+    Change(layout, value, onLayout);
+}
+void SvSettings::SetCamera(std::uint8_t value) {
+    Change(camera, value, onCamera);
+}
 
 }  // namespace Quarn::Save

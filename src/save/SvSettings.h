@@ -40,8 +40,8 @@ public:
     static Engine::Notification<std::uint8_t> onLayout;
     static Engine::Notification<std::uint8_t> onCamera;
 
-    float music = 1;   // 1 on, 0 off
-    float effect = 1;  // 1 on, 0 off
+    float music = 1;           // 1 on, 0 off
+    float effect = 1;          // 1 on, 0 off
     std::uint8_t control = 0;  // 0 tilt, 1 steering wheel, 2 buttons, 3 hardware controller
     std::uint8_t layout = 0;
     std::uint8_t camera = 0;

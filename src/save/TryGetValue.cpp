@@ -60,36 +60,39 @@ template <class T>
 std::optional<T> ToInteger(const Number& n) {
     using L = std::numeric_limits<T>;
     switch (n.kind) {
-    case Number::Signed:
-        if (n.s < static_cast<std::int64_t>(L::min())) return std::nullopt;
-        if (n.s >= 0 && static_cast<std::uint64_t>(n.s) > static_cast<std::uint64_t>(L::max())) {
-            return std::nullopt;
+        case Number::Signed:
+            if (n.s < static_cast<std::int64_t>(L::min())) return std::nullopt;
+            if (n.s >= 0 &&
+                static_cast<std::uint64_t>(n.s) > static_cast<std::uint64_t>(L::max())) {
+                return std::nullopt;
+            }
+            return static_cast<T>(n.s);
+        case Number::Unsigned:
+            if (n.u > static_cast<std::uint64_t>(L::max())) return std::nullopt;
+            return static_cast<T>(n.u);
+        case Number::Floating: {
+            if (!std::isfinite(n.d)) return std::nullopt;
+            const double r = std::nearbyint(n.d);  // the default rounding mode: ties to even
+            const double limit = std::ldexp(1.0, L::digits);
+            const double low = L::is_signed ? -limit : 0.0;
+            if (r < low || r >= limit) return std::nullopt;
+            return static_cast<T>(r);
         }
-        return static_cast<T>(n.s);
-    case Number::Unsigned:
-        if (n.u > static_cast<std::uint64_t>(L::max())) return std::nullopt;
-        return static_cast<T>(n.u);
-    case Number::Floating: {
-        if (!std::isfinite(n.d)) return std::nullopt;
-        const double r = std::nearbyint(n.d);  // the default rounding mode: ties to even
-        const double limit = std::ldexp(1.0, L::digits);
-        const double low = L::is_signed ? -limit : 0.0;
-        if (r < low || r >= limit) return std::nullopt;
-        return static_cast<T>(r);
-    }
     }
     return std::nullopt;
 }
 
 std::optional<float> ToFloat(const Number& n) {
     switch (n.kind) {
-    case Number::Signed: return static_cast<float>(n.s);
-    case Number::Unsigned: return static_cast<float>(n.u);
-    case Number::Floating: {
-        const auto f = static_cast<float>(n.d);
-        if (std::isfinite(n.d) && !std::isfinite(f)) return std::nullopt;
-        return f;
-    }
+        case Number::Signed:
+            return static_cast<float>(n.s);
+        case Number::Unsigned:
+            return static_cast<float>(n.u);
+        case Number::Floating: {
+            const auto f = static_cast<float>(n.d);
+            if (std::isfinite(n.d) && !std::isfinite(f)) return std::nullopt;
+            return f;
+        }
     }
     return std::nullopt;
 }
@@ -231,7 +234,8 @@ bool TryGetValue::TryGetSprite(const ValueList& info, std::string_view name,
 
 std::shared_ptr<Engine::Sprite> WholeSprite(const std::shared_ptr<Engine::Texture2D>& texture) {
     if (!texture) return nullptr;
-    const Rect rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    const Rect rect{0, 0, static_cast<float>(texture->width()),
+                    static_cast<float>(texture->height())};
     return Engine::Sprite::Create(texture, rect, Vector2{0.5f, 0.5f});
 }
 

@@ -58,7 +58,7 @@ public:
 
     // A byte, turned into the enumeration value with that number.
     template <class T>
-        requires std::is_enum_v<T>
+    requires std::is_enum_v<T>
     static bool TryGetEnum(const ValueList& info, std::string_view name, T& target) {
         std::uint8_t b = 0;
         if (!ReadByte(info, name, b)) {

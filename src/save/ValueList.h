@@ -27,16 +27,15 @@ class ISerializable;
 using Text = std::optional<std::string>;
 using RecordPtr = std::shared_ptr<ISerializable>;
 
-using Value = std::variant<std::monostate,  // null: an absent text, array or record
-    bool, std::uint8_t, std::int8_t, Char, std::int16_t, std::uint16_t, std::int32_t,
-    std::uint32_t, std::int64_t, std::uint64_t, float, double, Decimal, DateTime, TimeSpan,
-    std::string,
+using Value = std::variant<
+    std::monostate,  // null: an absent text, array or record
+    bool, std::uint8_t, std::int8_t, Char, std::int16_t, std::uint16_t, std::int32_t, std::uint32_t,
+    std::int64_t, std::uint64_t, float, double, Decimal, DateTime, TimeSpan, std::string,
     // Arrays of each primitive, in the same order.
     Array<bool>, Array<std::uint8_t>, Array<std::int8_t>, Array<Char>, Array<std::int16_t>,
     Array<std::uint16_t>, Array<std::int32_t>, Array<std::uint32_t>, Array<std::int64_t>,
     Array<std::uint64_t>, Array<float>, Array<double>, Array<Decimal>, Array<DateTime>,
-    Array<TimeSpan>,
-    Array<Text>, RecordPtr, Array<RecordPtr>>;
+    Array<TimeSpan>, Array<Text>, RecordPtr, Array<RecordPtr>>;
 
 // Index of the first scalar primitive and of the first primitive array in Value.
 inline constexpr std::size_t kFirstPrimitive = 1;
@@ -46,7 +45,8 @@ inline constexpr std::size_t kFirstPrimitiveArray = kFirstPrimitive + kPrimitive
 template <class T, class V>
 struct IsAlternative;
 template <class T, class... Ts>
-struct IsAlternative<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<T, Ts> || ...)> {};
+struct IsAlternative<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<T, Ts> || ...)> {
+};
 template <class T>
 inline constexpr bool kIsValue = IsAlternative<T, Value>::value;
 
@@ -106,7 +106,10 @@ public:
     template <class T>
     void AddValue(MemberName name, const T& value) {
         if constexpr (std::is_same_v<T, Text>) {
-            if (value) AddValue(name, *value); else AddValue(name, std::monostate{});
+            if (value)
+                AddValue(name, *value);
+            else
+                AddValue(name, std::monostate{});
         } else if constexpr (std::is_same_v<T, int> && !kIsValue<int>) {
             AddValue(name, std::int32_t{value});
         } else {
@@ -117,12 +120,14 @@ public:
                     return;
                 }
             }
-            if (MayAdd(name.Text())) entries_.emplace_back(name.Text(), std::in_place_type<T>, value);
+            if (MayAdd(name.Text()))
+                entries_.emplace_back(name.Text(), std::in_place_type<T>, value);
         }
     }
     void AddValue(MemberName name, const char* text) { AddValue(name, std::string_view(text)); }
     void AddValue(MemberName name, std::string_view text) {
-        if (MayAdd(name.Text())) entries_.emplace_back(name.Text(), std::in_place_type<std::string>, text);
+        if (MayAdd(name.Text()))
+            entries_.emplace_back(name.Text(), std::in_place_type<std::string>, text);
     }
 
     // A copy of the text that lives as long as the list or any copy of it, for entry names

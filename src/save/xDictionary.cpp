@@ -21,7 +21,8 @@ bool Collection<Pair, Map>::Fill(std::string_view name) {
     // A null list (scene data may write null) adds nothing.
     for (const Pair& pair : _dictionary) {
         if (!dictionary.try_emplace(pair.key, pair.value).second) {
-            Engine::Debug::LogError(std::string(name) + ".Setup: key already present: " + KeyText(pair.key));
+            Engine::Debug::LogError(std::string(name) +
+                                    ".Setup: key already present: " + KeyText(pair.key));
             return false;
         }
     }

@@ -47,17 +47,20 @@ protected:
 // "<collection>.Setup: key already present: <key>" and returns false. Otherwise it returns true.
 
 struct IntTransform
-    : Detail::Collection<xCollection::IntTransform, std::map<std::int32_t, Engine::Handle<Engine::Transform>>> {
+    : Detail::Collection<xCollection::IntTransform,
+                         std::map<std::int32_t, Engine::Handle<Engine::Transform>>> {
     bool Setup();
 };
-struct StringBool : Detail::Collection<xCollection::StringBool, std::map<std::string, bool, std::less<>>> {
+struct StringBool
+    : Detail::Collection<xCollection::StringBool, std::map<std::string, bool, std::less<>>> {
     bool Setup();
 };
-struct StringByte
-    : Detail::Collection<xCollection::StringByte, std::map<std::string, std::uint8_t, std::less<>>> {
+struct StringByte : Detail::Collection<xCollection::StringByte,
+                                       std::map<std::string, std::uint8_t, std::less<>>> {
     bool Setup();
 };
-struct StringFloat : Detail::Collection<xCollection::StringFloat, std::map<std::string, float, std::less<>>> {
+struct StringFloat
+    : Detail::Collection<xCollection::StringFloat, std::map<std::string, float, std::less<>>> {
     bool Setup();
 };
 struct StringTransform

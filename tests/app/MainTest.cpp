@@ -1,6 +1,5 @@
 // The tarnwick executable, run as a real process.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
@@ -25,16 +24,18 @@ std::string Slurp(const std::filesystem::path& p) {
 
 Result RunTarnwick(const std::string& args) {
     Engine::Testing::TempDir capture;
-    std::string command = std::string(TARNWICK_BINARY) + " " + args + " >" + (capture / "out").string() + " 2>" +
-                          (capture / "err").string();
+    std::string command = std::string(TARNWICK_BINARY) + " " + args + " >" +
+                          (capture / "out").string() + " 2>" + (capture / "err").string();
     int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(capture / "out"), Slurp(capture / "err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(capture / "out"),
+            Slurp(capture / "err")};
 }
 
 TEST(Main, AHeadlessRunShowsTheFirstLevelAtWork) {
     Engine::Testing::TempDir data;
-    Result r = RunTarnwick("--headless --frames 300 --seed 3 --content " TARNWICK_SOURCE_DIR "/content --data-dir " +
-                   data.path().string());
+    Result r = RunTarnwick("--headless --frames 300 --seed 3 --content " TARNWICK_SOURCE_DIR
+                           "/content --data-dir " +
+                           data.path().string());
     ASSERT_EQ(r.code, 0) << r.err;
     const char* expected[] = {
         "Log: Deleting: Duplicate Managers\n",
@@ -51,18 +52,23 @@ TEST(Main, AHeadlessRunShowsTheFirstLevelAtWork) {
         at = found;
     }
     // The virtual clock makes every run the same.
-    EXPECT_EQ(RunTarnwick("--headless --frames 300 --seed 3 --data-dir " + data.path().string()).out, r.out);
+    EXPECT_EQ(
+        RunTarnwick("--headless --frames 300 --seed 3 --data-dir " + data.path().string()).out,
+        r.out);
 }
 
 TEST(Main, BadContentAndBadOptionsEndWithExitCodeTwo) {
     Engine::Testing::TempDir content;
     std::filesystem::create_directories(content / "levels");
     std::ofstream(content / "build.json") << R"({"levels": ["levels/A.json"]})";
-    std::ofstream(content / "levels/A.json") << "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"MnUpdate\", \"interval\": \"x\"}]}]}";
+    std::ofstream(content / "levels/A.json")
+        << "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"MnUpdate\", "
+           "\"interval\": \"x\"}]}]}";
 
     Result broken = RunTarnwick("--headless --frames 1 --content " + content.path().string());
     EXPECT_EQ(broken.code, 2);
-    EXPECT_NE(broken.err.find("levels/A.json:2: object \"A\", component \"MnUpdate\", field \"interval\": expected a number"),
+    EXPECT_NE(broken.err.find("levels/A.json:2: object \"A\", component \"MnUpdate\", field "
+                              "\"interval\": expected a number"),
               std::string::npos)
         << broken.err;
 
@@ -77,7 +83,8 @@ TEST(Main, BadContentAndBadOptionsEndWithExitCodeTwo) {
 
     Result help = RunTarnwick("--help");
     EXPECT_EQ(help.code, 0);
-    for (const char* option : {"--headless", "--frames", "--content", "--data-dir", "--seed", "save dump", "save pack"}) {
+    for (const char* option : {"--headless", "--frames", "--content", "--data-dir", "--seed",
+                               "save dump", "save pack"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
 }

@@ -66,7 +66,8 @@ Value RichRecord() {
                 -std::numeric_limits<double>::infinity());
     record->Add("big", TypeInfo::Primitive(PrimitiveType::UInt64),
                 std::numeric_limits<std::uint64_t>::max());
-    record->Add("when", TypeInfo::Primitive(PrimitiveType::DateTime), DateTime{637000000000000000, 1});
+    record->Add("when", TypeInfo::Primitive(PrimitiveType::DateTime),
+                DateTime{637000000000000000, 1});
     record->Add("price", TypeInfo::Primitive(PrimitiveType::Decimal), Decimal{"12.50"});
     record->Add("letter", TypeInfo::Primitive(PrimitiveType::Char), Char{U'ß'});
     record->Add("name", TypeInfo::String(), std::string("Jürgen"));
@@ -172,7 +173,8 @@ TEST_F(SaveToolTest, BadInputGivesAMessageExitOneAndWritesNothing) {
     WriteBytes("garbage.dat", {0, 1, 2, 3});
     WriteBytes("empty.dat", {});
     const auto member = [](const char* type, const char* value) {
-        return std::string(R"({"class": "C", "library": "L", "members": [{"name": "m", "type": ")") +
+        return std::string(
+                   R"({"class": "C", "library": "L", "members": [{"name": "m", "type": ")") +
                type + R"(", "value": )" + value + "}]}";
     };
     const std::vector<std::pair<std::string, std::string>> badJson{
@@ -213,8 +215,8 @@ TEST_F(SaveToolTest, BadInputGivesAMessageExitOneAndWritesNothing) {
     }
     const Result unwritable = Run({"pack", Path("ok.json"), Path("no/such/folder/out.dat")});
     EXPECT_EQ(unwritable.code, 1);
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"dump"}, {"pack", "a.json"}, {"print", "x"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {"dump"}, {"pack", "a.json"}, {"print", "x"}}) {
         const Result r = Run(args);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find("usage"), std::string::npos);

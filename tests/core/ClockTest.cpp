@@ -13,7 +13,9 @@ namespace {
 using namespace Quarn::Engine;
 
 // Frames of a quarter second: real and game times add up exactly.
-void QuarterSecondFrames() { Time::SetClock(std::make_unique<VirtualClock>(0.25)); }
+void QuarterSecondFrames() {
+    Time::SetClock(std::make_unique<VirtualClock>(0.25));
+}
 
 class ClockTest : public Engine::Testing::WorldTest {
 protected:
@@ -28,7 +30,9 @@ protected:
     void Trace(Notification<>& n, const char* label) {
         n.Add(this, [this, label] { trace.push_back(label); });
     }
-    int Count(const char* label) const { return static_cast<int>(std::count(trace.begin(), trace.end(), label)); }
+    int Count(const char* label) const {
+        return static_cast<int>(std::count(trace.begin(), trace.end(), label));
+    }
 };
 
 TEST_F(ClockTest, StepsRaiseTheirNotificationsAndTheFirstIntervalComesBeforeTheFirstFrame) {
@@ -39,7 +43,8 @@ TEST_F(ClockTest, StepsRaiseTheirNotificationsAndTheFirstIntervalComesBeforeTheF
     Trace(MnUpdate::onUpdate, "update");
     Trace(MnUpdate::onUpdateLate, "late");
     world.Run(2);
-    EXPECT_EQ(trace, (std::vector<std::string>{"interval", "fixed", "update", "late", "fixed", "update", "late"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"interval", "fixed", "update", "late", "fixed",
+                                               "update", "late"}));
 }
 
 TEST_F(ClockTest, IntervalRaisesEveryIntervalOfRealTime) {
@@ -55,7 +60,8 @@ TEST_F(ClockTest, IntervalRaisesEveryIntervalOfRealTime) {
         {0.0f, 1, {2, 3, 4, 5, 6, 7}},  // at the start, then once every frame
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("interval " + std::to_string(c.interval) + ", time scale " + std::to_string(c.timeScale));
+        SCOPED_TRACE("interval " + std::to_string(c.interval) + ", time scale " +
+                     std::to_string(c.timeScale));
         world.Reset();
         Time::Reset();
         QuarterSecondFrames();
@@ -96,7 +102,8 @@ TEST_F(ClockTest, OnlyTheRegisteredEnabledManagerRaises) {
     Trace(MnUpdate::onUpdate, "update");
     Trace(MnUpdate::onUpdateInterval, "interval");
     world.Frame();
-    EXPECT_EQ(Count("update"), 1) << "the duplicate lives to the end of the frame but raises nothing";
+    EXPECT_EQ(Count("update"), 1)
+        << "the duplicate lives to the end of the frame but raises nothing";
     EXPECT_EQ(Count("interval"), 2);
     EXPECT_EQ(world.Find("B"), nullptr);
 
@@ -142,7 +149,8 @@ TEST_F(ClockTest, ClockValuesFollowTheEngineClockThePauseAndTheEngineTimeScale) 
     const Case cases[] = {{false, 1}, {true, 1}, {false, 0.5f}, {true, 0.5f}};
     const float frame = 1.0f / 60.0f;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.paused ? "paused" : "running") + ", engine scale " + std::to_string(c.engineScale));
+        SCOPED_TRACE(std::string(c.paused ? "paused" : "running") + ", engine scale " +
+                     std::to_string(c.engineScale));
         world.Reset();
         Time::Reset();
         GameObject& managers = GameObject::Create("Managers");
@@ -152,7 +160,8 @@ TEST_F(ClockTest, ClockValuesFollowTheEngineClockThePauseAndTheEngineTimeScale) 
         world.Run(4);  // holds at least one physics step at either scale
 
         const float k = c.paused ? 0.0f : 1.0f;
-        const float engineFrame = frame * c.engineScale;  // the engine's frame and smoothed frame time
+        const float engineFrame =
+            frame * c.engineScale;  // the engine's frame and smoothed frame time
         EXPECT_EQ(MnTime::isPaused, c.paused);
         EXPECT_EQ(MnTime::timeScale, k);
         EXPECT_FLOAT_EQ(Time::timeScale(), c.engineScale);

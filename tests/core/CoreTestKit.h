@@ -22,10 +22,12 @@ struct CoreSink : Engine::Component {
         auto* g = dynamic_cast<Engine::GameObject*>(o.Get());
         trace.push_back("take " + (g ? g->name : std::string("none")));
     }
-    void TakeSprite(std::shared_ptr<Engine::Sprite> s) { trace.push_back("sprite " + (s ? s->name : "none")); }
+    void TakeSprite(std::shared_ptr<Engine::Sprite> s) {
+        trace.push_back("sprite " + (s ? s->name : "none"));
+    }
     void Vec3(Engine::Vector3 v) {
-        trace.push_back("vector " + std::to_string(int(v.x)) + " " + std::to_string(int(v.y)) + " " +
-                        std::to_string(int(v.z)));
+        trace.push_back("vector " + std::to_string(int(v.x)) + " " + std::to_string(int(v.y)) +
+                        " " + std::to_string(int(v.z)));
     }
 
     static void Bind(Engine::TypeBuilder<CoreSink>& t) {

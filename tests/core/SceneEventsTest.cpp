@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "core/CoreTestKit.h"
 #include "core/SceneEvents.h"
 #include "core/xEvent.h"
 #include "engine/Application.h"
 #include "engine/WorldFixture.h"
-#include "core/CoreTestKit.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -40,10 +40,12 @@ protected:
     // A level with the sink and one object "Relays" holding the given components.
     std::vector<GameObject*> LoadRelays(const std::string& components) {
         return LoadText(R"({"objects": [{"name": "Sink", "components": [{"type": "CoreSink"}]},
-                                        {"name": "Relays", "components": [)" + components + "]}]}");
+                                        {"name": "Relays", "components": [)" +
+                        components + "]}]}");
     }
     static std::string Relay(const std::string& type, const std::string& word) {
-        return R"({"type": ")" + type + R"(", "onCondition": [)" + SinkCall("Say", "\"" + word + "\"") + "]}";
+        return R"({"type": ")" + type + R"(", "onCondition": [)" +
+               SinkCall("Say", "\"" + word + "\"") + "]}";
     }
     // Four frames a second, so that delays add up exactly.
     static void QuarterSecondFrames() { Time::SetClock(std::make_unique<VirtualClock>(0.25)); }
@@ -65,18 +67,25 @@ TEST_F(SceneEventsTest, LifecycleRelaysRaiseAtTheirSteps) {
     relays.SetActive(true);
     Destroy(relays);
     world.Frame();
-    EXPECT_EQ(trace, (Lines{"disabled", "enabled", "fixed", "updated", "late", "disabled", "destroyed"}));
+    EXPECT_EQ(trace,
+              (Lines{"disabled", "enabled", "fixed", "updated", "late", "disabled", "destroyed"}));
 }
 
 TEST_F(SceneEventsTest, ApplicationRelaysRaiseTheStateThenTrueOrFalse) {
     LoadRelays(R"({"type": "OnApplicationPaused", "onCondition": [)" + SinkCall("Flag") + R"(],
-                   "onTrue": [)" + SinkCall("Say", "\"background\"") + R"(],
-                   "onFalse": [)" + SinkCall("Say", "\"foreground\"") + R"(]},
-                  {"type": "OnApplicationFocused", "onCondition": [)" + SinkCall("Flag") + R"(],
-                   "onTrue": [)" + SinkCall("Say", "\"focused\"") + R"(],
-                   "onFalse": [)" + SinkCall("Say", "\"unfocused\"") + "]}");
+                   "onTrue": [)" +
+               SinkCall("Say", "\"background\"") + R"(],
+                   "onFalse": [)" +
+               SinkCall("Say", "\"foreground\"") + R"(]},
+                  {"type": "OnApplicationFocused", "onCondition": [)" +
+               SinkCall("Flag") + R"(],
+                   "onTrue": [)" +
+               SinkCall("Say", "\"focused\"") + R"(],
+                   "onFalse": [)" +
+               SinkCall("Say", "\"unfocused\"") + "]}");
     auto* paused = world.Find("Relays")->GetComponent<OnApplicationPaused>();
-    paused->onCondition.AddListener(this, [this](bool p) { trace.push_back(p ? "listener true" : "listener false"); });
+    paused->onCondition.AddListener(
+        this, [this](bool p) { trace.push_back(p ? "listener true" : "listener false"); });
 
     Application::InjectPause(true);
     EXPECT_EQ(trace, (Lines{"flag true", "listener true", "background"}));
@@ -84,21 +93,28 @@ TEST_F(SceneEventsTest, ApplicationRelaysRaiseTheStateThenTrueOrFalse) {
     Application::InjectPause(false);
     Application::InjectFocus(false);
     Application::InjectFocus(true);
-    EXPECT_EQ(trace, (Lines{"flag false", "listener false", "foreground", "flag false", "unfocused", "flag true",
-                            "focused"}));
+    EXPECT_EQ(trace, (Lines{"flag false", "listener false", "foreground", "flag false", "unfocused",
+                            "flag true", "focused"}));
     paused->onCondition.RemoveListener(this);
 }
 
 TEST_F(SceneEventsTest, TypedHooksPassTheirArgumentUnlessACallCarriesOne) {
     LoadText(R"({"objects": [{"name": "Sink", "components": [{"type": "CoreSink"}]},
         {"name": "Hooks", "components": [{"type": "CoreHooks",
-            "number": [)" + SinkCall("Say", "\"fixed\"") + "," + SinkCall("Number") + "," + SinkCall("Ping") + R"(],
-            "text": [)" + SinkCall("Say") + "," + SinkCall("Number", "3") + R"(],
-            "object": [)" + SinkCall("Take") + "," + SinkCall("Take", R"({"ref": "Hooks"})") + R"(],
-            "sprite": [)" + SinkCall("TakeSprite") + R"(],
-            "vector": [)" + SinkCall("Vec3") + "," + SinkCall("Vec3", "[4, 5, 6]") + "]}]}]}");
+            "number": [)" +
+             SinkCall("Say", "\"fixed\"") + "," + SinkCall("Number") + "," + SinkCall("Ping") +
+             R"(],
+            "text": [)" +
+             SinkCall("Say") + "," + SinkCall("Number", "3") + R"(],
+            "object": [)" +
+             SinkCall("Take") + "," + SinkCall("Take", R"({"ref": "Hooks"})") + R"(],
+            "sprite": [)" +
+             SinkCall("TakeSprite") + R"(],
+            "vector": [)" +
+             SinkCall("Vec3") + "," + SinkCall("Vec3", "[4, 5, 6]") + "]}]}]}");
     CoreHooks& hooks = *world.Find("Hooks")->GetComponent<CoreHooks>();
-    hooks.number.AddListener(this, [this](int n) { trace.push_back("listener " + std::to_string(n)); });
+    hooks.number.AddListener(this,
+                             [this](int n) { trace.push_back("listener " + std::to_string(n)); });
 
     auto texture = std::make_shared<Texture2D>(4, 4);
     auto picture = Sprite::Create(texture, Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f});
@@ -111,9 +127,13 @@ TEST_F(SceneEventsTest, TypedHooksPassTheirArgumentUnlessACallCarriesOne) {
     const Case cases[] = {
         {[&] { hooks.number.Raise(7); }, {"fixed", "number 7", "ping", "listener 7"}},
         {[&] { hooks.text.Raise("hello"); }, {"hello", "number 3"}},
-        {[&] { hooks.object.Raise(Handle<Object>(world.Find("Sink"))); }, {"take Sink", "take Hooks"}},
+        {[&] { hooks.object.Raise(Handle<Object>(world.Find("Sink"))); },
+         {"take Sink", "take Hooks"}},
         {[&] { hooks.sprite.Raise(picture); }, {"sprite Avatar"}},
-        {[&] { hooks.vector.Raise(Vector3{1, 2, 3}); }, {"vector 1 2 3", "vector 4 5 6"}},
+        {[&] {
+             hooks.vector.Raise(Vector3{1, 2, 3});
+         },
+         {"vector 1 2 3", "vector 4 5 6"}},
     };
     for (const Case& c : cases) {
         trace.clear();
@@ -128,7 +148,8 @@ TEST_F(SceneEventsTest, TypedHooksPassTheirArgumentUnlessACallCarriesOne) {
 
 TEST_F(SceneEventsTest, DelayedRelaysCountGameTime) {
     QuarterSecondFrames();
-    LoadRelays(Relay("OnInvoked", "invoked") + R"(, {"type": "OnLateStarted", "delay": 0.5, "onCondition": [)" +
+    LoadRelays(Relay("OnInvoked", "invoked") +
+               R"(, {"type": "OnLateStarted", "delay": 0.5, "onCondition": [)" +
                SinkCall("Say", "\"late started\"") + "]}");
     OnInvoked& invoked = *world.Find("Relays")->GetComponent<OnInvoked>();
     invoked.OnInvoke(0.5f);
@@ -197,7 +218,8 @@ TEST_F(OnWaitedTest, RealOrGameTimeWhileTheEngineTimeScaleIsZero) {
         EXPECT_EQ(raisedAt, unscaled ? std::vector<std::int64_t>{4} : std::vector<std::int64_t>{});
         Time::SetTimeScale(1);
         world.Run(4);
-        EXPECT_EQ(raisedAt, unscaled ? std::vector<std::int64_t>{4} : std::vector<std::int64_t>{10});
+        EXPECT_EQ(raisedAt,
+                  unscaled ? std::vector<std::int64_t>{4} : std::vector<std::int64_t>{10});
     }
 }
 

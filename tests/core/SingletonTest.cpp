@@ -35,20 +35,22 @@ protected:
             {"name": "Managers", "components": [{"type": "DontDestroyOnLoad"}, {"type": "ProbeManager"}]},
             {"name": "Local", "components": [{"type": "OtherManager"}]}]})");
         WriteContent("levels/Empty.json", R"({"objects": [{"name": "Plain"}]})");
-        WriteContent("levels/Other.json",
-                     R"({"objects": [{"name": "Local2", "components": [{"type": "OtherManager"}]}]})");
+        WriteContent(
+            "levels/Other.json",
+            R"({"objects": [{"name": "Local2", "components": [{"type": "OtherManager"}]}]})");
         WriteContent("levels/Loose.json", R"({"objects": [{"name": "Managers", "components": [
             {"type": "DontDestroyOnLoad", "dontDestroy": false}, {"type": "ProbeManager"}]}]})");
         Levels::LoadBuildList();
     }
     int DeletingLines() const {
-        return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(), [](const auto& l) {
-            return l.text.starts_with("Deleting: ");
-        }));
+        return static_cast<int>(
+            std::count_if(log.lines().begin(), log.lines().end(),
+                          [](const auto& l) { return l.text.starts_with("Deleting: "); }));
     }
     int RootsNamed(const std::string& name) const {
-        return static_cast<int>(std::count_if(world.Roots().begin(), world.Roots().end(),
-                                              [&](Transform* t) { return t->gameObject().name == name; }));
+        return static_cast<int>(
+            std::count_if(world.Roots().begin(), world.Roots().end(),
+                          [&](Transform* t) { return t->gameObject().name == name; }));
     }
 };
 

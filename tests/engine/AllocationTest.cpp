@@ -24,27 +24,49 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     ++allocations;
     return std::malloc(n ? n : 1);
 }
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+    return operator new(n, t);
+}
 void* operator new(std::size_t n, std::align_val_t a) {
     ++allocations;
     std::size_t align = static_cast<std::size_t>(a);
     if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return operator new(n, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 #endif
 
 namespace Quarn::Engine::Testing {
@@ -72,7 +94,10 @@ struct Busy : Component {
         }
     }
     static void Bind(TypeBuilder<Busy>& t) {
-        t.Field("onStep", &Busy::onStep).Field("onTick", &Busy::onTick).Method("Add", &Busy::Add).Method("Tick", &Busy::Tick);
+        t.Field("onStep", &Busy::onStep)
+            .Field("onTick", &Busy::onTick)
+            .Method("Add", &Busy::Add)
+            .Method("Tick", &Busy::Tick);
     }
 };
 const Registered<Busy> registered("AllocationBusy");
@@ -87,16 +112,23 @@ TEST_F(AllocationTest, ASteadyFrameAllocatesNothing) {
     for (int i = 0; i < 1000; ++i) {
         if (i) objects += ",";
         std::string me = "O" + std::to_string(i), next = "O" + std::to_string((i + 1) % 1000);
-        const std::string tick = R"([{"target": ")" + me + R"(", "component": "AllocationBusy", "method": "Tick"}])";
+        const std::string tick =
+            R"([{"target": ")" + me + R"(", "component": "AllocationBusy", "method": "Tick"}])";
         objects += R"({"name": ")" + me + R"(", "components": [{"type": "AllocationBusy",
-          "onStep": [{"target": ")" + next + R"(", "component": "AllocationBusy", "method": "Add"}],
-          "onTick": )" + tick + R"(},
-          {"type": "OnUpdated", "onCondition": )" + tick + R"(},
-          {"type": "OnFixedUpdated", "onCondition": )" + tick + R"(},
-          {"type": "OnLateUpdated", "onCondition": )" + tick + R"(}]})";
+          "onStep": [{"target": ")" +
+                   next + R"(", "component": "AllocationBusy", "method": "Add"}],
+          "onTick": )" +
+                   tick + R"(},
+          {"type": "OnUpdated", "onCondition": )" +
+                   tick + R"(},
+          {"type": "OnFixedUpdated", "onCondition": )" +
+                   tick + R"(},
+          {"type": "OnLateUpdated", "onCondition": )" +
+                   tick + R"(}]})";
     }
     // The game clock and the interval notifications step too.
-    objects += R"(, {"name": "Managers", "components": [{"type": "MnTime"}, {"type": "MnUpdate", "interval": 0.25}]})";
+    objects +=
+        R"(, {"name": "Managers", "components": [{"type": "MnTime"}, {"type": "MnUpdate", "interval": 0.25}]})";
     auto roots = LoadText("{\"objects\": [" + objects + "]}");
     roots.pop_back();
     for (GameObject* g : roots) {

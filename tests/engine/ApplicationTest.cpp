@@ -1,8 +1,8 @@
-#include "engine/Application.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/Application.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/Device.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include "engine/Device.h"
 
 namespace Quarn::Engine {
 namespace {
@@ -16,8 +16,7 @@ TEST(Device, ReadsTheMachine) {
     EXPECT_GT(info.screenWidth, 0);
     EXPECT_GT(info.screenHeight, 0);
     EXPECT_EQ(info.deviceUniqueIdentifier.size(), 32u);
-    EXPECT_EQ(info.deviceUniqueIdentifier.find_first_not_of("0123456789abcdef"),
-              std::string::npos);
+    EXPECT_EQ(info.deviceUniqueIdentifier.find_first_not_of("0123456789abcdef"), std::string::npos);
     // Stable within the run and derived, not random, when the machine has an id.
     EXPECT_EQ(Device::ReadMachine().deviceUniqueIdentifier, info.deviceUniqueIdentifier);
 }

@@ -1,5 +1,3 @@
-#include "engine/FileSystem.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,6 +6,7 @@
 
 #include <fstream>
 
+#include "engine/FileSystem.h"
 #include "engine/TempDir.h"
 
 namespace Quarn::Engine {
@@ -17,7 +16,8 @@ using Testing::TempDir;
 
 std::vector<std::filesystem::path> Entries(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.push_back(e.path().filename());
     return out;
 }
 
@@ -100,7 +100,8 @@ TEST(FileSystemStale, TemporariesOfDeadWritersAreRemovedOthersStay) {
     EXPECT_FALSE(std::filesystem::exists(dir / deadName));
     EXPECT_TRUE(std::filesystem::exists(dir / ownName));
     EXPECT_TRUE(std::filesystem::exists(dir / "SvPlayer.dat"));
-    EXPECT_TRUE(std::filesystem::exists(dir / ("SvMission.dat.tmp-" + std::to_string(dead) + "-0")));
+    EXPECT_TRUE(
+        std::filesystem::exists(dir / ("SvMission.dat.tmp-" + std::to_string(dead) + "-0")));
     EXPECT_EQ(FileSystem::RemoveStaleTemporaries(dir / "missing/SvPlayer.dat"), 0);
 }
 

@@ -14,7 +14,9 @@ std::vector<std::string>& Trace() {
 // Pushes every step it receives onto the trace, as "<object>.<step>".
 struct Recorder : Component {
     std::string label;
-    void Note(const char* step) { Trace().push_back((label.empty() ? name() : label) + "." + step); }
+    void Note(const char* step) {
+        Trace().push_back((label.empty() ? name() : label) + "." + step);
+    }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -26,7 +28,9 @@ struct Recorder : Component {
     void Ping() { Note("Ping"); }
     void Say(std::string text) { Trace().push_back(name() + ".Say " + text); }
     static void Bind(TypeBuilder<Recorder>& t) {
-        t.Field("label", &Recorder::label).Method("Ping", &Recorder::Ping).Method("Say", &Recorder::Say);
+        t.Field("label", &Recorder::label)
+            .Method("Ping", &Recorder::Ping)
+            .Method("Say", &Recorder::Say);
     }
 };
 const Registered<Recorder> registered("Recorder");
@@ -45,14 +49,14 @@ TEST_F(LifecycleTest, OneFrameRunsTheStepsInOrder) {
     g.AddComponent<Recorder>();
     EXPECT_EQ(Trace(), (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
     world.Frame();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate",
-                                                 "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start",
+                                                 "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
     Trace().clear();
     Destroy(g);
     EXPECT_TRUE(Trace().empty()) << "destruction waits for the end of the frame";
     world.Frame();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"A.FixedUpdate", "A.Update", "A.LateUpdate", "A.OnDisable",
-                                                 "A.OnDestroy"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"A.FixedUpdate", "A.Update", "A.LateUpdate",
+                                                 "A.OnDisable", "A.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, OnlyOverriddenStepsAreWalked) {
@@ -73,9 +77,9 @@ TEST_F(LifecycleTest, ALevelIsCreatedWholeBeforeAnyFirstFrameStep) {
         {"name": "D", "components": [{"type": "Recorder", "enabled": false}]}
     ]})");
     world.Frame();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "D.Awake",
-                                                 "A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate",
-                                                 "B.LateUpdate"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",
+                                                 "D.Awake", "A.Start", "B.Start", "A.Update",
+                                                 "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DeactivationDisablesChildrenAndActivationWakesOnce) {
@@ -90,8 +94,9 @@ TEST_F(LifecycleTest, DeactivationDisablesChildrenAndActivationWakesOnce) {
     world.Frame();
     parent.SetActive(false);
     parent.SetActive(true);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"C.Awake", "C.OnEnable", "C.OnDisable", "C.OnEnable", "C.Start",
-                                                 "C.Update", "C.LateUpdate", "C.OnDisable", "C.OnEnable"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"C.Awake", "C.OnEnable", "C.OnDisable",
+                                                 "C.OnEnable", "C.Start", "C.Update",
+                                                 "C.LateUpdate", "C.OnDisable", "C.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, ComponentsAddedToAnInactiveObjectWakeWhenItActivates) {
@@ -154,9 +159,10 @@ TEST_F(LifecycleTest, ChangesDuringAWalkAreSafe) {
     // B was walked before A's update deactivated it; Spawned joins the walks after its
     // creation (the after-frame step at once) and starts next frame.
     world.Frame();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"B.Start", "B.Update", "B.OnDisable", "Spawned.Awake",
-                                                 "Spawned.OnEnable", "Spawned.LateUpdate", "Spawned.Start",
-                                                 "Spawned.FixedUpdate", "Spawned.Update", "Spawned.LateUpdate"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{
+                           "B.Start", "B.Update", "B.OnDisable", "Spawned.Awake",
+                           "Spawned.OnEnable", "Spawned.LateUpdate", "Spawned.Start",
+                           "Spawned.FixedUpdate", "Spawned.Update", "Spawned.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, SendMessageAndDelayedCallsByName) {

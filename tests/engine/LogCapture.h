@@ -19,8 +19,10 @@ public:
 
     explicit LogCapture(bool quiet = true) : quiet_(quiet) {
         if (quiet_) previousSink_ = Log::SetSink({});
-        Log::onMessage.Add(this, [this](const std::string& text, const std::string& trace,
-                                        LogType type) { lines_.push_back({type, text, trace}); });
+        Log::onMessage.Add(this,
+                           [this](const std::string& text, const std::string& trace, LogType type) {
+                               lines_.push_back({type, text, trace});
+                           });
     }
     ~LogCapture() {
         Log::onMessage.Remove(this);

@@ -1,9 +1,8 @@
-#include "engine/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/LogCapture.h"
 
 namespace Quarn::Engine {
@@ -68,9 +67,8 @@ TEST(Log, SubscribersSeeLinesInOrderIncludingOnesWrittenByASubscriber) {
 
 TEST(Log, CaptureRestoresTheSinkItSilenced) {
     std::vector<std::string> printed;
-    Log::SetSink([&](const std::string& text, const std::string&, LogType) {
-        printed.push_back(text);
-    });
+    Log::SetSink(
+        [&](const std::string& text, const std::string&, LogType) { printed.push_back(text); });
     {
         LogCapture log;
         Debug::Log("quiet");

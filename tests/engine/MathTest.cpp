@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ExpectNear.h"
-
 #include "engine/Math.h"
 
 namespace Quarn {
@@ -15,8 +14,8 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
     // Pitch turns forward down.
     ExpectNear(Quaternion::Euler(90, 0, 0) * Vector3::forward(), Vector3::down());
     Quaternion q = Quaternion::Euler(30, 40, 50);
-    Quaternion expected = Quaternion::Euler(0, 40, 0) * Quaternion::Euler(30, 0, 0) *
-                          Quaternion::Euler(0, 0, 50);
+    Quaternion expected =
+        Quaternion::Euler(0, 40, 0) * Quaternion::Euler(30, 0, 0) * Quaternion::Euler(0, 0, 50);
     ExpectNear(q * Vector3{1, 2, 3}, expected * Vector3{1, 2, 3});
 }
 
@@ -24,11 +23,8 @@ TEST(Quaternion, EulerAnglesReadBackIn0To360) {
     struct Case {
         Vector3 in, out;
     } cases[] = {
-        {{-10, 0, 0}, {350, 0, 0}},
-        {{0, -90, 0}, {0, 270, 0}},
-        {{30, 40, 50}, {30, 40, 50}},
-        {{0, 0, -45}, {0, 0, 315}},
-        {{0, 720, 0}, {0, 0, 0}},
+        {{-10, 0, 0}, {350, 0, 0}}, {{0, -90, 0}, {0, 270, 0}}, {{30, 40, 50}, {30, 40, 50}},
+        {{0, 0, -45}, {0, 0, 315}}, {{0, 720, 0}, {0, 0, 0}},
     };
     for (const auto& c : cases) ExpectNear(Quaternion::Euler(c.in).EulerAngles(), c.out, 1e-2f);
 }

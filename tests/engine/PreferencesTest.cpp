@@ -1,5 +1,3 @@
-#include "engine/Preferences.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/LogCapture.h"
+#include "engine/Preferences.h"
 #include "engine/Storage.h"
 #include "engine/TempDir.h"
 
@@ -92,11 +91,11 @@ TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
 
 TEST_F(PlayerPrefsTest, CorruptFileIsAWarningAndStaysUntilTheNextSave) {
     const char* corrupt[] = {
-        "{\"ints\": {\"a\": 1",                 // cut short
-        "[1, 2]",                               // not an object
-        "{\"ints\": {\"a\": \"one\"}}",         // wrong kind
-        "{\"ints\": {\"a\": 99999999999}}",     // out of range
-        "{\"floats\": {\"a\": \"Infinityy\"}}", // unknown special value
+        "{\"ints\": {\"a\": 1",                  // cut short
+        "[1, 2]",                                // not an object
+        "{\"ints\": {\"a\": \"one\"}}",          // wrong kind
+        "{\"ints\": {\"a\": 99999999999}}",      // out of range
+        "{\"floats\": {\"a\": \"Infinityy\"}}",  // unknown special value
     };
     for (const char* text : corrupt) {
         SCOPED_TRACE(text);

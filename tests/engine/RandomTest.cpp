@@ -1,9 +1,9 @@
-#include "engine/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
+
+#include "engine/Random.h"
 
 namespace Quarn::Engine {
 namespace {
@@ -21,7 +21,8 @@ TEST(Random, ASeedGivesTheSameNumbersOnEveryMachine) {
     for (int i = 0; i < 100; ++i) ints.push_back(Random::Range(0, 10));
     for (int i = 0; i < 100; ++i) floats.push_back(Random::Range(-1.0f, 1.0f));
     Random::InitState(42);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(0, 10), ints[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Random::Range(0, 10), ints[static_cast<std::size_t>(i)]);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(Random::Range(-1.0f, 1.0f), floats[static_cast<std::size_t>(i)]);
 
@@ -54,7 +55,8 @@ TEST(Random, RangesStayInsideTheirBounds) {
         const float u = Random::Value();
         ASSERT_GE(u, 0.0f);
         ASSERT_LE(u, 1.0f);
-        const int wide = Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        const int wide =
+            Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         ASSERT_LT(wide, std::numeric_limits<int>::max());
     }
     for (bool s : seen) EXPECT_TRUE(s);

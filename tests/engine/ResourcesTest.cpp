@@ -1,8 +1,7 @@
-#include "engine/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/FileSystem.h"
+#include "engine/Resources.h"
 #include "engine/TempDir.h"
 
 namespace Quarn::Engine {

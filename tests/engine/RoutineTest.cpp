@@ -64,8 +64,8 @@ TEST_F(RoutineTest, GameTimeFollowsTheTimeScaleRealTimeDoesNot) {
     w.StartRoutine(w.GameSeconds(0.01f));
     w.StartRoutine(w.RealSeconds(0.05f));
     world.Run(10);
-    EXPECT_EQ(w.seen, (std::vector<std::string>{"begin", "late", "late", "real 3", "late", "late", "late", "late",
-                                                "late", "late", "late", "late"}));
+    EXPECT_EQ(w.seen, (std::vector<std::string>{"begin", "late", "late", "real 3", "late", "late",
+                                                "late", "late", "late", "late", "late", "late"}));
     Time::SetTimeScale(1);
     world.Run(1);
     EXPECT_EQ(w.seen[w.seen.size() - 2], "game 11");

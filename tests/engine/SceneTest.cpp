@@ -107,33 +107,48 @@ TEST_F(SceneTest, EveryBadInputNamesItsPlace) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"{\"objects\": [\n{\"name\": \"A\",,}]}", "levels/Bad.json:2: expected a member name in double quotes (column 14)"},
+        {"{\"objects\": [\n{\"name\": \"A\",,}]}",
+         "levels/Bad.json:2: expected a member name in double quotes (column 14)"},
         {"{\"objects\": [{\"name\": \"A\", \"components\": [\n{\"type\": \"Nope\"}]}]}",
          "levels/Bad.json:2: object \"A\": unknown component type \"Nope\""},
-        {"{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": [\n{\"type\": \"Part\",\n \"sped\": 1}]}]}]}",
+        {"{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": "
+         "[\n{\"type\": \"Part\",\n \"sped\": 1}]}]}]}",
          "levels/Bad.json:3: object \"A/B\", component \"Part\", field \"sped\": unknown field"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\",\n\"speed\": \"fast\"}]}]}",
-         "levels/Bad.json:2: object \"A\", component \"Part\", field \"speed\": expected a number, found a text"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\",\n\"speed\": "
+         "\"fast\"}]}]}",
+         "levels/Bad.json:2: object \"A\", component \"Part\", field \"speed\": expected a number, "
+         "found a text"},
         {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"id\": 256}]}]}",
-         "levels/Bad.json:1: object \"A\", component \"Part\", field \"id\": number out of range 0..255"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"other\": \"Missing/X\"}]}]}",
-         "levels/Bad.json:1: object \"A\", component \"Part\", field \"other\": broken reference: no object \"Missing/X\" in levels/Bad.json"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"partner\": \"B\"}]}, {\"name\": \"B\"}]}",
+         "levels/Bad.json:1: object \"A\", component \"Part\", field \"id\": number out of range "
+         "0..255"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"other\": "
+         "\"Missing/X\"}]}]}",
+         "levels/Bad.json:1: object \"A\", component \"Part\", field \"other\": broken reference: "
+         "no object \"Missing/X\" in levels/Bad.json"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"partner\": "
+         "\"B\"}]}, {\"name\": \"B\"}]}",
          "field \"partner\": broken reference: object \"B\" has no Part component"},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"onFire\": [{\"target\": \"A\", \"component\": \"Part\", \"method\": \"Greet\"}]}]}]}",
-         "field \"onFire\": Part.Greet takes text but the hook passes no argument; give a fixed \"argument\""},
-        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"onFire\": [{\"target\": \"A\", \"component\": \"Part\", \"method\": \"Jump\"}]}]}]}",
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"onFire\": "
+         "[{\"target\": \"A\", \"component\": \"Part\", \"method\": \"Greet\"}]}]}]}",
+         "field \"onFire\": Part.Greet takes text but the hook passes no argument; give a fixed "
+         "\"argument\""},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Part\", \"onFire\": "
+         "[{\"target\": \"A\", \"component\": \"Part\", \"method\": \"Jump\"}]}]}]}",
          "field \"onFire\": Part has no bindable method \"Jump\""},
-        {"{\"objects\": [{\"name\": \"A\", \"size\": 3}]}", "object \"A\": unknown member \"size\" of an object"},
-        {"{\"objects\": [{\"template\": \"templates/None.json\"}]}", "broken template reference: templates/None.json: cannot read"},
-        {"{\"objects\": [{\"template\": \"../outside.json\"}]}", "not a path inside the content folder"},
+        {"{\"objects\": [{\"name\": \"A\", \"size\": 3}]}",
+         "object \"A\": unknown member \"size\" of an object"},
+        {"{\"objects\": [{\"template\": \"templates/None.json\"}]}",
+         "broken template reference: templates/None.json: cannot read"},
+        {"{\"objects\": [{\"template\": \"../outside.json\"}]}",
+         "not a path inside the content folder"},
         {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Transform\"}]}]}",
          "component type \"Transform\" cannot be added"},
     };
     // A good object before the bad one must be removed too.
     for (const Case& c : cases) {
         std::string error = ErrorOf(c.text);
-        EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error << "\nwanted: " << c.error;
+        EXPECT_NE(error.find(c.error), std::string::npos)
+            << "got: " << error << "\nwanted: " << c.error;
     }
 }
 
@@ -191,22 +206,32 @@ TEST_F(SceneTest, TemplatesCloneWithInsideReferencesRemapped) {
     EXPECT_EQ(copy.GetComponent<Part>()->spawn, spawner.spawn);
     GameObject& car3 = Instantiate(*spawner.spawn);
     EXPECT_EQ(car3.name, "Car(Clone)");
-    EXPECT_EQ(&car3.GetComponent<Part>()->partner->gameObject(), car3.transform().Find("Wheel") ? &car3.transform().Find("Wheel")->gameObject() : nullptr);
+    EXPECT_EQ(
+        &car3.GetComponent<Part>()->partner->gameObject(),
+        car3.transform().Find("Wheel") ? &car3.transform().Find("Wheel")->gameObject() : nullptr);
     EXPECT_TRUE(car3.activeInHierarchy());
 }
 
 TEST_F(SceneTest, TemplatesMustHoldOneRootAndNotIncludeThemselves) {
     WriteContent("templates/Two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
-    WriteContent("templates/Loop.json", R"({"objects": [{"name": "L", "children": [{"template": "templates/Loop.json"}]}]})");
-    EXPECT_NE(ErrorOf(R"({"objects": [{"template": "templates/Two.json"}]})").find("exactly one root"), std::string::npos);
-    EXPECT_NE(ErrorOf(R"({"objects": [{"template": "templates/Loop.json"}]})").find("includes itself"), std::string::npos);
+    WriteContent(
+        "templates/Loop.json",
+        R"({"objects": [{"name": "L", "children": [{"template": "templates/Loop.json"}]}]})");
+    EXPECT_NE(
+        ErrorOf(R"({"objects": [{"template": "templates/Two.json"}]})").find("exactly one root"),
+        std::string::npos);
+    EXPECT_NE(
+        ErrorOf(R"({"objects": [{"template": "templates/Loop.json"}]})").find("includes itself"),
+        std::string::npos);
 }
 
 TEST_F(SceneTest, LevelLoadsReplaceAllButKeptObjects) {
-    WriteContent("build.json", R"({"levels": ["levels/One.json", "levels/Two.json", "levels/Broken.json"]})");
+    WriteContent("build.json",
+                 R"({"levels": ["levels/One.json", "levels/Two.json", "levels/Broken.json"]})");
     WriteContent("levels/One.json", R"({"objects": [{"name": "Kept"}, {"name": "One"}]})");
     WriteContent("levels/Two.json", R"({"objects": [{"name": "Two"}]})");
-    WriteContent("levels/Broken.json", R"({"objects": [{"name": "Two", "components": [{"type": "Nope"}]}]})");
+    WriteContent("levels/Broken.json",
+                 R"({"objects": [{"name": "Two", "components": [{"type": "Nope"}]}]})");
     Levels::LoadBuildList();
     ASSERT_EQ(Levels::Count(), 3);
     Levels::LoadNow(0);

@@ -1,10 +1,9 @@
-#include "engine/Storage.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/Application.h"
+#include "engine/Storage.h"
 #include "engine/TempDir.h"
 
 namespace Quarn::Engine {

@@ -1,5 +1,3 @@
-#include "engine/Texture.h"
-
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -9,6 +7,7 @@
 
 #include "engine/LogCapture.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 
 namespace Quarn::Engine {
 namespace {
@@ -19,8 +18,9 @@ Texture2D Gradient(int w, int h) {
     Texture2D t(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            t.SetPixel32(x, y, {static_cast<std::uint8_t>(x * 17), static_cast<std::uint8_t>(y * 29),
-                                static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(255 - x)});
+            t.SetPixel32(x, y,
+                         {static_cast<std::uint8_t>(x * 17), static_cast<std::uint8_t>(y * 29),
+                          static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(255 - x)});
         }
     }
     return t;
@@ -47,7 +47,8 @@ std::vector<std::uint8_t> MakeJpeg(int w, int h, bool progressive = false) {
     while (info.next_scanline < info.image_height) {
         for (int x = 0; x < w; ++x) {
             row[static_cast<std::size_t>(x) * 3 + 0] = 200;
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(info.next_scanline * 255 / info.image_height);
+            row[static_cast<std::size_t>(x) * 3 + 1] =
+                static_cast<unsigned char>(info.next_scanline * 255 / info.image_height);
             row[static_cast<std::size_t>(x) * 3 + 2] = 40;
         }
         JSAMPROW p = row.data();
@@ -152,7 +153,8 @@ TEST(Texture2D, AbsurdSizesAreRefusedBeforeDecoding) {
     const auto small = Texture2D(1, 1).EncodeToPNG();
     std::vector<std::uint8_t> png = small;
     auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            png[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
     };
     put32(16, 100000);  // IHDR width
     put32(20, 100000);  // IHDR height

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ExpectNear.h"
-
 #include "engine/WorldFixture.h"
 
 namespace Quarn::Engine::Testing {
@@ -56,7 +55,8 @@ TEST_F(TransformTest, RotateTranslateAndLookAt) {
     t.SetLocalEulerAngles({100, -20, 370});
     ExpectNear(t.localEulerAngles(), {100, 340, 10});
     t.Rotate({0, 0, 0});
-    ExpectNear(t.rotation() * Vector3::forward(), Quaternion::Euler(100, -20, 370) * Vector3::forward());
+    ExpectNear(t.rotation() * Vector3::forward(),
+               Quaternion::Euler(100, -20, 370) * Vector3::forward());
 }
 
 TEST_F(TransformTest, ComponentsAreFoundInHierarchyOrder) {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/Levels.h"
+#include "engine/LogCapture.h"
 #include "engine/Scene.h"
+#include "engine/TempDir.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "engine/LogCapture.h"
-#include "engine/TempDir.h"
 
 namespace Quarn::Engine::Testing {
 
@@ -33,7 +33,8 @@ protected:
     }
 
     // Builds a level file into the world and wakes it.
-    std::vector<GameObject*> LoadText(const std::string& text, const std::string& path = "levels/Test.json") {
+    std::vector<GameObject*> LoadText(const std::string& text,
+                                      const std::string& path = "levels/Test.json") {
         WriteContent(path, text);
         return BuildScene(ParseSceneFile(path), 0);
     }

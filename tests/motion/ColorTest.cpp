@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/ExpectNear.h"
-
 #include <cmath>
 
+#include "engine/ExpectNear.h"
 #include "engine/Random.h"
 #include "motion/ColorByte.h"
 #include "motion/ColorHue.h"

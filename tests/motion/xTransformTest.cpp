@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ExpectNear.h"
-
 #include "engine/EventHook.h"
+#include "engine/ExpectNear.h"
 #include "engine/GameObject.h"
 #include "engine/Reflection.h"
 #include "engine/Transform.h"

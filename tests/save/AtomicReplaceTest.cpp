@@ -1,9 +1,8 @@
 // A child process saves SvPlayer in a loop and is killed with SIGKILL at random moments. After
 // every kill the record file must hold a whole stream: the one before the save in flight or
 // the one after it.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -28,7 +27,8 @@ protected:
     int StoredCash() {
         const auto bytes = ReadFile("SvPlayer");
         std::shared_ptr<SvPlayer> stored;
-        EXPECT_TRUE(StSerializer::TryDeserialize(stored, bytes) && stored) << bytes.size() << " bytes";
+        EXPECT_TRUE(StSerializer::TryDeserialize(stored, bytes) && stored)
+            << bytes.size() << " bytes";
         return stored ? stored->cash : -1;
     }
 };
@@ -55,7 +55,8 @@ TEST_F(AtomicReplaceTest, AKilledSaveLeavesTheOldStreamOrTheNewOne) {
     for (int i = 0; i < 20; ++i) first.Save();
     const auto saveTime = (std::chrono::steady_clock::now() - t0) / 20;
     std::mt19937 random(12345);
-    std::uniform_int_distribution<long long> delay(0, 4 * std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count() + 50);
+    std::uniform_int_distribution<long long> delay(
+        0, 4 * std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count() + 50);
 
     int previous = 0;
     int killedMidWay = 0;
@@ -84,7 +85,8 @@ TEST_F(AtomicReplaceTest, AKilledSaveLeavesTheOldStreamOrTheNewOne) {
         const int cash = StoredCash();
         // The last reported save is on disk, or the one after it got there unreported.
         if (n == 0) {
-            EXPECT_TRUE(cash == previous || cash == base + 1) << "round " << round << " cash " << cash;
+            EXPECT_TRUE(cash == previous || cash == base + 1)
+                << "round " << round << " cash " << cash;
         } else {
             EXPECT_TRUE(cash == base + finished || cash == base + finished + 1)
                 << "round " << round << " cash " << cash << " finished " << finished;
@@ -100,8 +102,10 @@ TEST_F(AtomicReplaceTest, AKilledSaveLeavesTheOldStreamOrTheNewOne) {
     SvPlayer loaded;
     loaded.Load();
     EXPECT_EQ(loaded.cash, previous);
-    for (const auto& entry : std::filesystem::directory_iterator(StPlayerPrefs::FilePath("SvPlayer").parent_path())) {
-        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    for (const auto& entry :
+         std::filesystem::directory_iterator(StPlayerPrefs::FilePath("SvPlayer").parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
     }
 }
 

@@ -1,11 +1,10 @@
 // The direct path for flat records must agree with the generic codec byte for byte when
 // writing, and must never accept a stream the codec reads differently or refuses.
-#include "save/FlatStream.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "save/FlatStream.h"
 #include "save/StSerializer.h"
 #include "save/SvMission.h"
 #include "save/SvPlayer.h"
@@ -78,17 +77,21 @@ Bytes GenericBytes(const ValueList& info) {
                     using E = std::decay_t<decltype(x[0])>;
                     if constexpr (std::is_arithmetic_v<E>) {
                         if (x.IsNull()) {
-                            object->Add(std::string(e.name), Nrbf::TypeInfo::Object(), Nrbf::Null{});
+                            object->Add(std::string(e.name), Nrbf::TypeInfo::Object(),
+                                        Nrbf::Null{});
                             return;
                         }
                         std::vector<E> items(x.begin(), x.end());
                         auto array = Nrbf::ArrayObject::MakePrimitive(std::move(items));
-                        object->Add(std::string(e.name), Nrbf::TypeInfo::PrimitiveArray(Nrbf::PrimitiveTypeOf(array->primitives)),
+                        object->Add(std::string(e.name),
+                                    Nrbf::TypeInfo::PrimitiveArray(
+                                        Nrbf::PrimitiveTypeOf(array->primitives)),
                                     array);
                     }
                 } else if constexpr (std::is_constructible_v<Nrbf::Value, X>) {
                     const Nrbf::Value v(std::in_place_type<X>, x);
-                    object->Add(std::string(e.name), Nrbf::TypeInfo::Primitive(*Nrbf::PrimitiveOf(v)), v);
+                    object->Add(std::string(e.name),
+                                Nrbf::TypeInfo::Primitive(*Nrbf::PrimitiveOf(v)), v);
                 }
             },
             e.value);
@@ -124,7 +127,8 @@ TEST(FlatStream, LeavesAnythingElseToTheGenericCodec) {
     badText.AddValue("nick", Text("\xff"));
     Bytes out;
     for (const ValueList* info : {&nested, &texts, &when, &badText}) {
-        EXPECT_FALSE(FlatStream::Write(*info, StSerializer::kLibraryName, out)) << info->ClassName();
+        EXPECT_FALSE(FlatStream::Write(*info, StSerializer::kLibraryName, out))
+            << info->ClassName();
     }
     // A text that is not UTF-8 is no stream at all: it could never be read back.
     EXPECT_FALSE(StSerializer::Write(badText).has_value());
@@ -144,10 +148,18 @@ TEST(FlatStream, AcceptsOnlyWhatTheGenericCodecReadsTheSame) {
             for (int k = 0; k < edits; ++k) {
                 const std::size_t at = random() % bad.size();
                 switch (random() % 4) {
-                case 0: bad[at] = static_cast<std::uint8_t>(random()); break;
-                case 1: bad[at] ^= static_cast<std::uint8_t>(1u << (random() % 8)); break;
-                case 2: bad.resize(at); break;
-                default: bad.insert(bad.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random()));
+                    case 0:
+                        bad[at] = static_cast<std::uint8_t>(random());
+                        break;
+                    case 1:
+                        bad[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+                        break;
+                    case 2:
+                        bad.resize(at);
+                        break;
+                    default:
+                        bad.insert(bad.begin() + static_cast<std::ptrdiff_t>(at),
+                                   static_cast<std::uint8_t>(random()));
                 }
                 if (bad.empty()) break;
             }
@@ -164,7 +176,8 @@ TEST(FlatStream, AcceptsOnlyWhatTheGenericCodecReadsTheSame) {
             }
             ASSERT_EQ(object.className, direct.ClassName());
             ASSERT_EQ(object.members.size(), direct.Size());
-            for (std::size_t i = 0; i < direct.Size(); ++i) ASSERT_EQ(object.members[i].name, direct.Entries()[i].name);
+            for (std::size_t i = 0; i < direct.Size(); ++i)
+                ASSERT_EQ(object.members[i].name, direct.Entries()[i].name);
             // Same values: the generic graph of the direct list writes the codec's own bytes
             // for the stream (with the library name the stream carries).
             Bytes canonical;

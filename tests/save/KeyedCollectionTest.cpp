@@ -41,12 +41,21 @@ TEST_F(KeyedCollectionTest, SetupAddsTheListAndStopsAtAKeyAlreadyPresent) {
     } cases[] = {
         {"empty list", {{"x", 5}}, std::vector<xCollection::StringByte>{}, {{"x", 5}}, nullptr},
         {"null list", {{"x", 5}}, std::nullopt, {{"x", 5}}, nullptr},
-        {"two pairs", {}, std::vector<xCollection::StringByte>{{"a", 1}, {"b", 2}}, {{"a", 1}, {"b", 2}}, nullptr},
-        {"key put there by code", {{"Body", 7}},
+        {"two pairs",
+         {},
+         std::vector<xCollection::StringByte>{{"a", 1}, {"b", 2}},
+         {{"a", 1}, {"b", 2}},
+         nullptr},
+        {"key put there by code",
+         {{"Body", 7}},
          std::vector<xCollection::StringByte>{{"Wheel", 2}, {"Body", 3}, {"Color", 4}},
-         {{"Body", 7}, {"Wheel", 2}}, "StringByte.Setup: key already present: Body"},
-        {"key repeated in the list", {}, std::vector<xCollection::StringByte>{{"a", 1}, {"a", 9}, {"b", 2}},
-         {{"a", 1}}, "StringByte.Setup: key already present: a"},
+         {{"Body", 7}, {"Wheel", 2}},
+         "StringByte.Setup: key already present: Body"},
+        {"key repeated in the list",
+         {},
+         std::vector<xCollection::StringByte>{{"a", 1}, {"a", 9}, {"b", 2}},
+         {{"a", 1}},
+         "StringByte.Setup: key already present: a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,15 +122,18 @@ TEST_F(KeyedCollectionTest, BadPairsAreLoadErrors) {
         const char* error;
     } cases[] = {
         {R"("keyPart": {"dictionary": []})", "field \"keyPart\": unknown field \"dictionary\""},
-        {R"("keyPart": {"_dictionary": [{"key": "Body", "value": 256}]})", "number out of range 0..255"},
-        {R"("keyPart": {"_dictionary": [{"key": 1, "value": 2}]})", "expected a text, found a number"},
+        {R"("keyPart": {"_dictionary": [{"key": "Body", "value": 256}]})",
+         "number out of range 0..255"},
+        {R"("keyPart": {"_dictionary": [{"key": 1, "value": 2}]})",
+         "expected a text, found a number"},
         {R"("keyPart": {"_dictionary": [{"key": "Body", "val": 2}]})", "unknown field \"val\""},
         {R"("keyCamera": {"_dictionary": [{"key": 0, "value": "Nowhere"}]})", "broken reference"},
         {R"("keyCamera": {"_dictionary": {"key": 0}})", "expected a list"},
     };
     for (const Case& c : cases) {
-        std::string text = std::string(R"({"objects": [{"name": "A", "components": [{"type": "KeyedHolder", )") +
-                           c.field + "}]}]}";
+        std::string text =
+            std::string(R"({"objects": [{"name": "A", "components": [{"type": "KeyedHolder", )") +
+            c.field + "}]}]}";
         try {
             LoadText(text, "levels/Bad.json");
             ADD_FAILURE() << "loaded: " << c.field;

@@ -13,11 +13,11 @@
 
 #include "SaveFixture.h"
 #include "save/StSerializer.h"
-#include "save/TryGetValue.h"
 #include "save/SvMission.h"
 #include "save/SvPlayer.h"
 #include "save/SvProfile.h"
 #include "save/SvSettings.h"
+#include "save/TryGetValue.h"
 
 namespace Quarn::Save {
 namespace {
@@ -44,7 +44,9 @@ Outcome RunCommand(const std::string& command) {
     return r;
 }
 
-std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
 
 std::string Hex(const Text& t) {
     if (!t) return "null";
@@ -68,15 +70,19 @@ std::string Describe(const Serialization::Generic::ISerializable& record) {
     std::ostringstream o;
     o << record.FullClassName() << ' ';
     if (auto* s = dynamic_cast<const SvSettings*>(&record)) {
-        o << "music=" << Bits(s->music) << " effect=" << Bits(s->effect) << " control=" << int{s->control}
-          << " layout=" << int{s->layout} << " camera=" << int{s->camera};
+        o << "music=" << Bits(s->music) << " effect=" << Bits(s->effect)
+          << " control=" << int{s->control} << " layout=" << int{s->layout}
+          << " camera=" << int{s->camera};
     } else if (auto* p = dynamic_cast<const SvProfile*>(&record)) {
         o << "name=" << Hex(p->name) << " sprite=";
-        if (auto t = p->Texture()) o << t->width() << 'x' << t->height(); else o << "null";
+        if (auto t = p->Texture())
+            o << t->width() << 'x' << t->height();
+        else
+            o << "null";
     } else if (auto* pl = dynamic_cast<const SvPlayer*>(&record)) {
-        o << "nick=" << Hex(pl->nick) << " cash=" << pl->cash << " gold=" << pl->gold << " score=" << pl->score
-          << " energy=" << pl->energy << " exp=" << pl->exp << " level=" << pl->level
-          << " lastBody=" << int{pl->lastBody};
+        o << "nick=" << Hex(pl->nick) << " cash=" << pl->cash << " gold=" << pl->gold
+          << " score=" << pl->score << " energy=" << pl->energy << " exp=" << pl->exp
+          << " level=" << pl->level << " lastBody=" << int{pl->lastBody};
     } else if (auto* m = dynamic_cast<const SvMission*>(&record)) {
         o << "max=" << m->max << " unlocked=";
         if (m->unlocked.IsNull()) {
@@ -133,15 +139,20 @@ class MonoInteropTest : public Testing::SaveTest {
 protected:
     void SetUp() override {
         Testing::SaveTest::SetUp();
-        const auto source = std::filesystem::path(TARNWICK_SOURCE_DIR) / "tests/save/peer/RecordPeer.cs";
+        const auto source =
+            std::filesystem::path(TARNWICK_SOURCE_DIR) / "tests/save/peer/RecordPeer.cs";
         std::filesystem::copy_file(source, dir / "RecordPeer.cs");
         peer = dir / "Tarnwick.exe";
-        const Outcome built = RunCommand("mcs -nologo -out:" + Quote(peer) + " " + Quote(dir / "RecordPeer.cs"));
-        ASSERT_EQ(built.status, 0) << "the Mono peer does not build (is mono-devel installed?):\n" << built.out;
+        const Outcome built =
+            RunCommand("mcs -nologo -out:" + Quote(peer) + " " + Quote(dir / "RecordPeer.cs"));
+        ASSERT_EQ(built.status, 0) << "the Mono peer does not build (is mono-devel installed?):\n"
+                                   << built.out;
         ASSERT_TRUE(std::filesystem::exists(peer));
     }
 
-    Outcome Peer(const std::string& args) const { return RunCommand("mono " + Quote(peer) + " " + args); }
+    Outcome Peer(const std::string& args) const {
+        return RunCommand("mono " + Quote(peer) + " " + args);
+    }
 
     std::filesystem::path peer;
 };
@@ -156,8 +167,9 @@ TEST_F(MonoInteropTest, StreamsOfTheStandardSerialiserReadWithTheSameValues) {
 
     // Records of the game's own shape: ours writes them back byte for byte, but for the
     // library name, which the standard serialiser writes with version, culture and key.
-    const std::set<std::string> sameBytes = {"settings", "profile_null", "player", "player_null_nick",
-                                             "mission_null", "mission_empty", "mission_255"};
+    const std::set<std::string> sameBytes = {"settings",         "profile_null", "player",
+                                             "player_null_nick", "mission_null", "mission_empty",
+                                             "mission_255"};
     for (const auto& [name, description] : expected) {
         SCOPED_TRACE(name);
         const Bytes stream = Engine::FileSystem::ReadFile(theirs / (name + ".dat")).value();
@@ -175,9 +187,11 @@ TEST_F(MonoInteropTest, StreamsOfTheStandardSerialiserReadWithTheSameValues) {
             EXPECT_EQ(Occurrences(stream, "twice"), 1u);  // one text, two members
         }
         if (sameBytes.contains(name)) {
-            std::string longName = "Tarnwick, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+            std::string longName =
+                "Tarnwick, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
             Bytes normalised = stream;
-            const auto at = std::search(normalised.begin(), normalised.end(), longName.begin(), longName.end());
+            const auto at =
+                std::search(normalised.begin(), normalised.end(), longName.begin(), longName.end());
             ASSERT_NE(at, normalised.end());
             *(at - 1) = 8;
             normalised.erase(at + 8, at + static_cast<std::ptrdiff_t>(longName.size()));
@@ -249,9 +263,11 @@ TEST_F(MonoInteropTest, OurStreamsReadBackWithTheStandardSerialiser) {
     dup.AddValue("nick", Text("twice ü"));
     dup.AddValue("title", Text("twice ü"));
     list("player_dup", dup);
-    EXPECT_EQ(Occurrences(Engine::FileSystem::ReadFile(ours / "player_dup.dat").value(), "twice"), 1u);
-    EXPECT_EQ(expected["player_old"], "Quarn.Save.SvPlayer nick=6f6c64 cash=10 gold=5 score=0 energy=100 "
-                                      "exp=0 level=0 lastBody=0");
+    EXPECT_EQ(Occurrences(Engine::FileSystem::ReadFile(ours / "player_dup.dat").value(), "twice"),
+              1u);
+    EXPECT_EQ(expected["player_old"],
+              "Quarn.Save.SvPlayer nick=6f6c64 cash=10 gold=5 score=0 energy=100 "
+              "exp=0 level=0 lastBody=0");
 
     std::string names;
     for (const auto& kv : expected) names += " " + kv.first;

@@ -32,7 +32,8 @@ Bytes PlayerStreamWithout(std::initializer_list<std::string_view> skipped) {
     p.GetObjectData(full);
     ValueList info{std::string(SvPlayer::kFullClassName)};
     for (const auto& e : full.Entries()) {
-        if (std::find(skipped.begin(), skipped.end(), e.name) == skipped.end()) info.Add(e.name, e.value);
+        if (std::find(skipped.begin(), skipped.end(), e.name) == skipped.end())
+            info.Add(e.name, e.value);
     }
     return StSerializer::Write(info).value();
 }
@@ -87,8 +88,8 @@ TEST_F(SaveRecordsTest, EveryRecordRoundTripsThroughItsFile) {
     EXPECT_FALSE(m.score.IsNull());
     EXPECT_EQ(m.score.Length(), 0);
 
-    for (const char* line : {"Save: SvSettings", "Save: SvPlayer", "Save: SvMission", "Load: SvSettings",
-                             "Load: SvPlayer", "Load: SvMission"}) {
+    for (const char* line : {"Save: SvSettings", "Save: SvPlayer", "Save: SvMission",
+                             "Load: SvSettings", "Load: SvPlayer", "Load: SvMission"}) {
         EXPECT_TRUE(Logged(line)) << line;
     }
     EXPECT_EQ(Warnings(), 0);
@@ -321,10 +322,12 @@ TEST_F(SaveRecordsTest, TheStreamHasTheFixedLayout) {
     s.layout = 1;
     s.camera = 3;
     const Bytes got = StSerializer::Serialize(s).value();
-    Bytes want = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,  // header
-                  0x0C, 2, 0, 0, 0, 8, 'T', 'a', 'r', 'n', 'w', 'i', 'c', 'k',       // library
+    Bytes want = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1,   0,   0,   0,   0,
+                  0,    0, 0,                                                         // header
+                  0x0C, 2, 0, 0, 0, 8,    'T',  'a',  'r',  'n', 'w', 'i', 'c', 'k',  // library
                   0x05, 1, 0, 0, 0, 21};
-    for (char c : std::string_view("Quarn.Save.SvSettings")) want.push_back(static_cast<std::uint8_t>(c));
+    for (char c : std::string_view("Quarn.Save.SvSettings"))
+        want.push_back(static_cast<std::uint8_t>(c));
     want.insert(want.end(), {5, 0, 0, 0});
     for (std::string_view name : {"music", "effect", "control", "layout", "camera"}) {
         want.push_back(static_cast<std::uint8_t>(name.size()));

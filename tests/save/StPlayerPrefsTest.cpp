@@ -1,8 +1,7 @@
-#include "save/StPlayerPrefs.h"
-
 #include <gtest/gtest.h>
 
 #include "SaveFixture.h"
+#include "save/StPlayerPrefs.h"
 #include "save/StSerializer.h"
 #include "save/SvPlayer.h"
 

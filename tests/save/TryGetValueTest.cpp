@@ -1,5 +1,3 @@
-#include "save/TryGetValue.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "engine/LogCapture.h"
+#include "save/TryGetValue.h"
 
 namespace Quarn::Serialization::Generic {
 namespace {
@@ -19,11 +18,16 @@ enum class Reader { Bool, Byte, Int, Float, Long };
 
 const char* LabelOf(Reader r) {
     switch (r) {
-    case Reader::Bool: return "TryGetBool: ";
-    case Reader::Byte: return "TryGetByte: ";
-    case Reader::Int: return "TryGetInt: ";
-    case Reader::Float: return "TryGetFloat: ";
-    case Reader::Long: return "TryGetLong: ";
+        case Reader::Bool:
+            return "TryGetBool: ";
+        case Reader::Byte:
+            return "TryGetByte: ";
+        case Reader::Int:
+            return "TryGetInt: ";
+        case Reader::Float:
+            return "TryGetFloat: ";
+        case Reader::Long:
+            return "TryGetLong: ";
     }
     return "";
 }
@@ -31,31 +35,31 @@ const char* LabelOf(Reader r) {
 // Reads "v" with the reader into a target that starts at 77; the target's value afterwards.
 double ReadWith(Reader r, const ValueList& info) {
     switch (r) {
-    case Reader::Bool: {
-        bool t = true;
-        if (!TryGetValue::TryGetBool(info, "v", t)) return 77;
-        return t ? 1 : 0;
-    }
-    case Reader::Byte: {
-        std::uint8_t t = 77;
-        TryGetValue::TryGetByte(info, "v", t);
-        return t;
-    }
-    case Reader::Int: {
-        int t = 77;
-        TryGetValue::TryGetInt(info, "v", t);
-        return t;
-    }
-    case Reader::Float: {
-        float t = 77;
-        TryGetValue::TryGetFloat(info, "v", t);
-        return static_cast<double>(t);
-    }
-    case Reader::Long: {
-        std::int64_t t = 77;
-        TryGetValue::TryGetLong(info, "v", t);
-        return static_cast<double>(t);
-    }
+        case Reader::Bool: {
+            bool t = true;
+            if (!TryGetValue::TryGetBool(info, "v", t)) return 77;
+            return t ? 1 : 0;
+        }
+        case Reader::Byte: {
+            std::uint8_t t = 77;
+            TryGetValue::TryGetByte(info, "v", t);
+            return t;
+        }
+        case Reader::Int: {
+            int t = 77;
+            TryGetValue::TryGetInt(info, "v", t);
+            return t;
+        }
+        case Reader::Float: {
+            float t = 77;
+            TryGetValue::TryGetFloat(info, "v", t);
+            return static_cast<double>(t);
+        }
+        case Reader::Long: {
+            std::int64_t t = 77;
+            TryGetValue::TryGetLong(info, "v", t);
+            return static_cast<double>(t);
+        }
     }
     return 0;
 }

@@ -59,7 +59,8 @@ TEST(ValueList, RecordsSavedInTurnGiveTheirOwnBytes) {
     EXPECT_EQ(StSerializer::Serialize(player).value(), first);
     EXPECT_EQ(StSerializer::Serialize(settings).value(), settingsBytes);
 
-    auto back = std::dynamic_pointer_cast<Save::SvSettings>(StSerializer::Deserialize(settingsBytes));
+    auto back =
+        std::dynamic_pointer_cast<Save::SvSettings>(StSerializer::Deserialize(settingsBytes));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->music, 0.5f);
     // A player read after the settings takes nothing from the list the settings left behind.

@@ -33,7 +33,9 @@ struct Vector2 {
 
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
-    static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+    static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
+        return a + (b - a) * t;
+    }
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
         return LerpUnclamped(a, b, Mathf::Clamp01(t));
     }
@@ -51,7 +53,9 @@ struct Vector2 {
     static constexpr Vector2 up() { return {0, 1}; }
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;
@@ -83,11 +87,15 @@ struct Vector3 {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
-    static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
+        return a + (b - a) * t;
+    }
     static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
         return LerpUnclamped(a, b, Mathf::Clamp01(t));
     }
-    static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(Vector3 a, Vector3 b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
         Vector3 d = target - current;
         float m = d.Magnitude();
@@ -98,7 +106,9 @@ struct Vector3 {
         float s = onNormal.SqrMagnitude();
         return s < Mathf::Epsilon ? Vector3{} : onNormal * (Dot(v, onNormal) / s);
     }
-    static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+    static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+        return v - Project(v, planeNormal);
+    }
     static float Angle(Vector3 from, Vector3 to) {
         float d = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
         if (d < 1e-15f) return 0.0f;
@@ -115,7 +125,9 @@ struct Vector3 {
     static constexpr Vector3 back() { return {0, 0, -1}; }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 struct Vector4 {
     float x = 0, y = 0, z = 0, w = 0;
@@ -150,7 +162,9 @@ struct Color {
     constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
     constexpr Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
     constexpr Color operator-(Color o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
-    static constexpr Color Lerp(Color x, Color y, float t) { return x + (y - x) * Mathf::Clamp01(t); }
+    static constexpr Color Lerp(Color x, Color y, float t) {
+        return x + (y - x) * Mathf::Clamp01(t);
+    }
 
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }

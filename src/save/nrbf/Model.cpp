@@ -16,22 +16,28 @@ struct PrimitiveName {
     std::string_view name;
 };
 constexpr std::array<PrimitiveName, 15> kPrimitiveNames{{
-    {PrimitiveType::Boolean, "Boolean"},   {PrimitiveType::Byte, "Byte"},
-    {PrimitiveType::Char, "Char"},         {PrimitiveType::Decimal, "Decimal"},
-    {PrimitiveType::Double, "Double"},     {PrimitiveType::Int16, "Int16"},
-    {PrimitiveType::Int32, "Int32"},       {PrimitiveType::Int64, "Int64"},
-    {PrimitiveType::SByte, "SByte"},       {PrimitiveType::Single, "Single"},
-    {PrimitiveType::TimeSpan, "TimeSpan"}, {PrimitiveType::DateTime, "DateTime"},
-    {PrimitiveType::UInt16, "UInt16"},     {PrimitiveType::UInt32, "UInt32"},
+    {PrimitiveType::Boolean, "Boolean"},
+    {PrimitiveType::Byte, "Byte"},
+    {PrimitiveType::Char, "Char"},
+    {PrimitiveType::Decimal, "Decimal"},
+    {PrimitiveType::Double, "Double"},
+    {PrimitiveType::Int16, "Int16"},
+    {PrimitiveType::Int32, "Int32"},
+    {PrimitiveType::Int64, "Int64"},
+    {PrimitiveType::SByte, "SByte"},
+    {PrimitiveType::Single, "Single"},
+    {PrimitiveType::TimeSpan, "TimeSpan"},
+    {PrimitiveType::DateTime, "DateTime"},
+    {PrimitiveType::UInt16, "UInt16"},
+    {PrimitiveType::UInt32, "UInt32"},
     {PrimitiveType::UInt64, "UInt64"},
 }};
 
 // Value alternative index (1..15) for each primitive type, in the order of the variant.
 constexpr std::array<PrimitiveType, 15> kVariantOrder{
-    PrimitiveType::Boolean, PrimitiveType::Byte,    PrimitiveType::SByte,
-    PrimitiveType::Char,    PrimitiveType::Int16,   PrimitiveType::UInt16,
-    PrimitiveType::Int32,   PrimitiveType::UInt32,  PrimitiveType::Int64,
-    PrimitiveType::UInt64,  PrimitiveType::Single,  PrimitiveType::Double,
+    PrimitiveType::Boolean, PrimitiveType::Byte,     PrimitiveType::SByte,    PrimitiveType::Char,
+    PrimitiveType::Int16,   PrimitiveType::UInt16,   PrimitiveType::Int32,    PrimitiveType::UInt32,
+    PrimitiveType::Int64,   PrimitiveType::UInt64,   PrimitiveType::Single,   PrimitiveType::Double,
     PrimitiveType::Decimal, PrimitiveType::DateTime, PrimitiveType::TimeSpan,
 };
 
@@ -99,7 +105,9 @@ TypeInfo TypeInfo::String() {
     info.binaryType = BinaryType::String;
     return info;
 }
-TypeInfo TypeInfo::Object() { return TypeInfo{}; }
+TypeInfo TypeInfo::Object() {
+    return TypeInfo{};
+}
 TypeInfo TypeInfo::StringArray() {
     TypeInfo info;
     info.binaryType = BinaryType::StringArray;
@@ -127,12 +135,15 @@ TypeInfo TypeInfo::Class(std::string className, std::string libraryName) {
 bool TypeInfo::operator==(const TypeInfo& other) const {
     if (binaryType != other.binaryType) return false;
     switch (binaryType) {
-    case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray: return primitiveType == other.primitiveType;
-    case BinaryType::SystemClass: return className == other.className;
-    case BinaryType::Class:
-        return className == other.className && libraryName == other.libraryName;
-    default: return true;
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray:
+            return primitiveType == other.primitiveType;
+        case BinaryType::SystemClass:
+            return className == other.className;
+        case BinaryType::Class:
+            return className == other.className && libraryName == other.libraryName;
+        default:
+            return true;
     }
 }
 
@@ -142,7 +153,9 @@ std::optional<PrimitiveType> PrimitiveOf(const Value& value) {
     return std::nullopt;
 }
 
-bool IsNull(const Value& value) { return std::holds_alternative<Null>(value); }
+bool IsNull(const Value& value) {
+    return std::holds_alternative<Null>(value);
+}
 
 PrimitiveElements EmptyPrimitiveElements(PrimitiveType type) {
     return EmptyAt(VariantIndexOf(type));

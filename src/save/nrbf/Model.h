@@ -144,10 +144,9 @@ using ClassPtr = std::shared_ptr<ClassObject>;
 using ArrayPtr = std::shared_ptr<ArrayObject>;
 
 // Alternatives 1..15 are the primitives, in the order of PrimitiveOf below.
-using Value = std::variant<Null, bool, std::uint8_t, std::int8_t, Char, std::int16_t,
-                           std::uint16_t, std::int32_t, std::uint32_t, std::int64_t,
-                           std::uint64_t, float, double, Decimal, DateTime, TimeSpan,
-                           std::string, ClassPtr, ArrayPtr>;
+using Value = std::variant<Null, bool, std::uint8_t, std::int8_t, Char, std::int16_t, std::uint16_t,
+                           std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double,
+                           Decimal, DateTime, TimeSpan, std::string, ClassPtr, ArrayPtr>;
 
 // The primitive type a value holds, or none for null, strings, objects and arrays.
 std::optional<PrimitiveType> PrimitiveOf(const Value& value);

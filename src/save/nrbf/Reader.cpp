@@ -31,8 +31,10 @@ constexpr bool IsObjectRecord(std::uint8_t type) {
         case RecordType::BinaryArray:
         case RecordType::ArraySinglePrimitive:
         case RecordType::ArraySingleObject:
-        case RecordType::ArraySingleString: return true;
-        default: return false;
+        case RecordType::ArraySingleString:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -227,16 +229,18 @@ private:
     PrimitiveType ReadPrimitiveType() {
         const std::size_t at = pos_;
         const std::uint8_t value = ReadByte();
-        if (!IsValidPrimitiveType(value))
-            Fail("bad primitive type " + std::to_string(value), at);
+        if (!IsValidPrimitiveType(value)) Fail("bad primitive type " + std::to_string(value), at);
         return static_cast<PrimitiveType>(value);
     }
 
     Char ReadChar() {
         const std::size_t at = pos_;
         const std::uint8_t lead = ReadByte();
-        std::size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                          : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        std::size_t len = lead < 0x80             ? 1
+                          : (lead & 0xE0) == 0xC0 ? 2
+                          : (lead & 0xF0) == 0xE0 ? 3
+                          : (lead & 0xF8) == 0xF0 ? 4
+                                                  : 0;
         if (len == 0) Fail("bad character", at);
         pos_ = at;
         Need(len);
@@ -268,41 +272,61 @@ private:
 
     Value ReadPrimitive(PrimitiveType type) {
         switch (type) {
-        case PrimitiveType::Boolean: return ReadBoolean();
-        case PrimitiveType::Byte: return ReadRaw<std::uint8_t>();
-        case PrimitiveType::SByte: return ReadRaw<std::int8_t>();
-        case PrimitiveType::Char: return ReadChar();
-        case PrimitiveType::Int16: return ReadRaw<std::int16_t>();
-        case PrimitiveType::UInt16: return ReadRaw<std::uint16_t>();
-        case PrimitiveType::Int32: return ReadRaw<std::int32_t>();
-        case PrimitiveType::UInt32: return ReadRaw<std::uint32_t>();
-        case PrimitiveType::Int64: return ReadRaw<std::int64_t>();
-        case PrimitiveType::UInt64: return ReadRaw<std::uint64_t>();
-        case PrimitiveType::Single: return ReadRaw<float>();
-        case PrimitiveType::Double: return ReadRaw<double>();
-        case PrimitiveType::Decimal: return ReadDecimal();
-        case PrimitiveType::DateTime: return ReadDateTime();
-        case PrimitiveType::TimeSpan: return TimeSpan{ReadRaw<std::int64_t>()};
+            case PrimitiveType::Boolean:
+                return ReadBoolean();
+            case PrimitiveType::Byte:
+                return ReadRaw<std::uint8_t>();
+            case PrimitiveType::SByte:
+                return ReadRaw<std::int8_t>();
+            case PrimitiveType::Char:
+                return ReadChar();
+            case PrimitiveType::Int16:
+                return ReadRaw<std::int16_t>();
+            case PrimitiveType::UInt16:
+                return ReadRaw<std::uint16_t>();
+            case PrimitiveType::Int32:
+                return ReadRaw<std::int32_t>();
+            case PrimitiveType::UInt32:
+                return ReadRaw<std::uint32_t>();
+            case PrimitiveType::Int64:
+                return ReadRaw<std::int64_t>();
+            case PrimitiveType::UInt64:
+                return ReadRaw<std::uint64_t>();
+            case PrimitiveType::Single:
+                return ReadRaw<float>();
+            case PrimitiveType::Double:
+                return ReadRaw<double>();
+            case PrimitiveType::Decimal:
+                return ReadDecimal();
+            case PrimitiveType::DateTime:
+                return ReadDateTime();
+            case PrimitiveType::TimeSpan:
+                return TimeSpan{ReadRaw<std::int64_t>()};
         }
         Fail("bad primitive type");
     }
 
     static std::size_t FixedSize(PrimitiveType type) {
         switch (type) {
-        case PrimitiveType::Boolean:
-        case PrimitiveType::Byte:
-        case PrimitiveType::SByte: return 1;
-        case PrimitiveType::Int16:
-        case PrimitiveType::UInt16: return 2;
-        case PrimitiveType::Int32:
-        case PrimitiveType::UInt32:
-        case PrimitiveType::Single: return 4;
-        case PrimitiveType::Int64:
-        case PrimitiveType::UInt64:
-        case PrimitiveType::Double:
-        case PrimitiveType::DateTime:
-        case PrimitiveType::TimeSpan: return 8;
-        default: return 0;  // Char and Decimal vary
+            case PrimitiveType::Boolean:
+            case PrimitiveType::Byte:
+            case PrimitiveType::SByte:
+                return 1;
+            case PrimitiveType::Int16:
+            case PrimitiveType::UInt16:
+                return 2;
+            case PrimitiveType::Int32:
+            case PrimitiveType::UInt32:
+            case PrimitiveType::Single:
+                return 4;
+            case PrimitiveType::Int64:
+            case PrimitiveType::UInt64:
+            case PrimitiveType::Double:
+            case PrimitiveType::DateTime:
+            case PrimitiveType::TimeSpan:
+                return 8;
+            default:
+                return 0;  // Char and Decimal vary
         }
     }
 
@@ -344,16 +368,21 @@ private:
         TypeInfo info;
         info.binaryType = type;
         switch (type) {
-        case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: info.primitiveType = ReadPrimitiveType(); break;
-        case BinaryType::SystemClass: info.className = ReadString(); break;
-        case BinaryType::Class: {
-            info.className = ReadString();
-            const std::size_t at = pos_;
-            info.libraryName = LibraryName(ReadInt32(), at);
-            break;
-        }
-        default: break;
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                info.primitiveType = ReadPrimitiveType();
+                break;
+            case BinaryType::SystemClass:
+                info.className = ReadString();
+                break;
+            case BinaryType::Class: {
+                info.className = ReadString();
+                const std::size_t at = pos_;
+                info.libraryName = LibraryName(ReadInt32(), at);
+                break;
+            }
+            default:
+                break;
         }
         return info;
     }
@@ -394,43 +423,50 @@ private:
     Value ReadObjectRecord(RecordType type, std::size_t at) {
         DepthGuard guard(*this);
         switch (type) {
-        case RecordType::BinaryObjectString: {
-            const std::int32_t id = ReadObjectId();
-            Value text = ReadString();
-            objects_.emplace(id, text);
-            return text;
-        }
-        case RecordType::ClassWithId: return ReadClassWithId();
-        case RecordType::SystemClassWithMembers: return ReadClass(false, false);
-        case RecordType::ClassWithMembers: return ReadClass(false, true);
-        case RecordType::SystemClassWithMembersAndTypes: return ReadClass(true, false);
-        case RecordType::ClassWithMembersAndTypes: return ReadClass(true, true);
-        case RecordType::BinaryArray: return ReadBinaryArray();
-        case RecordType::ArraySinglePrimitive: {
-            const std::int32_t id = ReadObjectId();
-            const std::size_t length = ReadCount("array length", 1);
-            const PrimitiveType elementType = ReadPrimitiveType();
-            auto array = std::make_shared<ArrayObject>();
-            array->elementType = TypeInfo::Primitive(elementType);
-            array->lengths = {static_cast<std::int32_t>(length)};
-            objects_.emplace(id, array);
-            array->primitives = ReadPrimitiveElements(elementType, length);
-            return array;
-        }
-        case RecordType::ArraySingleObject:
-        case RecordType::ArraySingleString: {
-            const std::int32_t id = ReadObjectId();
-            const std::int32_t length = ReadInt32();
-            if (length < 0) Fail("negative array length", pos_ - 4);
-            auto array = std::make_shared<ArrayObject>();
-            array->elementType = type == RecordType::ArraySingleString ? TypeInfo::String()
-                                                                       : TypeInfo::Object();
-            array->lengths = {length};
-            objects_.emplace(id, array);
-            ReadElementRecords(*array, static_cast<std::size_t>(length));
-            return array;
-        }
-        default: RefuseRecord(static_cast<std::uint8_t>(type), at, "where an object belongs");
+            case RecordType::BinaryObjectString: {
+                const std::int32_t id = ReadObjectId();
+                Value text = ReadString();
+                objects_.emplace(id, text);
+                return text;
+            }
+            case RecordType::ClassWithId:
+                return ReadClassWithId();
+            case RecordType::SystemClassWithMembers:
+                return ReadClass(false, false);
+            case RecordType::ClassWithMembers:
+                return ReadClass(false, true);
+            case RecordType::SystemClassWithMembersAndTypes:
+                return ReadClass(true, false);
+            case RecordType::ClassWithMembersAndTypes:
+                return ReadClass(true, true);
+            case RecordType::BinaryArray:
+                return ReadBinaryArray();
+            case RecordType::ArraySinglePrimitive: {
+                const std::int32_t id = ReadObjectId();
+                const std::size_t length = ReadCount("array length", 1);
+                const PrimitiveType elementType = ReadPrimitiveType();
+                auto array = std::make_shared<ArrayObject>();
+                array->elementType = TypeInfo::Primitive(elementType);
+                array->lengths = {static_cast<std::int32_t>(length)};
+                objects_.emplace(id, array);
+                array->primitives = ReadPrimitiveElements(elementType, length);
+                return array;
+            }
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString: {
+                const std::int32_t id = ReadObjectId();
+                const std::int32_t length = ReadInt32();
+                if (length < 0) Fail("negative array length", pos_ - 4);
+                auto array = std::make_shared<ArrayObject>();
+                array->elementType =
+                    type == RecordType::ArraySingleString ? TypeInfo::String() : TypeInfo::Object();
+                array->lengths = {length};
+                objects_.emplace(id, array);
+                ReadElementRecords(*array, static_cast<std::size_t>(length));
+                return array;
+            }
+            default:
+                RefuseRecord(static_cast<std::uint8_t>(type), at, "where an object belongs");
         }
     }
 
@@ -503,8 +539,8 @@ private:
         const auto kind = static_cast<ArrayKind>(kindValue);
         const std::size_t rankAt = pos_;
         const std::int32_t rank = ReadInt32();
-        const bool rectangular = kind == ArrayKind::Rectangular ||
-                                 kind == ArrayKind::RectangularOffset;
+        const bool rectangular =
+            kind == ArrayKind::Rectangular || kind == ArrayKind::RectangularOffset;
         if (rank < 1 || rank > kMaxRank || (!rectangular && rank != 1))
             Fail("bad array rank " + std::to_string(rank), rankAt);
 
@@ -526,8 +562,8 @@ private:
         array->elementType = ReadAdditionalInfo(ReadBinaryType());
         objects_.emplace(id, array);
         if (array->IsPrimitive())
-            array->primitives =
-                ReadPrimitiveElements(array->elementType.primitiveType, static_cast<std::size_t>(count));
+            array->primitives = ReadPrimitiveElements(array->elementType.primitiveType,
+                                                      static_cast<std::size_t>(count));
         else
             ReadElementRecords(*array, static_cast<std::size_t>(count));
         return array;
@@ -564,27 +600,32 @@ private:
             const std::size_t at = pos_;
             const std::uint8_t type = ReadByte();
             switch (static_cast<RecordType>(type)) {
-            case RecordType::BinaryLibrary: ReadLibrary(); continue;
-            case RecordType::ObjectNull: return {Value{}, at};
-            case RecordType::MemberPrimitiveTyped: return {ReadPrimitive(ReadPrimitiveType()), at};
-            case RecordType::MemberReference: {
-                const std::int32_t id = ReadInt32();
-                const auto found = objects_.find(id);
-                if (found != objects_.end()) return {found->second, at};
-                return {id, at};
-            }
-            case RecordType::ObjectNullMultiple256:
-                if (!inArray) break;
-                return {NullRun{ReadByte()}, at};
-            case RecordType::ObjectNullMultiple: {
-                if (!inArray) break;
-                const std::int32_t n = ReadInt32();
-                if (n < 0) Fail("negative null count", at);
-                return {NullRun{static_cast<std::size_t>(n)}, at};
-            }
-            default:
-                if (IsObjectRecord(type)) return {ReadObjectRecord(static_cast<RecordType>(type), at), at};
-                break;
+                case RecordType::BinaryLibrary:
+                    ReadLibrary();
+                    continue;
+                case RecordType::ObjectNull:
+                    return {Value{}, at};
+                case RecordType::MemberPrimitiveTyped:
+                    return {ReadPrimitive(ReadPrimitiveType()), at};
+                case RecordType::MemberReference: {
+                    const std::int32_t id = ReadInt32();
+                    const auto found = objects_.find(id);
+                    if (found != objects_.end()) return {found->second, at};
+                    return {id, at};
+                }
+                case RecordType::ObjectNullMultiple256:
+                    if (!inArray) break;
+                    return {NullRun{ReadByte()}, at};
+                case RecordType::ObjectNullMultiple: {
+                    if (!inArray) break;
+                    const std::int32_t n = ReadInt32();
+                    if (n < 0) Fail("negative null count", at);
+                    return {NullRun{static_cast<std::size_t>(n)}, at};
+                }
+                default:
+                    if (IsObjectRecord(type))
+                        return {ReadObjectRecord(static_cast<RecordType>(type), at), at};
+                    break;
             }
             RefuseRecord(type, at, inArray ? "in an array" : "in a member");
         }

@@ -197,14 +197,19 @@ private:
 
     void AdditionalInfo(const TypeInfo& type) {
         switch (type.binaryType) {
-        case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(type.primitiveType)); break;
-        case BinaryType::SystemClass: String(type.className); break;
-        case BinaryType::Class:
-            String(type.className);
-            Int32(libraries_.at(type.libraryName));
-            break;
-        default: break;
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                Byte(static_cast<std::uint8_t>(type.primitiveType));
+                break;
+            case BinaryType::SystemClass:
+                String(type.className);
+                break;
+            case BinaryType::Class:
+                String(type.className);
+                Int32(libraries_.at(type.libraryName));
+                break;
+            default:
+                break;
         }
     }
 
@@ -241,7 +246,8 @@ private:
     }
 
     void WriteClass(const ClassObject& object, std::int32_t id) {
-        if (object.members.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        if (object.members.size() >
+            static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
             throw NrbfError("too many members");
         std::string key = MetaKey(object);
         const auto known = metas_.find(key);
@@ -259,10 +265,10 @@ private:
                 }
             }
             const bool system = !object.libraryName;
-            Byte(object.hasMemberTypes
-                     ? (system ? RecordType::SystemClassWithMembersAndTypes
-                               : RecordType::ClassWithMembersAndTypes)
-                     : (system ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers));
+            Byte(object.hasMemberTypes ? (system ? RecordType::SystemClassWithMembersAndTypes
+                                                 : RecordType::ClassWithMembersAndTypes)
+                                       : (system ? RecordType::SystemClassWithMembers
+                                                 : RecordType::ClassWithMembers));
             Int32(id);
             String(object.className);
             Int32(static_cast<std::int32_t>(object.members.size()));
@@ -293,8 +299,8 @@ private:
         const bool offset = array.kind == ArrayKind::SingleOffset ||
                             array.kind == ArrayKind::JaggedOffset ||
                             array.kind == ArrayKind::RectangularOffset;
-        const bool rectangular = array.kind == ArrayKind::Rectangular ||
-                                 array.kind == ArrayKind::RectangularOffset;
+        const bool rectangular =
+            array.kind == ArrayKind::Rectangular || array.kind == ArrayKind::RectangularOffset;
         if (static_cast<std::uint8_t>(array.kind) >
             static_cast<std::uint8_t>(ArrayKind::RectangularOffset))
             throw NrbfError("a bad array kind");
@@ -317,9 +323,9 @@ private:
             throw NrbfError("an array whose element count does not match its lengths");
 
         const BinaryType elementKind = array.elementType.binaryType;
-        if (array.kind == ArrayKind::Single && (elementKind == BinaryType::Primitive ||
-                                                elementKind == BinaryType::String ||
-                                                elementKind == BinaryType::Object)) {
+        if (array.kind == ArrayKind::Single &&
+            (elementKind == BinaryType::Primitive || elementKind == BinaryType::String ||
+             elementKind == BinaryType::Object)) {
             Byte(elementKind == BinaryType::Primitive ? RecordType::ArraySinglePrimitive
                  : elementKind == BinaryType::String  ? RecordType::ArraySingleString
                                                       : RecordType::ArraySingleObject);
@@ -380,6 +386,8 @@ private:
 
 }  // namespace
 
-std::vector<std::uint8_t> Write(const Value& root) { return Writer().Run(root); }
+std::vector<std::uint8_t> Write(const Value& root) {
+    return Writer().Run(root);
+}
 
 }  // namespace Quarn::Serialization::Nrbf

@@ -54,12 +54,12 @@ TEST(NrbfWriter, WritesTheSaveFileLayoutExactly) {
     expected.Str("cash").Str("name").Str("list").Str("missing").Str("again").Str("items");
     expected.U8s({0, 1, 7, 2, 1, 4}).U8(8).U8(8).Str("Quarn.Save.SvItem[]").I32(2);
     expected.I32(2);
-    expected.I32(5);                        // cash
-    expected.U8(6).I32(3).Str("ab");        // name, in place
-    expected.U8(9).I32(4);                  // list
-    expected.U8(10);                        // missing
-    expected.U8(9).I32(3);                  // again: the same text
-    expected.U8(9).I32(5);                  // items
+    expected.I32(5);                  // cash
+    expected.U8(6).I32(3).Str("ab");  // name, in place
+    expected.U8(9).I32(4);            // list
+    expected.U8(10);                  // missing
+    expected.U8(9).I32(3);            // again: the same text
+    expected.U8(9).I32(5);            // items
     expected.U8(15).I32(4).I32(2).U8(8).I32(1).I32(2);
     expected.U8(7).I32(5).U8(0).I32(1).I32(3).U8(4).Str("Quarn.Save.SvItem").I32(2);
     expected.U8(9).I32(6).U8(9).I32(7).U8(10);
@@ -85,19 +85,35 @@ TEST(NrbfWriter, WritesTheSaveFileLayoutExactly) {
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
-    if constexpr (std::is_floating_point_v<T>) return std::memcmp(&a, &b, sizeof(T)) == 0;
-    else return a == b;
+    if constexpr (std::is_floating_point_v<T>)
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    else
+        return a == b;
 }
 
 TEST(NrbfCodec, RoundTripsEveryPrimitiveTypeAsMemberBoxedAndArray) {
-    const std::vector<Value> values{
-        true, false, std::uint8_t{255}, std::int8_t{-128}, Char{U'é'}, Char{U'\U0001F697'},
-        std::int16_t{-32768}, std::uint16_t{65535}, std::numeric_limits<std::int32_t>::min(),
-        std::numeric_limits<std::uint32_t>::max(), std::numeric_limits<std::int64_t>::min(),
-        std::numeric_limits<std::uint64_t>::max(), -0.0f, std::numeric_limits<float>::quiet_NaN(),
-        std::numeric_limits<double>::infinity(), 1e-310, Decimal{"-79228162514264337593543950335"},
-        Decimal{"0.5"}, DateTime{3155378975999999999, 2}, DateTime{0, 1}, TimeSpan{-1},
-        TimeSpan{std::numeric_limits<std::int64_t>::max()}};
+    const std::vector<Value> values{true,
+                                    false,
+                                    std::uint8_t{255},
+                                    std::int8_t{-128},
+                                    Char{U'é'},
+                                    Char{U'\U0001F697'},
+                                    std::int16_t{-32768},
+                                    std::uint16_t{65535},
+                                    std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::uint32_t>::max(),
+                                    std::numeric_limits<std::int64_t>::min(),
+                                    std::numeric_limits<std::uint64_t>::max(),
+                                    -0.0f,
+                                    std::numeric_limits<float>::quiet_NaN(),
+                                    std::numeric_limits<double>::infinity(),
+                                    1e-310,
+                                    Decimal{"-79228162514264337593543950335"},
+                                    Decimal{"0.5"},
+                                    DateTime{3155378975999999999, 2},
+                                    DateTime{0, 1},
+                                    TimeSpan{-1},
+                                    TimeSpan{std::numeric_limits<std::int64_t>::max()}};
     auto record = NewClass("Quarn.Save.SvAll");
     auto boxed = NewClass("Quarn.Save.SvBoxed");
     boxed->hasMemberTypes = false;
@@ -159,8 +175,9 @@ TEST(NrbfCodec, KeepsSharedNodesAndArrayShapes) {
     rect->lowerBounds = {-1, 3};
     rect->elements = {std::string("x"), Null{}};
     record->Add("rect", TypeInfo::Object(), rect);
-    auto jagged = ArrayObject::Make(TypeInfo::PrimitiveArray(PrimitiveType::Int16),
-                                    {ArrayObject::MakePrimitive(std::vector<std::int16_t>{4}), Null{}});
+    auto jagged =
+        ArrayObject::Make(TypeInfo::PrimitiveArray(PrimitiveType::Int16),
+                          {ArrayObject::MakePrimitive(std::vector<std::int16_t>{4}), Null{}});
     jagged->kind = ArrayKind::Jagged;
     record->Add("jagged", TypeInfo::Object(), jagged);
     record->Add("system", TypeInfo::SystemClass("System.Version"), [] {
@@ -191,17 +208,25 @@ TEST(NrbfReader, ReadsHandBuiltRecordsOfEveryKind) {
     Bytes b;
     b.Header().Library(2, "Other");
     // ClassWithMembers: untyped members are records.
-    b.U8(3).I32(1).Str("Other.Root").I32(6).Str("boxed").Str("text").Str("later").Str("nulls")
-        .Str("sys").Str("rect").I32(2);
-    b.U8(8).U8(8).I32(-7);     // boxed Int32
-    b.U8(6).I32(3).Str("t");   // text
-    b.U8(9).I32(10);           // forward reference to a string defined at top level
-    b.U8(9).I32(4);            // nulls
-    b.U8(9).I32(5);            // sys
-    b.U8(9).I32(6);            // rect
+    b.U8(3)
+        .I32(1)
+        .Str("Other.Root")
+        .I32(6)
+        .Str("boxed")
+        .Str("text")
+        .Str("later")
+        .Str("nulls")
+        .Str("sys")
+        .Str("rect")
+        .I32(2);
+    b.U8(8).U8(8).I32(-7);    // boxed Int32
+    b.U8(6).I32(3).Str("t");  // text
+    b.U8(9).I32(10);          // forward reference to a string defined at top level
+    b.U8(9).I32(4);           // nulls
+    b.U8(9).I32(5);           // sys
+    b.U8(9).I32(6);           // rect
     // ArraySingleObject of 300 + 2 nulls, a boxed byte and a back reference.
-    b.U8(16).I32(4).I32(305).U8(14).I32(300).U8(13).U8(2).U8(8).U8(2).U8(42).U8(9).I32(3)
-        .U8(10);
+    b.U8(16).I32(4).I32(305).U8(14).I32(300).U8(13).U8(2).U8(8).U8(2).U8(42).U8(9).I32(3).U8(10);
     // SystemClassWithMembers, then ClassWithId reusing its metadata inline.
     b.U8(2).I32(5).Str("System.Tuple").I32(1).Str("Item1");
     b.U8(1).I32(7).I32(5).U8(10);
@@ -308,57 +333,60 @@ TEST(NrbfReader, RefusesMalformedStreams) {
         {"unknown record type", withRoot([](Bytes& b) { b.U8(99); })},
         {"method call", withRoot([](Bytes& b) { b.U8(21).I32(0); })},
         {"reference at top level", withRoot([](Bytes& b) { b.U8(9).I32(1).End(); })},
-        {"string length past the end",
-         withRoot([](Bytes& b) { b.U8(6).I32(1).U8s({0xFF, 0xFF, 0xFF, 0xFF, 0x07}).End(); })},
-        {"string length over five bytes",
-         withRoot([](Bytes& b) { b.U8(6).I32(1).U8s({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}); })},
-        {"bad UTF-8", withRoot([](Bytes& b) { b.U8(6).I32(1).U8(2).U8s({0xC0, 0x80}).End(); })},
-        {"surrogate in UTF-8",
-         withRoot([](Bytes& b) { b.U8(6).I32(1).U8(3).U8s({0xED, 0xA0, 0x80}).End(); })},
+        {"string length past the end", withRoot([](Bytes& b) {
+             b.U8(6).I32(1).U8s({0xFF, 0xFF, 0xFF, 0xFF, 0x07}).End();
+         })},
+        {"string length over five bytes", withRoot([](Bytes& b) {
+             b.U8(6).I32(1).U8s({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01});
+         })},
+        {"bad UTF-8", withRoot([](Bytes& b) {
+             b.U8(6).I32(1).U8(2).U8s({0xC0, 0x80}).End();
+         })},
+        {"surrogate in UTF-8", withRoot([](Bytes& b) {
+             b.U8(6).I32(1).U8(3).U8s({0xED, 0xA0, 0x80}).End();
+         })},
         {"huge primitive array",
          withRoot([](Bytes& b) { b.U8(15).I32(1).I32(0x7FFFFFFF).U8(8).End(); })},
         {"huge member count",
          withRoot([](Bytes& b) { b.U8(5).I32(1).Str("C").I32(0x7FFFFFFF).End(); })},
-        {"huge rectangular array",
-         withRoot([](Bytes& b) {
+        {"huge rectangular array", withRoot([](Bytes& b) {
              b.U8(7).I32(1).U8(2).I32(2).I32(0x10000).I32(0x10000).U8(2).U8(10).End();
          })},
         {"object array that the input cannot fill",
          withRoot([](Bytes& b) { b.U8(16).I32(1).I32(0x7FFFFFFF).U8(10).End(); })},
         {"null run past the array",
          withRoot([](Bytes& b) { b.U8(16).I32(1).I32(2).U8(13).U8(3).End(); })},
-        {"null run outside an array",
-         oneMember(2, none, [](Bytes& b) { b.U8(13).U8(1); })},
+        {"null run outside an array", oneMember(2, none, [](Bytes& b) { b.U8(13).U8(1); })},
         {"too many nulls",
-         withRoot([](Bytes& b) {
-             b.U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End();
-         })},
+         withRoot([](Bytes& b) { b.U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End(); })},
         {"negative array length", withRoot([](Bytes& b) { b.U8(16).I32(1).I32(-1).End(); })},
         {"bad array kind",
          withRoot([](Bytes& b) { b.U8(7).I32(1).U8(6).I32(1).I32(0).U8(2).End(); })},
         {"rank 2 single array",
          withRoot([](Bytes& b) { b.U8(7).I32(1).U8(0).I32(2).I32(0).I32(0).U8(2).End(); })},
         {"bad member type", oneMember(8, none, [](Bytes& b) { b.U8(10); })},
-        {"bad primitive type", oneMember(0, [](Bytes& b) { b.U8(4); }, [](Bytes& b) { b.U8(0); })},
-        {"primitive type String", oneMember(0, [](Bytes& b) { b.U8(18); }, none)},
-        {"Boolean 2", oneMember(0, [](Bytes& b) { b.U8(1); }, [](Bytes& b) { b.U8(2); })},
-        {"bad decimal",
-         oneMember(0, [](Bytes& b) { b.U8(5); }, [](Bytes& b) { b.Str("1e5"); })},
-        {"bad Char", oneMember(0, [](Bytes& b) { b.U8(3); }, [](Bytes& b) { b.U8(0xFF); })},
+        {"bad primitive type", oneMember(
+                                   0, [](Bytes& b) { b.U8(4); }, [](Bytes& b) { b.U8(0); })},
+        {"primitive type String", oneMember(
+                                      0, [](Bytes& b) { b.U8(18); }, none)},
+        {"Boolean 2", oneMember(
+                          0, [](Bytes& b) { b.U8(1); }, [](Bytes& b) { b.U8(2); })},
+        {"bad decimal", oneMember(
+                            0, [](Bytes& b) { b.U8(5); }, [](Bytes& b) { b.Str("1e5"); })},
+        {"bad Char", oneMember(
+                         0, [](Bytes& b) { b.U8(3); }, [](Bytes& b) { b.U8(0xFF); })},
         {"unknown library of a member type",
-         oneMember(4, [](Bytes& b) { b.Str("X").I32(77); }, [](Bytes& b) { b.U8(10); })},
-        {"unknown class library",
-         Bytes{}.Header().U8(5).I32(1).Str("C").I32(0).I32(2).End().data},
+         oneMember(
+             4, [](Bytes& b) { b.Str("X").I32(77); }, [](Bytes& b) { b.U8(10); })},
+        {"unknown class library", Bytes{}.Header().U8(5).I32(1).Str("C").I32(0).I32(2).End().data},
         {"duplicate library id", withRoot([](Bytes& b) { b.Library(2, "again"); })},
         {"unknown object reference", oneMember(2, none, [](Bytes& b) { b.U8(9).I32(42); })},
-        {"duplicate object id",
-         oneMember(1, none, [](Bytes& b) { b.U8(6).I32(1).Str("x"); })},
+        {"duplicate object id", oneMember(1, none, [](Bytes& b) { b.U8(6).I32(1).Str("x"); })},
         {"object id 0", oneMember(1, none, [](Bytes& b) { b.U8(6).I32(0).Str("x"); })},
         {"ClassWithId of unknown metadata",
          oneMember(2, none, [](Bytes& b) { b.U8(1).I32(3).I32(99); })},
         {"a cycle", oneMember(2, none, [](Bytes& b) { b.U8(9).I32(1); })},
-        {"a cycle through a later object",
-         withRoot([](Bytes& b) {
+        {"a cycle through a later object", withRoot([](Bytes& b) {
              b.U8(5).I32(1).Str("C").I32(1).Str("m").U8(2).I32(2).U8(9).I32(3);
              b.U8(16).I32(3).I32(1).U8(9).I32(1).End();
          })},

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace {
 using namespace Quarn;

@@ -15,7 +15,7 @@
 #include "engine/Levels.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/Time.h"

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "engine/FileSystem.h"
-#include "engine/Utf8.h"
+#include "engine/text/Utf8.h"
 #include "save/nrbf/Reader.h"
 #include "save/nrbf/Writer.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/EventHook.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
+#include "engine/math/Math.h"
+#include "engine/image/Sprite.h"
 
 namespace Quarn {
 using Engine::EventHook;

@@ -17,10 +17,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/Array.h"
+#include "engine/containers/Array.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/SceneNode.h"
 #include "engine/Value.h"
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "engine/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace Quarn::Engine {
 

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/Object.h"
 
 namespace Quarn::Engine {

@@ -2,7 +2,7 @@
 // A colour as four bytes, 0..255 per channel.
 #include <cstdint>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace Quarn {
 

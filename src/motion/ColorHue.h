@@ -1,6 +1,6 @@
 #pragma once
 // A colour as hue, saturation and value, each 0..1.
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace Quarn {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Angle arithmetic in degrees for screen-space dials and Euler clamps.
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace Quarn {
 

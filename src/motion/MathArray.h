@@ -2,7 +2,7 @@
 // Arithmetic over byte and short arrays (bought flags, counters).
 #include <cstdint>
 
-#include "engine/Array.h"
+#include "engine/containers/Array.h"
 
 namespace Quarn {
 

@@ -1,6 +1,6 @@
 #include "motion/MathFloat.h"
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace Quarn {
 

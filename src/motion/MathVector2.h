@@ -1,6 +1,6 @@
 #pragma once
 // Component-wise operations on 2D vectors.
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace Quarn {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Component-wise operations on 3D vectors.
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "motion/MathAngle.h"
 
 namespace Quarn {

@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/Array.h"
+#include "engine/containers/Array.h"
 
 namespace Quarn {
 

@@ -4,7 +4,7 @@
 // bind float and vector events to these, and the acceleration behaviours drive it every
 // physics step. All sums are plain sums, scale included.
 #include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/Reflection.h"
 
 namespace Quarn {

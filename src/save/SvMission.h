@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/Array.h"
+#include "engine/containers/Array.h"
 #include "engine/Notification.h"
 #include "save/ValueList.h"
 

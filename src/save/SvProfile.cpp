@@ -1,7 +1,7 @@
 #include "save/SvProfile.h"
 
 #include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 #include "save/StPlayerPrefs.h"
 #include "save/TryGetValue.h"
 

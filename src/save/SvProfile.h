@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/Notification.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/image/Sprite.h"
+#include "engine/image/Texture.h"
 #include "save/ValueList.h"
 
 namespace Quarn::Save {

@@ -9,8 +9,8 @@
 #include <type_traits>
 
 #include "engine/Log.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/image/Sprite.h"
+#include "engine/image/Texture.h"
 #include "save/ValueList.h"
 
 namespace Quarn::Serialization::Generic {

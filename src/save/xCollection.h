@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/Reflection.h"
 #include "engine/Transform.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Array.h"
+#include "engine/containers/Array.h"
 #include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/Reflection.h"
 #include "engine/Transform.h"
 #include "save/xCollection.h"

@@ -7,7 +7,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Reflection.h"
-#include "engine/Sprite.h"
+#include "engine/image/Sprite.h"
 
 namespace Quarn::Testing {
 

@@ -2,7 +2,7 @@
 // Component-wise closeness of vectors and colours, for tests.
 #include <gtest/gtest.h>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace Quarn::Engine::Testing {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ExpectNear.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace Quarn {
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "engine/LogCapture.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/image/Sprite.h"
+#include "engine/image/Texture.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/ExpectNear.h"
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 #include "motion/ColorByte.h"
 #include "motion/ColorHue.h"
 

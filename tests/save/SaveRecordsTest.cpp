@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "SaveFixture.h"
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 #include "save/StSerializer.h"
 #include "save/SvMission.h"
 #include "save/SvPlayer.h"

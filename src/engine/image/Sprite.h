@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/Texture.h"
+#include "engine/math/Math.h"
+#include "engine/image/Texture.h"
 
 namespace Quarn::Engine {
 

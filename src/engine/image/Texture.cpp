@@ -1,4 +1,4 @@
-#include "engine/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <jpeglib.h>
 #include <png.h>

@@ -4,7 +4,7 @@
 // any text a scene event hook hands to Say.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 #include "engine/Reflection.h"
 
 namespace Quarn::App {

@@ -1,6 +1,6 @@
 #pragma once
 // Keeps its scene object (the root it belongs to) and everything on it across level loads.
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 #include "engine/Reflection.h"
 
 namespace Quarn::Tool {

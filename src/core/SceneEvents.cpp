@@ -1,6 +1,6 @@
 #include "core/SceneEvents.h"
 
-#include "engine/GameObject.h"
+#include "engine/object/GameObject.h"
 
 namespace Quarn::SceneEvents {
 

@@ -2,7 +2,7 @@
 // Relays that raise a hook at a moment of their own lifecycle, when the app loses focus or goes
 // to the background, or after a delay. Scene data wires the hooks.
 #include "core/xEvent.h"
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 #include "engine/Reflection.h"
 #include "engine/Routine.h"
 

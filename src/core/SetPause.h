@@ -1,6 +1,6 @@
 #pragma once
 // Lets scene hooks pause and resume the game clock (pause buttons, menus).
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 #include "engine/Reflection.h"
 
 namespace Quarn::Tool {

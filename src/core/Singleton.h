@@ -4,9 +4,9 @@
 // managers that were not duplicates included.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Handle.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 

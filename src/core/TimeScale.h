@@ -1,7 +1,7 @@
 #pragma once
 // Lets scene hooks change the engine's global time scale (slow motion, freezing the world).
 // The game clock's own pause state is left alone.
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 #include "engine/Reflection.h"
 
 namespace Quarn::Tool {

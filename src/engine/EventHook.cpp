@@ -1,6 +1,6 @@
 #include "engine/EventHook.h"
 
-#include "engine/GameObject.h"
+#include "engine/object/GameObject.h"
 
 namespace Quarn::Engine {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/containers/Array.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
 #include "engine/math/Math.h"
 #include "engine/SceneNode.h"
 #include "engine/Value.h"

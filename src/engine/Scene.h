@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Handle.h"
 #include "engine/Reflection.h"
 
 namespace Quarn::Engine {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <variant>
 
-#include "engine/Handle.h"
+#include "engine/object/Handle.h"
 #include "engine/math/Math.h"
-#include "engine/Object.h"
+#include "engine/object/Object.h"
 
 namespace Quarn::Engine {
 

@@ -22,10 +22,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 #include "engine/Routine.h"
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 
 namespace Quarn::Engine {
 

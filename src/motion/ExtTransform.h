@@ -1,7 +1,7 @@
 #pragma once
 // Free operations on any transform: reset a local pose, blend between two transforms, pull one
 // part of the way towards another.
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 
 namespace Quarn {
 

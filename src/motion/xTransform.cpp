@@ -1,6 +1,6 @@
 #include "motion/xTransform.h"
 
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 
 namespace Quarn {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/Handle.h"
+#include "engine/object/Handle.h"
 #include "engine/math/Math.h"
 #include "engine/Reflection.h"
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 
 namespace Quarn::xCollection {
 

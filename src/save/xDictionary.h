@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "engine/containers/Array.h"
-#include "engine/Handle.h"
+#include "engine/object/Handle.h"
 #include "engine/math/Math.h"
 #include "engine/Reflection.h"
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 #include "save/xCollection.h"
 
 namespace Quarn::xDictionary {

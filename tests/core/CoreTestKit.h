@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 #include "engine/Reflection.h"
 #include "engine/image/Sprite.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/EventHook.h"
 #include "engine/ExpectNear.h"
-#include "engine/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/Reflection.h"
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 #include "engine/Value.h"
 #include "engine/World.h"
 #include "engine/WorldFixture.h"

@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/object/Handle.h"
+#include "engine/object/Object.h"
 
 namespace Quarn::Engine {
 

@@ -3,7 +3,7 @@
 // children. World values are derived on demand by walking up the parents.
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 #include "engine/math/Math.h"
 
 namespace Quarn::Engine {

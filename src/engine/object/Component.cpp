@@ -1,6 +1,6 @@
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 
-#include "engine/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Template members of GameObject.
 #include "engine/Reflection.h"
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 
 namespace Quarn::Engine {
 

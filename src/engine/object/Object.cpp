@@ -1,4 +1,4 @@
-#include "engine/Object.h"
+#include "engine/object/Object.h"
 
 #include <cassert>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/Reflection.h"
 #include "engine/World.h"
 

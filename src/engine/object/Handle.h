@@ -2,7 +2,7 @@
 // A weak handle to a scene object or component: reads as null once its target is destroyed.
 #include <type_traits>
 
-#include "engine/Object.h"
+#include "engine/object/Object.h"
 
 namespace Quarn::Engine {
 

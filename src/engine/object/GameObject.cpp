@@ -1,7 +1,7 @@
-#include "engine/GameObject.h"
+#include "engine/object/GameObject.h"
 
 #include "engine/Log.h"
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 #include "engine/World.h"
 
 namespace Quarn::Engine {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+#include "engine/object/Object.h"
 
 namespace Quarn::Engine {
 
@@ -89,4 +89,4 @@ private:
 
 }  // namespace Quarn::Engine
 
-#include "engine/GameObject.inl"
+#include "engine/object/GameObject.inl"

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Reflection.h"
 #include "engine/Scene.h"
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace {
 using namespace Quarn::Engine;

@@ -5,7 +5,7 @@
 #include "core/MnTime.h"
 #include "core/MnUpdate.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/world/Time.h"
 
 namespace Quarn::App {
 

@@ -18,8 +18,8 @@
 #include "engine/math/Random.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 
 namespace Quarn::App {
 

@@ -1,6 +1,6 @@
 #include "core/DontDestroyOnLoad.h"
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace Quarn::Tool {
 

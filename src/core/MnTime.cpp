@@ -1,6 +1,6 @@
 #include "core/MnTime.h"
 
-#include "engine/Time.h"
+#include "engine/world/Time.h"
 
 namespace Quarn {
 

@@ -4,7 +4,7 @@
 #include "core/Singleton.h"
 #include "engine/Notification.h"
 #include "engine/Reflection.h"
-#include "engine/Routine.h"
+#include "engine/world/Routine.h"
 
 namespace Quarn {
 

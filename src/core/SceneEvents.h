@@ -4,7 +4,7 @@
 #include "core/xEvent.h"
 #include "engine/object/Component.h"
 #include "engine/Reflection.h"
-#include "engine/Routine.h"
+#include "engine/world/Routine.h"
 
 namespace Quarn::SceneEvents {
 

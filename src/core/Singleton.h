@@ -8,7 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Handle.h"
 #include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace Quarn {
 

@@ -1,6 +1,6 @@
 #include "core/TimeScale.h"
 
-#include "engine/Time.h"
+#include "engine/world/Time.h"
 
 namespace Quarn::Tool {
 

@@ -5,8 +5,8 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 
 namespace Quarn::Engine {
 

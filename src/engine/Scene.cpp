@@ -6,7 +6,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace Quarn::Engine {
 

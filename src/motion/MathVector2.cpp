@@ -1,6 +1,6 @@
 #include "motion/MathVector2.h"
 
-#include "engine/Time.h"
+#include "engine/world/Time.h"
 
 namespace Quarn {
 

@@ -10,8 +10,8 @@
 #include "engine/LogCapture.h"
 #include "engine/Scene.h"
 #include "engine/TempDir.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 
 namespace Quarn::Engine::Testing {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
 #include "motion/ExtVector2.h"
 #include "motion/ExtVector3.h"
 #include "motion/MathVector2.h"

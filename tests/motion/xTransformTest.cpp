@@ -6,7 +6,7 @@
 #include "engine/Reflection.h"
 #include "engine/object/Transform.h"
 #include "engine/Value.h"
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "engine/WorldFixture.h"
 #include "motion/ExtTransform.h"
 #include "motion/xTransform.h"

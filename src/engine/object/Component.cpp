@@ -1,8 +1,8 @@
 #include "engine/object/Component.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/Routine.h"
-#include "engine/World.h"
+#include "engine/world/Routine.h"
+#include "engine/world/World.h"
 
 namespace Quarn::Engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/object/Transform.h"
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace Quarn::Engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/Reflection.h"
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace Quarn::Engine {
 

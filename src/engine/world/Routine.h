@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/Time.h"
+#include "engine/world/Time.h"
 
 namespace Quarn::Engine {
 

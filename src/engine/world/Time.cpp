@@ -1,4 +1,4 @@
-#include "engine/Time.h"
+#include "engine/world/Time.h"
 
 #include <algorithm>
 

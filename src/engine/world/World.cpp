@@ -1,4 +1,4 @@
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 #include <algorithm>
 #include <cassert>

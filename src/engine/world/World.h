@@ -24,7 +24,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
-#include "engine/Routine.h"
+#include "engine/world/Routine.h"
 #include "engine/object/Transform.h"
 
 namespace Quarn::Engine {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/Scene.h"
 #include "engine/world/World.h"
 

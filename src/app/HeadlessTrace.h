@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/object/Component.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 
 namespace Quarn::App {
 

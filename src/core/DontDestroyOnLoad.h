@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its scene object (the root it belongs to) and everything on it across level loads.
 #include "engine/object/Component.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 
 namespace Quarn::Tool {
 

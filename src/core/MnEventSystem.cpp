@@ -1,6 +1,6 @@
 #include "core/MnEventSystem.h"
 
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 
 namespace Quarn {
 namespace {

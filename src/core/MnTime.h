@@ -4,8 +4,8 @@
 // captured in this manager's own steps, so a component stepped before it reads the previous
 // frame's values.
 #include "core/Singleton.h"
-#include "engine/Notification.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Notification.h"
+#include "engine/reflect/Reflection.h"
 
 namespace Quarn {
 

@@ -3,7 +3,7 @@
 // to the background, or after a delay. Scene data wires the hooks.
 #include "core/xEvent.h"
 #include "engine/object/Component.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/world/Routine.h"
 
 namespace Quarn::SceneEvents {

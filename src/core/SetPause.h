@@ -1,7 +1,7 @@
 #pragma once
 // Lets scene hooks pause and resume the game clock (pause buttons, menus).
 #include "engine/object/Component.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 
 namespace Quarn::Tool {
 

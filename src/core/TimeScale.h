@@ -2,7 +2,7 @@
 // Lets scene hooks change the engine's global time scale (slow motion, freezing the world).
 // The game clock's own pause state is left alone.
 #include "engine/object/Component.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 
 namespace Quarn::Tool {
 

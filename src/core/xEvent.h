@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/EventHook.h"
+#include "engine/reflect/EventHook.h"
 #include "engine/math/Math.h"
 #include "engine/image/Sprite.h"
 

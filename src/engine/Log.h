@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Notification.h"
+#include "engine/reflect/Notification.h"
 
 namespace Quarn::Engine {
 

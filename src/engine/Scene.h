@@ -23,7 +23,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Handle.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 
 namespace Quarn::Engine {
 

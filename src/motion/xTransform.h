@@ -5,7 +5,7 @@
 // physics step. All sums are plain sums, scale included.
 #include "engine/object/Component.h"
 #include "engine/math/Math.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 
 namespace Quarn {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/containers/Array.h"
-#include "engine/Notification.h"
+#include "engine/reflect/Notification.h"
 #include "save/ValueList.h"
 
 namespace Quarn::Save {

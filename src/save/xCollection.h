@@ -8,7 +8,7 @@
 
 #include "engine/object/Handle.h"
 #include "engine/math/Math.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/object/Transform.h"
 
 namespace Quarn::xCollection {

@@ -12,7 +12,7 @@
 #include "engine/containers/Array.h"
 #include "engine/object/Handle.h"
 #include "engine/math/Math.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/object/Transform.h"
 #include "save/xCollection.h"
 

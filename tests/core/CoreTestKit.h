@@ -6,7 +6,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/image/Sprite.h"
 
 namespace Quarn::Testing {

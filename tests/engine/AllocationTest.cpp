@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/EventHook.h"
+#include "engine/reflect/EventHook.h"
 #include "engine/WorldFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)

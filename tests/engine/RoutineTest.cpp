@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/WorldFixture.h"
 
 namespace Quarn::Engine::Testing {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/EventHook.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/EventHook.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/WorldFixture.h"
 
 namespace Quarn::Engine::Testing {

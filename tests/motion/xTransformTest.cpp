@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/EventHook.h"
+#include "engine/reflect/EventHook.h"
 #include "engine/ExpectNear.h"
 #include "engine/object/GameObject.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/object/Transform.h"
-#include "engine/Value.h"
+#include "engine/reflect/Value.h"
 #include "engine/world/World.h"
 #include "engine/WorldFixture.h"
 #include "motion/ExtTransform.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Template members of GameObject.
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/object/Transform.h"
 
 namespace Quarn::Engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/GameObject.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/world/World.h"
 
 namespace Quarn::Engine {

@@ -5,7 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 
 namespace Quarn::Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Reflection.h"
+#include "engine/reflect/Reflection.h"
 
 #include <map>
 

@@ -22,7 +22,7 @@
 #include "engine/object/Handle.h"
 #include "engine/math/Math.h"
 #include "engine/SceneNode.h"
-#include "engine/Value.h"
+#include "engine/reflect/Value.h"
 
 namespace Quarn::Engine {
 

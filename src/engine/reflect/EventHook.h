@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Notification.h"
-#include "engine/Reflection.h"
-#include "engine/Value.h"
+#include "engine/reflect/Notification.h"
+#include "engine/reflect/Reflection.h"
+#include "engine/reflect/Value.h"
 
 namespace Quarn::Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Value.h"
+#include "engine/reflect/Value.h"
 
 namespace Quarn::Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/EventHook.h"
+#include "engine/reflect/EventHook.h"
 
 #include "engine/object/GameObject.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/reflect/Reflection.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/world/World.h"
 
 namespace {

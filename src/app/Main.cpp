@@ -12,11 +12,11 @@
 
 #include "app/SaveTool.h"
 #include "engine/Application.h"
-#include "engine/Levels.h"
+#include "engine/scene/Levels.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/math/Random.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/Storage.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"

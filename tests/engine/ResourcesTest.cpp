@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/FileSystem.h"
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/TempDir.h"
 
 namespace Quarn::Engine {

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Levels.h"
+#include "engine/scene/Levels.h"
 #include "engine/LogCapture.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/TempDir.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"

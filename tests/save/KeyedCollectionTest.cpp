@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/WorldFixture.h"
 #include "save/xCollection.h"
 #include "save/xDictionary.h"

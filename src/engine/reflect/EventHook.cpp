@@ -11,7 +11,7 @@ const bool registered = [] {
     return true;
 }();
 
-Value LoadArgument(ValueKind kind, const SceneNode& n, LoadContext& ctx) {
+Value LoadArgument(ValueKind kind, const SceneValue& n, LoadContext& ctx) {
     switch (kind) {
         case ValueKind::None:
             LoadContext::Fail(n, "the method takes no argument");
@@ -52,7 +52,7 @@ Value LoadArgument(ValueKind kind, const SceneNode& n, LoadContext& ctx) {
         }
         case ValueKind::Object: {
             if (n.IsNull()) return Handle<Object>();
-            const SceneNode* component = n.IsObject() ? n.Get("component") : nullptr;
+            const SceneValue* component = n.IsObject() ? n.Get("component") : nullptr;
             if (component) {
                 const TypeInfo* t =
                     component->IsString() ? TypeRegistry::Find(component->AsString()) : nullptr;
@@ -79,25 +79,25 @@ void Detail::InvokeCall(const HookCall& call, const Value* dynamicArgument) {
         call.method->invoke(*target, Value{});
 }
 
-void Detail::LoadHookCalls(std::vector<HookCall>& out, ValueKind hookArgument, const SceneNode& n,
+void Detail::LoadHookCalls(std::vector<HookCall>& out, ValueKind hookArgument, const SceneValue& n,
                            LoadContext& ctx) {
-    LoadContext::ExpectKind(n, SceneNode::Kind::Array);
+    LoadContext::ExpectKind(n, SceneValue::Kind::Array);
     out.clear();
-    for (const SceneNode& item : n.Items()) {
-        LoadContext::ExpectKind(item, SceneNode::Kind::Object);
+    for (const SceneValue& item : n.Items()) {
+        LoadContext::ExpectKind(item, SceneValue::Kind::Object);
         for (const auto& [key, value] : item.Members()) {
             if (key != "target" && key != "component" && key != "method" && key != "argument") {
                 LoadContext::Fail(value, "unknown member \"" + key + "\" of a hook call");
             }
         }
-        const SceneNode* target = item.Get("target");
-        const SceneNode* method = item.Get("method");
+        const SceneValue* target = item.Get("target");
+        const SceneValue* method = item.Get("method");
         if (!target) LoadContext::Fail(item, "a hook call needs a \"target\"");
         if (!method || !method->IsString())
             LoadContext::Fail(item, "a hook call needs a \"method\" name");
         HookCall call;
         const TypeInfo* type;
-        if (const SceneNode* component = item.Get("component")) {
+        if (const SceneValue* component = item.Get("component")) {
             if (!component->IsString())
                 LoadContext::Fail(*component, "expected a component type name");
             type = TypeRegistry::Find(component->AsString());
@@ -116,7 +116,7 @@ void Detail::LoadHookCalls(std::vector<HookCall>& out, ValueKind hookArgument, c
             LoadContext::Fail(
                 *method, type->name + " has no bindable method \"" + method->AsString() + "\"");
         }
-        if (const SceneNode* argument = item.Get("argument")) {
+        if (const SceneValue* argument = item.Get("argument")) {
             call.hasArgument = true;
             call.argument = LoadArgument(call.method->argument, *argument, ctx);
         } else if (call.method->argument != ValueKind::None &&

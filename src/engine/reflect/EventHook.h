@@ -28,7 +28,7 @@ struct HookCall {
 
 namespace Detail {
 void InvokeCall(const HookCall& call, const Value* dynamicArgument);
-void LoadHookCalls(std::vector<HookCall>& out, ValueKind hookArgument, const SceneNode& n,
+void LoadHookCalls(std::vector<HookCall>& out, ValueKind hookArgument, const SceneValue& n,
                    LoadContext& ctx);
 void CloneHookCalls(std::vector<HookCall>& dst, const std::vector<HookCall>& src,
                     CloneContext& ctx);
@@ -84,7 +84,7 @@ using EventHook = BasicHook<>;
 
 template <class... Args>
 struct FieldCodec<BasicHook<Args...>> {
-    static void Load(BasicHook<Args...>& out, const SceneNode& n, LoadContext& ctx) {
+    static void Load(BasicHook<Args...>& out, const SceneValue& n, LoadContext& ctx) {
         Detail::LoadHookCalls(out.calls, BasicHook<Args...>::ArgumentKind(), n, ctx);
     }
     static void Clone(BasicHook<Args...>& dst, const BasicHook<Args...>& src, CloneContext& ctx) {

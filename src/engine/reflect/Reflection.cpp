@@ -49,9 +49,9 @@ void TypeRegistry::Add(TypeInfo& info) {
     info.registered = true;
 }
 
-void Detail::LoadFloats(float* out, int count, const SceneNode& n, int minCount) {
+void Detail::LoadFloats(float* out, int count, const SceneValue& n, int minCount) {
     if (minCount < 0) minCount = count;
-    LoadContext::ExpectKind(n, SceneNode::Kind::Array);
+    LoadContext::ExpectKind(n, SceneValue::Kind::Array);
     int size = static_cast<int>(n.Items().size());
     if (size < minCount || size > count) {
         LoadContext::Fail(n, "expected a list of " + std::to_string(minCount) +
@@ -59,8 +59,8 @@ void Detail::LoadFloats(float* out, int count, const SceneNode& n, int minCount)
                                  " numbers, found " + std::to_string(size));
     }
     for (int i = 0; i < size; ++i) {
-        const SceneNode& item = n.Items()[static_cast<std::size_t>(i)];
-        LoadContext::ExpectKind(item, SceneNode::Kind::Number);
+        const SceneValue& item = n.Items()[static_cast<std::size_t>(i)];
+        LoadContext::ExpectKind(item, SceneValue::Kind::Number);
         out[i] = static_cast<float>(item.AsNumber());
     }
 }

@@ -21,7 +21,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/math/Math.h"
-#include "engine/SceneNode.h"
+#include "engine/scene/SceneValue.h"
 #include "engine/reflect/Value.h"
 
 namespace Quarn::Engine {
@@ -41,16 +41,16 @@ class LoadContext {
 public:
     virtual ~LoadContext() = default;
     // {"ref": "Path/To/Object"} to the object it names; a broken path is a FieldError.
-    virtual GameObject& ResolveObject(const SceneNode& ref) = 0;
+    virtual GameObject& ResolveObject(const SceneValue& ref) = 0;
     // {"ref": "Path", "component": "Type"} (or the first component of the wanted type).
-    virtual Component& ResolveComponent(const SceneNode& ref, const TypeInfo& wanted) = 0;
-    [[noreturn]] static void Fail(const SceneNode& at, const std::string& what) {
+    virtual Component& ResolveComponent(const SceneValue& ref, const TypeInfo& wanted) = 0;
+    [[noreturn]] static void Fail(const SceneValue& at, const std::string& what) {
         throw FieldError(at.line(), what);
     }
-    static void ExpectKind(const SceneNode& n, SceneNode::Kind kind) {
+    static void ExpectKind(const SceneValue& n, SceneValue::Kind kind) {
         if (n.kind() != kind) {
-            Fail(n, "expected " + std::string(SceneNode::KindName(kind)) + ", found " +
-                        std::string(SceneNode::KindName(n.kind())));
+            Fail(n, "expected " + std::string(SceneValue::KindName(kind)) + ", found " +
+                        std::string(SceneValue::KindName(n.kind())));
         }
     }
 };
@@ -67,7 +67,7 @@ struct FieldCodec;  // specialised below and beside the field types that scene d
 
 struct FieldInfo {
     std::string name;
-    std::function<void(void* object, const SceneNode& value, LoadContext& ctx)> load;
+    std::function<void(void* object, const SceneValue& value, LoadContext& ctx)> load;
     std::function<void(void* target, const void* source, CloneContext& ctx)> clone;
 };
 
@@ -122,7 +122,7 @@ public:
             throw std::logic_error(info_.name + ": field " + name + " registered twice");
         info_.fields.push_back(
             FieldInfo{name,
-                      [member](void* object, const SceneNode& value, LoadContext& ctx) {
+                      [member](void* object, const SceneValue& value, LoadContext& ctx) {
                           FieldCodec<F>::Load(static_cast<T*>(object)->*member, value, ctx);
                       },
                       [member](void* target, const void* source, CloneContext& ctx) {
@@ -212,8 +212,8 @@ struct Registered {
 
 template <>
 struct FieldCodec<bool> {
-    static void Load(bool& out, const SceneNode& n, LoadContext&) {
-        LoadContext::ExpectKind(n, SceneNode::Kind::Bool);
+    static void Load(bool& out, const SceneValue& n, LoadContext&) {
+        LoadContext::ExpectKind(n, SceneValue::Kind::Bool);
         out = n.AsBool();
     }
     static void Clone(bool& dst, const bool& src, CloneContext&) { dst = src; }
@@ -221,10 +221,10 @@ struct FieldCodec<bool> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void Load(T& out, const SceneNode& n, LoadContext&) {
+    static void Load(T& out, const SceneValue& n, LoadContext&) {
         if (!n.IsInteger())
             LoadContext::Fail(
-                n, "expected a whole number, found " + std::string(SceneNode::KindName(n.kind())));
+                n, "expected a whole number, found " + std::string(SceneValue::KindName(n.kind())));
         double v = n.AsNumber();
         if (v < static_cast<double>(std::numeric_limits<T>::min()) ||
             v > static_cast<double>(std::numeric_limits<T>::max())) {
@@ -239,7 +239,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static void Load(T& out, const SceneNode& n, LoadContext& ctx) {
+    static void Load(T& out, const SceneValue& n, LoadContext& ctx) {
         std::underlying_type_t<T> v{};
         FieldCodec<std::underlying_type_t<T>>::Load(v, n, ctx);
         out = static_cast<T>(v);
@@ -249,8 +249,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <>
 struct FieldCodec<float> {
-    static void Load(float& out, const SceneNode& n, LoadContext&) {
-        LoadContext::ExpectKind(n, SceneNode::Kind::Number);
+    static void Load(float& out, const SceneValue& n, LoadContext&) {
+        LoadContext::ExpectKind(n, SceneValue::Kind::Number);
         out = static_cast<float>(n.AsNumber());
     }
     static void Clone(float& dst, const float& src, CloneContext&) { dst = src; }
@@ -258,8 +258,8 @@ struct FieldCodec<float> {
 
 template <>
 struct FieldCodec<std::string> {
-    static void Load(std::string& out, const SceneNode& n, LoadContext&) {
-        LoadContext::ExpectKind(n, SceneNode::Kind::String);
+    static void Load(std::string& out, const SceneValue& n, LoadContext&) {
+        LoadContext::ExpectKind(n, SceneValue::Kind::String);
         out = n.AsString();
     }
     static void Clone(std::string& dst, const std::string& src, CloneContext&) { dst = src; }
@@ -268,25 +268,25 @@ struct FieldCodec<std::string> {
 // Vectors, colours and rotations are lists of numbers: [x, y], [x, y, z], [r, g, b, a];
 // a rotation is written as its Euler angles [x, y, z].
 namespace Detail {
-void LoadFloats(float* out, int count, const SceneNode& n, int minCount = -1);
+void LoadFloats(float* out, int count, const SceneValue& n, int minCount = -1);
 }
 template <>
 struct FieldCodec<Vector2> {
-    static void Load(Vector2& v, const SceneNode& n, LoadContext&) {
+    static void Load(Vector2& v, const SceneValue& n, LoadContext&) {
         Detail::LoadFloats(&v.x, 2, n);
     }
     static void Clone(Vector2& d, const Vector2& s, CloneContext&) { d = s; }
 };
 template <>
 struct FieldCodec<Vector3> {
-    static void Load(Vector3& v, const SceneNode& n, LoadContext&) {
+    static void Load(Vector3& v, const SceneValue& n, LoadContext&) {
         Detail::LoadFloats(&v.x, 3, n);
     }
     static void Clone(Vector3& d, const Vector3& s, CloneContext&) { d = s; }
 };
 template <>
 struct FieldCodec<Vector4> {
-    static void Load(Vector4& v, const SceneNode& n, LoadContext&) {
+    static void Load(Vector4& v, const SceneValue& n, LoadContext&) {
         Detail::LoadFloats(&v.x, 4, n);
     }
     static void Clone(Vector4& d, const Vector4& s, CloneContext&) { d = s; }
@@ -294,7 +294,7 @@ struct FieldCodec<Vector4> {
 template <>
 struct FieldCodec<Color> {
     // [r, g, b] or [r, g, b, a]; alpha defaults to 1.
-    static void Load(Color& c, const SceneNode& n, LoadContext&) {
+    static void Load(Color& c, const SceneValue& n, LoadContext&) {
         c.a = 1;
         Detail::LoadFloats(&c.r, 4, n, 3);
     }
@@ -302,7 +302,7 @@ struct FieldCodec<Color> {
 };
 template <>
 struct FieldCodec<Quaternion> {
-    static void Load(Quaternion& q, const SceneNode& n, LoadContext&) {
+    static void Load(Quaternion& q, const SceneValue& n, LoadContext&) {
         Vector3 e;
         Detail::LoadFloats(&e.x, 3, n);
         q = Quaternion::Euler(e);
@@ -312,8 +312,8 @@ struct FieldCodec<Quaternion> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static void Load(std::vector<T>& out, const SceneNode& n, LoadContext& ctx) {
-        LoadContext::ExpectKind(n, SceneNode::Kind::Array);
+    static void Load(std::vector<T>& out, const SceneValue& n, LoadContext& ctx) {
+        LoadContext::ExpectKind(n, SceneValue::Kind::Array);
         out.clear();
         out.resize(n.Items().size());
         for (std::size_t i = 0; i < out.size(); ++i) FieldCodec<T>::Load(out[i], n.Items()[i], ctx);
@@ -327,12 +327,12 @@ struct FieldCodec<std::vector<T>> {
 // The game's arrays: null for an absent array, else a list.
 template <class T>
 struct FieldCodec<Array<T>> {
-    static void Load(Array<T>& out, const SceneNode& n, LoadContext& ctx) {
+    static void Load(Array<T>& out, const SceneValue& n, LoadContext& ctx) {
         if (n.IsNull()) {
             out = nullptr;
             return;
         }
-        LoadContext::ExpectKind(n, SceneNode::Kind::Array);
+        LoadContext::ExpectKind(n, SceneValue::Kind::Array);
         out = Array<T>::New(n.Items().size());
         for (int i = 0; i < out.Length(); ++i)
             FieldCodec<T>::Load(out[i], n.Items()[static_cast<std::size_t>(i)], ctx);
@@ -352,7 +352,7 @@ struct FieldCodec<Array<T>> {
 // "component": "Type"; null for none.
 template <class T>
 struct FieldCodec<Handle<T>> {
-    static void Load(Handle<T>& out, const SceneNode& n, LoadContext& ctx) {
+    static void Load(Handle<T>& out, const SceneValue& n, LoadContext& ctx) {
         if (n.IsNull()) {
             out = nullptr;
             return;
@@ -385,8 +385,8 @@ struct FieldCodec<
         }();
         return info;
     }
-    static void Load(T& out, const SceneNode& n, LoadContext& ctx) {
-        LoadContext::ExpectKind(n, SceneNode::Kind::Object);
+    static void Load(T& out, const SceneValue& n, LoadContext& ctx) {
+        LoadContext::ExpectKind(n, SceneValue::Kind::Object);
         const TypeInfo& info = Info();
         for (const auto& [key, value] : n.Members()) {
             const FieldInfo* f = info.FindField(key);

@@ -12,7 +12,7 @@
 
 namespace Quarn::Engine {
 
-class SceneNode {
+class SceneValue {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
 
@@ -29,15 +29,15 @@ public:
     bool AsBool() const { return bool_; }
     double AsNumber() const { return number_; }
     const std::string& AsString() const { return text_; }
-    const std::vector<SceneNode>& Items() const { return items_; }
-    const std::vector<std::pair<std::string, SceneNode>>& Members() const { return members_; }
+    const std::vector<SceneValue>& Items() const { return items_; }
+    const std::vector<std::pair<std::string, SceneValue>>& Members() const { return members_; }
     // A member by name, or null when absent (or when this is not an object).
-    const SceneNode* Get(std::string_view name) const;
+    const SceneValue* Get(std::string_view name) const;
 
     static std::string_view KindName(Kind kind);
 
     // Parses a whole text; throws SceneSyntaxError naming the line and column.
-    static SceneNode Parse(std::string_view text);
+    static SceneValue Parse(std::string_view text);
 
 private:
     friend class SceneParser;
@@ -47,8 +47,8 @@ private:
     int line_ = 0;
     double number_ = 0;
     std::string text_;
-    std::vector<SceneNode> items_;
-    std::vector<std::pair<std::string, SceneNode>> members_;
+    std::vector<SceneValue> items_;
+    std::vector<std::pair<std::string, SceneValue>> members_;
 };
 
 struct SceneSyntaxError : std::runtime_error {

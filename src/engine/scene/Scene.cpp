@@ -1,11 +1,11 @@
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 #include <map>
 #include <set>
 #include <unordered_map>
 
 #include "engine/FileSystem.h"
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/world/World.h"
 
 namespace Quarn::Engine {
@@ -58,7 +58,7 @@ ParsedScene ParseSceneFile(std::string_view contentPath) {
     if (!text)
         throw SceneError(std::string(contentPath), 0, "", "", "", "cannot read " + file.string());
     try {
-        return ParsedScene{std::string(contentPath), SceneNode::Parse(*text)};
+        return ParsedScene{std::string(contentPath), SceneValue::Parse(*text)};
     } catch (const SceneSyntaxError& e) {
         throw SceneError(std::string(contentPath), e.line, "", "", "",
                          std::string(e.what()) + " (column " + std::to_string(e.column) + ")");
@@ -75,19 +75,19 @@ class SceneBuilder final : public LoadContext {
 public:
     SceneBuilder(std::string file, int level) : file_(std::move(file)), level_(level) {}
 
-    std::vector<GameObject*> Build(const SceneNode& root, bool wake) {
+    std::vector<GameObject*> Build(const SceneValue& root, bool wake) {
         World& w = World::Get();
         w.BeginConstruction();
         try {
-            Expect(root, SceneNode::Kind::Object, "", "the file");
+            Expect(root, SceneValue::Kind::Object, "", "the file");
             for (const auto& [key, value] : root.Members()) {
                 if (key != "objects")
                     Throw(value.line(), "", "unknown member \"" + key + "\" of the file");
             }
-            const SceneNode* objects = root.Get("objects");
+            const SceneValue* objects = root.Get("objects");
             if (!objects) Throw(root.line(), "", "the file has no \"objects\" list");
-            Expect(*objects, SceneNode::Kind::Array, "", "\"objects\"");
-            for (const SceneNode& n : objects->Items()) CreateObject(n, nullptr, "");
+            Expect(*objects, SceneValue::Kind::Array, "", "\"objects\"");
+            for (const SceneValue& n : objects->Items()) CreateObject(n, nullptr, "");
             LoadFields();
         } catch (...) {
             for (GameObject* g : roots_) DestroyImmediate(*g);
@@ -98,18 +98,18 @@ public:
         return roots_;
     }
 
-    GameObject& ResolveObject(const SceneNode& ref) override {
+    GameObject& ResolveObject(const SceneValue& ref) override {
         std::string path = RefPath(ref);
         if (GameObject* g = FindPath(path)) return *g;
         Fail(ref, "broken reference: no object \"" + path + "\" in " + file_);
     }
 
     // A hook call names its object in "target", a reference in "ref" (or as a plain path).
-    Component& ResolveComponent(const SceneNode& ref, const TypeInfo& wanted) override {
-        const SceneNode& target = ref.IsObject() && ref.Get("target") ? *ref.Get("target") : ref;
+    Component& ResolveComponent(const SceneValue& ref, const TypeInfo& wanted) override {
+        const SceneValue& target = ref.IsObject() && ref.Get("target") ? *ref.Get("target") : ref;
         GameObject& g = ResolveObject(target);
         const TypeInfo* type = &wanted;
-        if (const SceneNode* c = ref.IsObject() ? ref.Get("component") : nullptr) {
+        if (const SceneValue* c = ref.IsObject() ? ref.Get("component") : nullptr) {
             if (!c->IsString()) Fail(*c, "expected a component type name");
             type = TypeRegistry::Find(c->AsString());
             if (!type || !type->isInstance)
@@ -125,7 +125,7 @@ public:
 private:
     struct Pending {
         Component* component;
-        const SceneNode* node;
+        const SceneValue* node;
         std::string path;
     };
 
@@ -135,19 +135,19 @@ private:
         throw SceneError(file_, line, path, component, field, message);
     }
 
-    void Expect(const SceneNode& n, SceneNode::Kind kind, const std::string& path,
+    void Expect(const SceneValue& n, SceneValue::Kind kind, const std::string& path,
                 const std::string& what) const {
         if (n.kind() != kind) {
             Throw(n.line(), path,
-                  what + " must be " + std::string(SceneNode::KindName(kind)) + ", found " +
-                      std::string(SceneNode::KindName(n.kind())));
+                  what + " must be " + std::string(SceneValue::KindName(kind)) + ", found " +
+                      std::string(SceneValue::KindName(n.kind())));
         }
     }
 
-    static std::string RefPath(const SceneNode& ref) {
+    static std::string RefPath(const SceneValue& ref) {
         if (ref.IsString()) return ref.AsString();
         if (ref.IsObject()) {
-            if (const SceneNode* r = ref.Get("ref"); r && r->IsString()) return r->AsString();
+            if (const SceneValue* r = ref.Get("ref"); r && r->IsString()) return r->AsString();
         }
         Fail(ref, "expected a reference: an object path, or {\"ref\": path}");
     }
@@ -163,13 +163,13 @@ private:
         return nullptr;
     }
 
-    GameObject& CreateObject(const SceneNode& n, Transform* parent, const std::string& parentPath) {
-        Expect(n, SceneNode::Kind::Object, parentPath, "an object");
-        const SceneNode* nameNode = n.Get("name");
+    GameObject& CreateObject(const SceneValue& n, Transform* parent, const std::string& parentPath) {
+        Expect(n, SceneValue::Kind::Object, parentPath, "an object");
+        const SceneValue* nameNode = n.Get("name");
         if (nameNode && !nameNode->IsString())
             Throw(nameNode->line(), parentPath, "\"name\" must be a text");
         std::string name = nameNode ? nameNode->AsString() : "";
-        const SceneNode* templ = n.Get("template");
+        const SceneValue* templ = n.Get("template");
         GameObject* g;
         if (templ) {
             if (!templ->IsString())
@@ -215,11 +215,11 @@ private:
                     FieldCodec<Vector3>::Load(v, value, *this);
                     g->transform().SetLocalScale(v);
                 } else if (key == "components" && !templ) {
-                    Expect(value, SceneNode::Kind::Array, path, "\"components\"");
-                    for (const SceneNode& c : value.Items()) CreateComponent(*g, c, path);
+                    Expect(value, SceneValue::Kind::Array, path, "\"components\"");
+                    for (const SceneValue& c : value.Items()) CreateComponent(*g, c, path);
                 } else if (key == "children" && !templ) {
-                    Expect(value, SceneNode::Kind::Array, path, "\"children\"");
-                    for (const SceneNode& c : value.Items()) CreateObject(c, &g->transform(), path);
+                    Expect(value, SceneValue::Kind::Array, path, "\"children\"");
+                    for (const SceneValue& c : value.Items()) CreateObject(c, &g->transform(), path);
                 } else {
                     Throw(value.line(), path,
                           "unknown member \"" + key + "\" of " +
@@ -232,9 +232,9 @@ private:
         return *g;
     }
 
-    void CreateComponent(GameObject& g, const SceneNode& n, const std::string& path) {
-        Expect(n, SceneNode::Kind::Object, path, "a component");
-        const SceneNode* typeNode = n.Get("type");
+    void CreateComponent(GameObject& g, const SceneValue& n, const std::string& path) {
+        Expect(n, SceneValue::Kind::Object, path, "a component");
+        const SceneValue* typeNode = n.Get("type");
         if (!typeNode || !typeNode->IsString())
             Throw(n.line(), path, "a component needs a \"type\" name");
         const TypeInfo* type = TypeRegistry::Find(typeNode->AsString());
@@ -245,7 +245,7 @@ private:
         if (!type->create)
             Throw(typeNode->line(), path, "component type \"" + type->name + "\" cannot be added");
         Component& c = g.AddComponent(*type);
-        if (const SceneNode* enabled = n.Get("enabled")) {
+        if (const SceneValue* enabled = n.Get("enabled")) {
             if (!enabled->IsBool())
                 Throw(enabled->line(), path, "\"enabled\" must be a boolean", type->name,
                       "enabled");
@@ -291,7 +291,7 @@ std::shared_ptr<const Prefab> Prefab::Load(std::string_view contentPath) {
         throw SceneError(std::string(contentPath), 0, "", "", "", "the template includes itself");
     }
     ParsedScene parsed = ParseSceneFile(contentPath);
-    const SceneNode* objects = parsed.root.IsObject() ? parsed.root.Get("objects") : nullptr;
+    const SceneValue* objects = parsed.root.IsObject() ? parsed.root.Get("objects") : nullptr;
     if (objects && objects->IsArray() && objects->Items().size() != 1) {
         throw SceneError(parsed.path, objects->line(), "", "", "",
                          "a template holds exactly one root object");
@@ -314,12 +314,12 @@ std::shared_ptr<const Prefab> Prefab::Load(std::string_view contentPath) {
 }
 
 void FieldCodec<std::shared_ptr<const Prefab>>::Load(std::shared_ptr<const Prefab>& out,
-                                                     const SceneNode& n, LoadContext&) {
+                                                     const SceneValue& n, LoadContext&) {
     if (n.IsNull()) {
         out = nullptr;
         return;
     }
-    LoadContext::ExpectKind(n, SceneNode::Kind::String);
+    LoadContext::ExpectKind(n, SceneValue::Kind::String);
     try {
         out = Prefab::Load(n.AsString());
     } catch (const SceneError& e) {

@@ -1,10 +1,10 @@
-#include "engine/Levels.h"
+#include "engine/scene/Levels.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"
 
@@ -38,14 +38,14 @@ void CheckIndex(int index) {
 
 void Levels::LoadBuildList() {
     ParsedScene parsed = ParseSceneFile("build.json");
-    const SceneNode& root = parsed.root;
-    const SceneNode* levels = root.IsObject() ? root.Get("levels") : nullptr;
+    const SceneValue& root = parsed.root;
+    const SceneValue* levels = root.IsObject() ? root.Get("levels") : nullptr;
     if (!levels || !levels->IsArray()) {
         throw SceneError("build.json", root.line(), "", "", "",
                          "expected {\"levels\": [level paths...]}");
     }
     std::vector<std::string> paths;
-    for (const SceneNode& n : levels->Items()) {
+    for (const SceneValue& n : levels->Items()) {
         if (!n.IsString())
             throw SceneError("build.json", n.line(), "", "", "", "a level path must be a text");
         Content::Resolve(n.AsString());

@@ -66,7 +66,7 @@ GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr)
 // built objects are woken only when `wake` is set.
 struct ParsedScene {
     std::string path;
-    SceneNode root;
+    SceneValue root;
 };
 ParsedScene ParseSceneFile(std::string_view contentPath);
 std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wake = true);
@@ -74,7 +74,7 @@ std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wa
 template <>
 struct FieldCodec<std::shared_ptr<const Prefab>> {
     // A content path, or null for none.
-    static void Load(std::shared_ptr<const Prefab>& out, const SceneNode& n, LoadContext& ctx);
+    static void Load(std::shared_ptr<const Prefab>& out, const SceneValue& n, LoadContext& ctx);
     static void Clone(std::shared_ptr<const Prefab>& dst, const std::shared_ptr<const Prefab>& src,
                       CloneContext&) {
         dst = src;

@@ -1,4 +1,4 @@
-#include "engine/SceneNode.h"
+#include "engine/scene/SceneValue.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,9 +15,9 @@ class SceneParser {
 public:
     explicit SceneParser(std::string_view text) : s_(text) {}
 
-    SceneNode ParseDocument() {
+    SceneValue ParseDocument() {
         SkipSpace();
-        SceneNode root = ParseValue(0);
+        SceneValue root = ParseValue(0);
         SkipSpace();
         if (pos_ < s_.size()) Fail("unexpected text after the end of the document");
         return root;
@@ -74,13 +74,13 @@ private:
         Advance();
     }
 
-    SceneNode ParseValue(int depth) {
+    SceneValue ParseValue(int depth) {
         if (depth > kMaxDepth) Fail("nesting too deep");
-        SceneNode n;
+        SceneValue n;
         n.line_ = line_;
         char c = Peek();
         if (c == '{') {
-            n.kind_ = SceneNode::Kind::Object;
+            n.kind_ = SceneValue::Kind::Object;
             Advance();
             SkipSpace();
             if (Peek() == '}') {
@@ -113,7 +113,7 @@ private:
             }
         }
         if (c == '[') {
-            n.kind_ = SceneNode::Kind::Array;
+            n.kind_ = SceneValue::Kind::Array;
             Advance();
             SkipSpace();
             if (Peek() == ']') {
@@ -138,18 +138,18 @@ private:
             }
         }
         if (c == '"') {
-            n.kind_ = SceneNode::Kind::String;
+            n.kind_ = SceneValue::Kind::String;
             n.text_ = ParseString();
             return n;
         }
         if (c == '-' || (c >= '0' && c <= '9')) return ParseNumber(n);
         if (Word("true")) {
-            n.kind_ = SceneNode::Kind::Bool;
+            n.kind_ = SceneValue::Kind::Bool;
             n.bool_ = true;
             return n;
         }
         if (Word("false")) {
-            n.kind_ = SceneNode::Kind::Bool;
+            n.kind_ = SceneValue::Kind::Bool;
             return n;
         }
         if (Word("null")) return n;
@@ -163,7 +163,7 @@ private:
         return true;
     }
 
-    SceneNode& ParseNumber(SceneNode& n) {
+    SceneValue& ParseNumber(SceneValue& n) {
         std::size_t start = pos_;
         if (Peek() == '-') Advance();
         if (!(Peek() >= '0' && Peek() <= '9')) Fail("expected a digit");
@@ -184,7 +184,7 @@ private:
         }
         std::string digits(s_.substr(start, pos_ - start));
         errno = 0;
-        n.kind_ = SceneNode::Kind::Number;
+        n.kind_ = SceneValue::Kind::Number;
         n.number_ = std::strtod(digits.c_str(), nullptr);
         n.integer_ = integer;
         if (errno == ERANGE) {
@@ -281,18 +281,18 @@ private:
     int line_ = 1;
 };
 
-SceneNode SceneNode::Parse(std::string_view text) {
+SceneValue SceneValue::Parse(std::string_view text) {
     return SceneParser(text).ParseDocument();
 }
 
-const SceneNode* SceneNode::Get(std::string_view name) const {
+const SceneValue* SceneValue::Get(std::string_view name) const {
     for (const auto& m : members_) {
         if (m.first == name) return &m.second;
     }
     return nullptr;
 }
 
-std::string_view SceneNode::KindName(Kind kind) {
+std::string_view SceneValue::KindName(Kind kind) {
     switch (kind) {
         case Kind::Null:
             return "null";

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/World.h"

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/FileSystem.h"
-#include "engine/Log.h"
-#include "engine/Storage.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Storage.h"
 #include "save/StSerializer.h"
 #include "save/SvMission.h"
 #include "save/SvPlayer.h"

@@ -4,7 +4,7 @@
 
 #include "core/MnTime.h"
 #include "core/MnUpdate.h"
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/world/Time.h"
 
 namespace Quarn::App {

@@ -11,13 +11,13 @@
 #include <thread>
 
 #include "app/SaveTool.h"
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Levels.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Scene.h"
-#include "engine/Storage.h"
+#include "engine/platform/Storage.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"
 

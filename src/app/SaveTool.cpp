@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/text/Utf8.h"
 #include "save/nrbf/Reader.h"
 #include "save/nrbf/Writer.h"

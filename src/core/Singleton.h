@@ -7,7 +7,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Handle.h"
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/world/World.h"
 
 namespace Quarn {

@@ -2,10 +2,10 @@
 
 #include <system_error>
 
-#include "engine/Application.h"
-#include "engine/FileSystem.h"
-#include "engine/Preferences.h"
-#include "engine/Storage.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Storage.h"
 #include "save/Base64.h"
 
 namespace Quarn::Save {

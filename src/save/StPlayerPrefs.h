@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "save/StSerializer.h"
 
 namespace Quarn::Save {

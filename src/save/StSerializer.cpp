@@ -4,7 +4,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "save/FlatStream.h"
 #include "save/nrbf/Nrbf.h"
 

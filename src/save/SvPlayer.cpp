@@ -1,6 +1,6 @@
 #include "save/SvPlayer.h"
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "save/StPlayerPrefs.h"
 #include "save/TryGetValue.h"
 

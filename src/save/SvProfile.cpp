@@ -1,6 +1,6 @@
 #include "save/SvProfile.h"
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/math/Random.h"
 #include "save/StPlayerPrefs.h"
 #include "save/TryGetValue.h"

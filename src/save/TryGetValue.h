@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture.h"
 #include "save/ValueList.h"

@@ -1,6 +1,6 @@
 #include "save/xDictionary.h"
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 namespace Quarn::xDictionary {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/SaveTool.h"
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "save/nrbf/Nrbf.h"
 
 namespace Quarn::App {

@@ -5,7 +5,7 @@
 #include "core/CoreTestKit.h"
 #include "core/SceneEvents.h"
 #include "core/xEvent.h"
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "engine/WorldFixture.h"
 
 namespace Quarn::Testing {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "engine/Device.h"
+#include "engine/platform/Device.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/TempDir.h"
 
 namespace Quarn::Engine {

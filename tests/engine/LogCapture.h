@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 namespace Quarn::Engine::Testing {
 

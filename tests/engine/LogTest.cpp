@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/LogCapture.h"
 
 namespace Quarn::Engine {

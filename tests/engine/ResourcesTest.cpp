@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/scene/Resources.h"
 #include "engine/TempDir.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "engine/Application.h"
-#include "engine/Storage.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Storage.h"
 #include "engine/TempDir.h"
 
 namespace Quarn::Engine {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/LogCapture.h"
-#include "engine/Preferences.h"
-#include "engine/Storage.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Storage.h"
 #include "engine/TempDir.h"
 #include "save/Base64.h"
 #include "save/StPlayerPrefs.h"

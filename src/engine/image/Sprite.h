@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/math/Math.h"
 #include "engine/image/Texture.h"
 

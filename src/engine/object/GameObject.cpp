@@ -1,6 +1,6 @@
 #include "engine/object/GameObject.h"
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/object/Transform.h"
 #include "engine/world/World.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"

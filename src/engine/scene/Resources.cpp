@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/scene/Resources.h"
 #include "engine/world/World.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 #include "engine/reflect/Reflection.h"
 
 namespace Quarn::Engine {

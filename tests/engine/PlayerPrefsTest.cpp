@@ -4,10 +4,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/LogCapture.h"
-#include "engine/Preferences.h"
-#include "engine/Storage.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Storage.h"
 #include "engine/TempDir.h"
 
 namespace Quarn::Engine {

@@ -1,10 +1,10 @@
-#include "engine/Storage.h"
+#include "engine/platform/Storage.h"
 
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

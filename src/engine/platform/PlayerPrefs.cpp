@@ -1,4 +1,4 @@
-#include "engine/Preferences.h"
+#include "engine/platform/PlayerPrefs.h"
 
 #include <cmath>
 #include <limits>
@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
-#include "engine/FileSystem.h"
-#include "engine/Log.h"
-#include "engine/Storage.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Storage.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/Device.h"
+#include "engine/platform/Device.h"
 
 #include <array>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 #include <atomic>
 
-#include "engine/Storage.h"
+#include "engine/platform/Storage.h"
 
 #ifndef TARNWICK_VERSION
 #error "the build gives the version (the project version in CMakeLists.txt)"

@@ -59,9 +59,9 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     Content::SetRoot(dir);
     World& w = World::Get();
     w.Reset();
-    auto prefab = Prefab::Load("templates/Hundred.json");
+    auto templ = Template::Load("templates/Hundred.json");
     for (auto _ : state) {
-        GameObject& g = Instantiate(*prefab);
+        GameObject& g = Instantiate(*templ);
         state.PauseTiming();
         DestroyImmediate(g);
         state.ResumeTiming();

@@ -25,7 +25,7 @@ struct Part : Component {
     Handle<Transform> anchor;
     EventHook onFire;
     BasicHook<float> onValue;
-    std::shared_ptr<const Prefab> spawn;
+    std::shared_ptr<const Template> spawn;
 
     void Fire() { onFire.Raise(); }
     void Take(float v) { Calls().push_back(name() + ".Take " + std::to_string(v)); }

@@ -174,14 +174,14 @@ private:
         if (templ) {
             if (!templ->IsString())
                 Throw(templ->line(), parentPath, "\"template\" must be a content path");
-            std::shared_ptr<const Prefab> prefab;
+            std::shared_ptr<const Template> loaded;
             try {
-                prefab = Prefab::Load(templ->AsString());
+                loaded = Template::Load(templ->AsString());
             } catch (const SceneError& e) {
                 Throw(templ->line(), parentPath.empty() ? name : parentPath + "/" + name,
                       "broken template reference: " + std::string(e.what()));
             }
-            g = &Clone(prefab->Root(), parent, name.empty() ? prefab->Root().name : name);
+            g = &Clone(loaded->Root(), parent, name.empty() ? loaded->Root().name : name);
         } else {
             if (name.empty()) Throw(n.line(), parentPath, "an object needs a \"name\"");
             g = &GameObject::Create(name);
@@ -282,8 +282,8 @@ std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wa
 
 // ---- templates ----
 
-std::shared_ptr<const Prefab> Prefab::Load(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<Prefab>, std::less<>> cache;
+std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
+    static std::map<std::string, std::shared_ptr<Template>, std::less<>> cache;
     static std::set<std::string, std::less<>> loading;
     auto it = cache.find(contentPath);
     if (it != cache.end() && it->second->root_) return it->second;
@@ -306,14 +306,14 @@ std::shared_ptr<const Prefab> Prefab::Load(std::string_view contentPath) {
     }
     loading.erase(loading.find(contentPath));
     World::Get().Hide(*roots.front());
-    auto prefab = std::make_shared<Prefab>();
-    prefab->path_ = parsed.path;
-    prefab->root_ = roots.front();
-    cache[std::string(contentPath)] = prefab;
-    return prefab;
+    auto templ = std::make_shared<Template>();
+    templ->path_ = parsed.path;
+    templ->root_ = roots.front();
+    cache[std::string(contentPath)] = templ;
+    return templ;
 }
 
-void FieldCodec<std::shared_ptr<const Prefab>>::Load(std::shared_ptr<const Prefab>& out,
+void FieldCodec<std::shared_ptr<const Template>>::Load(std::shared_ptr<const Template>& out,
                                                      const SceneValue& n, LoadContext&) {
     if (n.IsNull()) {
         out = nullptr;
@@ -321,7 +321,7 @@ void FieldCodec<std::shared_ptr<const Prefab>>::Load(std::shared_ptr<const Prefa
     }
     LoadContext::ExpectKind(n, SceneValue::Kind::String);
     try {
-        out = Prefab::Load(n.AsString());
+        out = Template::Load(n.AsString());
     } catch (const SceneError& e) {
         LoadContext::Fail(n, std::string("broken template reference: ") + e.what());
     }
@@ -398,8 +398,8 @@ GameObject& Instantiate(const GameObject& original, Transform* parent) {
     return Clone(original, parent, original.name + "(Clone)");
 }
 
-GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
-    return Instantiate(prefab.Root(), parent);
+GameObject& Instantiate(const Template& templ, Transform* parent) {
+    return Instantiate(templ.Root(), parent);
 }
 
 }  // namespace Quarn::Engine

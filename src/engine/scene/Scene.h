@@ -45,9 +45,9 @@ std::filesystem::path Resolve(std::string_view contentPath);
 
 // A template loaded from a content file: a hidden, never-woken object tree that Instantiate
 // clones. Loaded once per file and kept for the whole run.
-class Prefab {
+class Template {
 public:
-    static std::shared_ptr<const Prefab> Load(std::string_view contentPath);
+    static std::shared_ptr<const Template> Load(std::string_view contentPath);
     const std::string& Path() const { return path_; }
     GameObject& Root() const { return *root_.Get(); }
 
@@ -59,7 +59,7 @@ private:
 
 // Clones a template, or a live object with all its children: registered fields are copied,
 // references into the cloned tree point at the clone, other references stay as they are.
-GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject& Instantiate(const Template& templ, Transform* parent = nullptr);
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 
 // Parses a level file (any thread) and builds it into the running world (main thread). The
@@ -72,10 +72,10 @@ ParsedScene ParseSceneFile(std::string_view contentPath);
 std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wake = true);
 
 template <>
-struct FieldCodec<std::shared_ptr<const Prefab>> {
+struct FieldCodec<std::shared_ptr<const Template>> {
     // A content path, or null for none.
-    static void Load(std::shared_ptr<const Prefab>& out, const SceneValue& n, LoadContext& ctx);
-    static void Clone(std::shared_ptr<const Prefab>& dst, const std::shared_ptr<const Prefab>& src,
+    static void Load(std::shared_ptr<const Template>& out, const SceneValue& n, LoadContext& ctx);
+    static void Clone(std::shared_ptr<const Template>& dst, const std::shared_ptr<const Template>& src,
                       CloneContext&) {
         dst = src;
     }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/TempDir.h"
+#include "support/TempDir.h"
 
 namespace Quarn::App {
 namespace {

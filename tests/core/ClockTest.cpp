@@ -5,7 +5,7 @@
 #include "core/MnTime.h"
 #include "core/MnUpdate.h"
 #include "core/TimeScale.h"
-#include "engine/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace Quarn::Testing {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "core/CoreTestKit.h"
+#include "support/CoreTestKit.h"
 #include "core/SceneEvents.h"
 #include "core/xEvent.h"
 #include "engine/platform/Application.h"
-#include "engine/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace Quarn::Testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/MnEventSystem.h"
 #include "core/Singleton.h"
-#include "engine/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace Quarn::Testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "engine/reflect/EventHook.h"
-#include "engine/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TARNWICK_COUNT_ALLOCATIONS 0

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/platform/FileSystem.h"
-#include "engine/TempDir.h"
+#include "support/TempDir.h"
 
 namespace Quarn::Engine {
 namespace {

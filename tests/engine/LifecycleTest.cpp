@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/Reflection.h"
-#include "engine/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace Quarn::Engine::Testing {
 namespace {

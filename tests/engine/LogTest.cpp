@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "engine/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace Quarn::Engine {
 namespace {

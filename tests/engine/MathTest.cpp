@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ExpectNear.h"
+#include "support/ExpectNear.h"
 #include "engine/math/Math.h"
 
 namespace Quarn {

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileSystem.h"
-#include "engine/LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Storage.h"
-#include "engine/TempDir.h"
+#include "support/TempDir.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/Resources.h"
-#include "engine/TempDir.h"
+#include "support/TempDir.h"
 
 namespace Quarn::Engine {
 namespace {

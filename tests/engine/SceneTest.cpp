@@ -2,7 +2,7 @@
 
 #include "engine/reflect/EventHook.h"
 #include "engine/reflect/Reflection.h"
-#include "engine/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace Quarn::Engine::Testing {
 namespace {

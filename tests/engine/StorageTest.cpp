@@ -4,7 +4,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Storage.h"
-#include "engine/TempDir.h"
+#include "support/TempDir.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture.h"
 

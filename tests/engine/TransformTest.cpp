@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ExpectNear.h"
-#include "engine/WorldFixture.h"
+#include "support/ExpectNear.h"
+#include "support/WorldFixture.h"
 
 namespace Quarn::Engine::Testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/ExpectNear.h"
+#include "support/ExpectNear.h"
 #include "engine/math/Random.h"
 #include "motion/ColorByte.h"
 #include "motion/ColorHue.h"

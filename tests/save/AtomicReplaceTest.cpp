@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-#include "SaveFixture.h"
+#include "support/SaveFixture.h"
 #include "save/StSerializer.h"
 #include "save/SvPlayer.h"
 

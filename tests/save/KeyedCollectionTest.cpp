@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/scene/Scene.h"
-#include "engine/WorldFixture.h"
+#include "support/WorldFixture.h"
 #include "save/xCollection.h"
 #include "save/xDictionary.h"
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "SaveFixture.h"
+#include "support/SaveFixture.h"
 #include "save/StSerializer.h"
 #include "save/SvMission.h"
 #include "save/SvPlayer.h"

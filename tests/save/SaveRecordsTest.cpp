@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "SaveFixture.h"
+#include "support/SaveFixture.h"
 #include "engine/math/Random.h"
 #include "save/StSerializer.h"
 #include "save/SvMission.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SaveFixture.h"
+#include "support/SaveFixture.h"
 #include "save/StPlayerPrefs.h"
 #include "save/StSerializer.h"
 #include "save/SvPlayer.h"

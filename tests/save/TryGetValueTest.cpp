@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/LogCapture.h"
+#include "support/LogCapture.h"
 #include "save/TryGetValue.h"
 
 namespace Quarn::Serialization::Generic {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
-#include "engine/LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Storage.h"
-#include "engine/TempDir.h"
+#include "support/TempDir.h"
 #include "save/Base64.h"
 #include "save/StPlayerPrefs.h"
 

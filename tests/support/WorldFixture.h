@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/scene/Levels.h"
-#include "engine/LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/scene/Scene.h"
-#include "engine/TempDir.h"
+#include "support/TempDir.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"
 

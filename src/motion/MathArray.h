@@ -2,7 +2,7 @@
 // Arithmetic over byte and short arrays (bought flags, counters).
 #include <cstdint>
 
-#include "engine/containers/Array.h"
+#include "core/Array.h"
 
 namespace Quarn {
 

@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/containers/Array.h"
+#include "core/Array.h"
 
 namespace Quarn {
 

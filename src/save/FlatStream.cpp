@@ -8,7 +8,7 @@
 namespace Quarn::Serialization::Generic::FlatStream {
 
 static_assert(std::endian::native == std::endian::little, "streams are little-endian");
-static_assert(sizeof(Detail::BoolSlot) == 1 && sizeof(bool) == 1,
+static_assert(sizeof(Engine::Detail::BoolSlot) == 1 && sizeof(bool) == 1,
               "bool arrays are copied as bytes");
 
 namespace {
@@ -489,7 +489,7 @@ bool ReadArray(In& in, std::int32_t length, Value& v) {
     if constexpr (std::is_same_v<T, bool>) {
         const std::uint8_t* p = in.Here();
         if (!AllBools(p, n)) return false;
-        std::vector<Detail::BoolSlot> items(n);
+        std::vector<Engine::Detail::BoolSlot> items(n);
         if (n) std::memcpy(items.data(), p, n);
         v = Array<bool>(std::move(items));
     } else {

@@ -45,7 +45,7 @@ auto ToElements(const Array<T>& a) {
 template <class T>
 Array<T> FromElements(const std::vector<T>& v) {
     if constexpr (std::is_same_v<T, bool>) {
-        std::vector<Detail::BoolSlot> slots(v.begin(), v.end());
+        std::vector<Engine::Detail::BoolSlot> slots(v.begin(), v.end());
         return Array<bool>(std::move(slots));
     } else {
         return Array<T>(v);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/containers/Array.h"
+#include "core/Array.h"
 #include "engine/reflect/Notification.h"
 #include "save/ValueList.h"
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/containers/Array.h"
+#include "core/Array.h"
 #include "save/nrbf/Model.h"
 
 namespace Quarn::Serialization::Generic {

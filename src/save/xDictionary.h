@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/containers/Array.h"
+#include "core/Array.h"
 #include "engine/object/Handle.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/Reflection.h"

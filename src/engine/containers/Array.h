@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace Quarn {
+namespace Quarn::Engine {
 
 namespace Detail {
 // std::vector<bool> hands out proxies, not references; a bool array keeps real bools.
@@ -86,4 +86,4 @@ private:
     std::shared_ptr<std::vector<Slot>> items_;
 };
 
-}  // namespace Quarn
+}  // namespace Quarn::Engine

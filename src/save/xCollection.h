@@ -1,15 +1,15 @@
 #pragma once
-// Key-value pairs that scene data can store: the scene editor keeps lists, not maps, so a lookup
-// table set in the editor is a list of these pairs that an xDictionary collection turns into a
-// map at run time. In scene data a pair is {"key": ..., "value": ...}.
+// Key-value pairs that scene data can store: scene data holds lists, not maps, so a lookup
+// table written in a scene file is a list of these pairs that an xDictionary collection turns
+// into a map at run time. In scene data a pair is {"key": ..., "value": ...}.
 #include <cstdint>
 #include <string>
 #include <utility>
 
-#include "engine/object/Handle.h"
 #include "engine/math/Math.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/object/Handle.h"
 #include "engine/object/Transform.h"
+#include "engine/reflect/Reflection.h"
 
 namespace Quarn::xCollection {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Keyed collections: a lookup table set in the scene editor. The designer list `_dictionary`
+// Keyed collections: a lookup table set in scene data. The designer list `_dictionary`
 // is what scene data stores ({"_dictionary": [{"key": "Body", "value": 2}, ...]}); the run-time
 // map `dictionary` starts empty, is never stored and is not copied by cloning. Setup() adds the
 // list to the map; code may also fill or replace the map itself.

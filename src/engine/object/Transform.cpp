@@ -60,7 +60,7 @@ void Transform::Unlink() {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    if (newParent && newParent->IsChildOf(*this)) return;  // a cycle: refused, as by the editor
+    if (newParent && newParent->IsChildOf(*this)) return;  // a cycle: refused
     GameObject& g = gameObject();
     Vector3 p = position();
     Quaternion q = rotation();

@@ -4,7 +4,7 @@
 // captured in this manager's own steps, so a component stepped before it reads the previous
 // frame's values.
 #include "core/Singleton.h"
-#include "engine/reflect/Notification.h"
+#include "engine/containers/Notification.h"
 #include "engine/reflect/Reflection.h"
 
 namespace Quarn {

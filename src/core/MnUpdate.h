@@ -2,7 +2,7 @@
 // Republishes the frame, physics-step and after-frame steps as class-wide notifications, and
 // raises onUpdateInterval every `interval` seconds of real time.
 #include "core/Singleton.h"
-#include "engine/reflect/Notification.h"
+#include "engine/containers/Notification.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/world/Routine.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/Array.h"
-#include "engine/reflect/Notification.h"
+#include "engine/containers/Notification.h"
 #include "save/ValueList.h"
 
 namespace Quarn::Save {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/Notification.h"
+#include "engine/containers/Notification.h"
 #include "save/ValueList.h"
 
 namespace Quarn::Save {

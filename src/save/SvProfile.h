@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/Notification.h"
+#include "engine/containers/Notification.h"
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture.h"
 #include "save/ValueList.h"

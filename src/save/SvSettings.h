@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/reflect/Notification.h"
+#include "engine/containers/Notification.h"
 #include "save/ValueList.h"
 
 namespace Quarn::Save {

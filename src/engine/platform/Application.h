@@ -4,7 +4,7 @@
 // raises the notification, even when the state is unchanged (as a window event would).
 #include <string>
 
-#include "engine/reflect/Notification.h"
+#include "engine/containers/Notification.h"
 
 namespace Quarn::Engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/Notification.h"
+#include "engine/containers/Notification.h"
 
 namespace Quarn::Engine {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Notification.h"
+#include "engine/containers/Notification.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/reflect/Value.h"
 

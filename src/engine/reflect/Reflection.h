@@ -21,7 +21,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/math/Math.h"
-#include "engine/scene/SceneValue.h"
+#include "engine/text/SceneValue.h"
 #include "engine/reflect/Value.h"
 
 namespace Quarn::Engine {

@@ -1,4 +1,4 @@
-#include "engine/scene/SceneValue.h"
+#include "engine/text/SceneValue.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the normal build, the build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and bounded fuzz runs of the save stream
-# reader and the scene text parser.
+# Installs what is missing, checks the layers and the style, builds and runs every test: the
+# normal build, the build with AddressSanitizer and UndefinedBehaviorSanitizer, and bounded fuzz
+# runs of the save stream reader and the scene text parser. Compiler warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -10,12 +10,14 @@ jobs=$(nproc)
 run_suite() {  # build-folder, extra cmake flags...
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DTARNWICK_BENCH=OFF "$@" >/dev/null
+    cmake -S . -B "$dir" -DTARNWICK_BENCH=OFF -DTARNWICK_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
     # A run that finds no test fails instead of passing silently.
     ctest --test-dir "$dir" -j"$jobs" --output-on-failure --no-tests=error --timeout 600
 }
 
+echo "== layers"
+scripts/check-layers.sh
 echo "== tests"
 run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -18,7 +18,8 @@ ColorByte::ColorByte(Color color)
     : r(ToByte(color.r)), g(ToByte(color.g)), b(ToByte(color.b)), a(ToByte(color.a)) {}
 
 Color ColorByte::ToColor() const {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    auto unit = [](std::uint8_t v) { return static_cast<float>(v) / 255.0f; };
+    return {unit(r), unit(g), unit(b), unit(a)};
 }
 
 }  // namespace Quarn

@@ -10,6 +10,7 @@
 #include "save/StSerializer.h"
 #include "save/SvMission.h"
 #include "save/SvPlayer.h"
+#include "save/SvProfile.h"
 #include "save/SvSettings.h"
 
 namespace {
@@ -122,5 +123,21 @@ void BM_BareWriteFileAtomic(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Engine::FileSystem::WriteFileAtomic(path, bytes));
 }
 BENCHMARK(BM_BareWriteFileAtomic)->UseRealTime();
+
+// A profile with a picture, as the Mono peer writes it: a 3 x 2 picture and a name outside
+// ASCII. The picture is the costly part of the stream.
+Save::SvProfile ProfileWithPicture() {
+    Save::SvProfile p;
+    p.name = "Zoë 東京 🚗";
+    auto texture = std::make_shared<Engine::Texture2D>(3, 2);
+    texture->SetPixel32(2, 1, {200, 100, 50, 255});
+    p.SetTexture(texture);
+    return p;
+}
+void BM_SerializeSvProfilePicture(benchmark::State& s) {
+    SaveFolder folder;  // SetTexture saves once
+    Serialize(s, ProfileWithPicture);
+}
+BENCHMARK(BM_SerializeSvProfilePicture);
 
 }  // namespace

@@ -31,13 +31,18 @@ void SvProfile::GetObjectData(ValueList& info) const {
         info.AddValue("sprite", std::monostate{});
         return;
     }
-    const auto& texture = sprite->texture();
-    std::vector<std::uint8_t> png = texture ? texture->EncodeToPNG() : std::vector<std::uint8_t>{};
-    if (png.empty()) {
-        info.MarkFailed("the profile picture does not encode");
-        return;
+    if (pngOf_ != sprite) {
+        const auto& texture = sprite->texture();
+        std::vector<std::uint8_t> png =
+            texture ? texture->EncodeToPNG() : std::vector<std::uint8_t>{};
+        if (png.empty()) {
+            info.MarkFailed("the profile picture does not encode");
+            return;
+        }
+        png_ = Array<std::uint8_t>(std::move(png));
+        pngOf_ = sprite;
     }
-    info.AddValue("sprite", Array<std::uint8_t>(std::move(png)));
+    info.AddValue("sprite", png_);
 }
 
 void SvProfile::Init() {
@@ -67,6 +72,7 @@ void SvProfile::SetName(const Serialization::Generic::Text& value) {
 void SvProfile::SetSprite(const std::shared_ptr<Engine::Sprite>& value) {
     if (!value) return;
     sprite = value;
+    pngOf_.reset();
     onSprite.Raise(sprite);
     Save();
 }

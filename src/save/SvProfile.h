@@ -21,8 +21,9 @@ public:
     explicit SvProfile(const Serialization::Generic::ValueList& info);
 
     std::string_view FullClassName() const override { return kFullClassName; }
-    // The picture is written as the PNG of the sprite's texture; one that does not encode
-    // makes the record unwritable.
+    // The picture is written as the PNG of the sprite's texture, encoded on the first save of
+    // each new picture and kept for the saves after it; one that does not encode makes the
+    // record unwritable.
     void GetObjectData(Serialization::Generic::ValueList& info) const override;
 
     // Draws the name "GS" followed by a number from 0 to 999999; a stored profile's name
@@ -34,7 +35,8 @@ public:
     const Serialization::Generic::Text& Name() const { return name; }
     void SetName(const Serialization::Generic::Text& value);
     const std::shared_ptr<Engine::Sprite>& Sprite() const { return sprite; }
-    // Not compared: the same sprite set again still notifies and saves.
+    // Not compared: the same sprite set again still notifies, saves and encodes the picture
+    // anew, so a texture drawn on in place reaches the stream by setting its sprite again.
     void SetSprite(const std::shared_ptr<Engine::Sprite>& value);
     std::shared_ptr<Engine::Texture2D> Texture() const;
     // A sprite over the whole texture, set through SetSprite.
@@ -45,6 +47,12 @@ public:
 
     Serialization::Generic::Text name;
     std::shared_ptr<Engine::Sprite> sprite;
+
+private:
+    // The PNG of the picture and the sprite it was encoded from: a sprite assigned anywhere
+    // else (a load, the field itself) is not that one and is encoded on its next save.
+    mutable std::shared_ptr<const Engine::Sprite> pngOf_;
+    mutable Array<std::uint8_t> png_;
 };
 
 }  // namespace Quarn::Save

@@ -9,6 +9,7 @@
 #include "save/SvPlayer.h"
 #include "save/SvProfile.h"
 #include "save/SvSettings.h"
+#include "save/TryGetValue.h"
 #include "save/nrbf/Nrbf.h"
 
 namespace Quarn::Save {
@@ -252,6 +253,44 @@ TEST_F(SaveRecordsTest, AProfilePictureIsStoredAsPNGAndReadBack) {
     EXPECT_EQ(back.Texture()->height(), 3);
     EXPECT_EQ(back.Texture()->GetPixel32(3, 2), (Engine::Color32{1, 2, 3, 4}));
     EXPECT_EQ(back.sprite->rect(), (Rect{0, 0, 4, 3}));
+}
+
+// The picture's PNG as the record writes it.
+Array<std::uint8_t> WrittenPicture(const SvProfile& p) {
+    ValueList info{std::string(SvProfile::kFullClassName)};
+    p.GetObjectData(info);
+    const auto* e = info.Find("sprite");
+    return e ? std::get<Array<std::uint8_t>>(e->value) : Array<std::uint8_t>{};
+}
+
+TEST_F(SaveRecordsTest, APictureIsEncodedOncePerChange) {
+    auto texture = std::make_shared<Engine::Texture2D>(2, 2);
+    SvProfile p;
+    p.SetTexture(texture);
+    const auto first = WrittenPicture(p);
+    EXPECT_TRUE(WrittenPicture(p).SameAs(first));  // kept, not encoded again
+    p.SetName("other");
+    EXPECT_TRUE(WrittenPicture(p).SameAs(first));
+
+    // Drawn on in place: setting the same sprite again writes the new pixels.
+    texture->SetPixel32(1, 1, {9, 8, 7, 6});
+    p.SetSprite(p.sprite);
+    const auto redrawn = WrittenPicture(p);
+    EXPECT_FALSE(redrawn.SameAs(first));
+    EXPECT_FALSE(redrawn.ContentEquals(first));
+    SvProfile back;
+    back.Load();
+    EXPECT_EQ(back.Texture()->GetPixel32(1, 1), (Engine::Color32{9, 8, 7, 6}));
+
+    // A sprite put in the field directly, or loaded, is encoded on its next save.
+    p.sprite = Serialization::Generic::WholeSprite(std::make_shared<Engine::Texture2D>(5, 1));
+    p.Save();
+    back.Load();
+    EXPECT_EQ(back.Texture()->width(), 5);
+    p.Load();
+    EXPECT_EQ(p.Texture()->width(), 5);
+    EXPECT_FALSE(WrittenPicture(p).IsNull());
+    EXPECT_EQ(Warnings(), 0);
 }
 
 // A record that cannot be written: it names one member twice.

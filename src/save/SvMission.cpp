@@ -2,39 +2,31 @@
 
 #include "engine/platform/Log.h"
 #include "save/StPlayerPrefs.h"
-#include "save/TryGetValue.h"
 
 namespace Quarn::Save {
 
 using Serialization::Generic::StSerializer;
-using Serialization::Generic::TryGetValue;
 using Serialization::Generic::ValueList;
 
 Engine::Notification<int> SvMission::onMax;
 
 namespace {
 [[maybe_unused]] const bool registered = (StSerializer::Register<SvMission>(), true);
-}
+constexpr auto kMembers = SvMission::Members();
+}  // namespace
 
 SvMission::SvMission(const ValueList& info) {
-    TryGetValue::TryGetInt(info, "max", max);
-    TryGetValue::TryGetObject(info, "unlocked", unlocked);
-    TryGetValue::TryGetObject(info, "score", score);
+    kMembers.Read(info, *this);
 }
 
 void SvMission::GetObjectData(ValueList& info) const {
-    info.AddValue("max", max);
-    info.AddValue("unlocked", unlocked);
-    info.AddValue("score", score);
+    kMembers.Write(*this, info);
 }
 
 void SvMission::Load() {
     Engine::Debug::Log("Load: SvMission");
-    StPlayerPrefs::LoadRecord<SvMission>(kKey, [this](const SvMission& stored) {
-        max = stored.max;
-        unlocked = stored.unlocked;
-        score = stored.score;
-    });
+    StPlayerPrefs::LoadRecord<SvMission>(
+        kKey, [this](const SvMission& stored) { kMembers.Copy(stored, *this); });
 }
 
 void SvMission::Save() {

@@ -7,6 +7,7 @@
 
 #include "core/Array.h"
 #include "engine/containers/Notification.h"
+#include "save/SvMembers.h"
 #include "save/ValueList.h"
 
 namespace Quarn::Save {
@@ -34,6 +35,15 @@ public:
     int max = 0;
     Array<bool> unlocked;
     Array<int> score;
+
+    // The stored members in stream order.
+    static constexpr auto Members() {
+        return MemberList{
+            Member{"max", &SvMission::max},
+            Member{"unlocked", &SvMission::unlocked},
+            Member{"score", &SvMission::score},
+        };
+    }
 };
 
 }  // namespace Quarn::Save

@@ -2,12 +2,10 @@
 
 #include "engine/platform/Log.h"
 #include "save/StPlayerPrefs.h"
-#include "save/TryGetValue.h"
 
 namespace Quarn::Save {
 
 using Serialization::Generic::StSerializer;
-using Serialization::Generic::TryGetValue;
 using Serialization::Generic::ValueList;
 
 Engine::Notification<const std::string&> SvPlayer::onNick;
@@ -21,42 +19,21 @@ Engine::Notification<std::uint8_t> SvPlayer::onLastBody;
 
 namespace {
 [[maybe_unused]] const bool registered = (StSerializer::Register<SvPlayer>(), true);
-}
+constexpr auto kMembers = SvPlayer::Members();
+}  // namespace
 
 SvPlayer::SvPlayer(const ValueList& info) {
-    TryGetValue::TryGetString(info, "nick", nick);
-    TryGetValue::TryGetInt(info, "cash", cash);
-    TryGetValue::TryGetInt(info, "gold", gold);
-    TryGetValue::TryGetInt(info, "score", score);
-    TryGetValue::TryGetInt(info, "energy", energy);
-    TryGetValue::TryGetInt(info, "exp", exp);
-    TryGetValue::TryGetInt(info, "level", level);
-    TryGetValue::TryGetByte(info, "lastBody", lastBody);
+    kMembers.Read(info, *this);
 }
 
 void SvPlayer::GetObjectData(ValueList& info) const {
-    info.AddValue("nick", nick);
-    info.AddValue("cash", cash);
-    info.AddValue("gold", gold);
-    info.AddValue("score", score);
-    info.AddValue("energy", energy);
-    info.AddValue("exp", exp);
-    info.AddValue("level", level);
-    info.AddValue("lastBody", lastBody);
+    kMembers.Write(*this, info);
 }
 
 void SvPlayer::Load() {
     Engine::Debug::Log("Load: SvPlayer");
-    StPlayerPrefs::LoadRecord<SvPlayer>(kKey, [this](const SvPlayer& stored) {
-        nick = stored.nick;
-        cash = stored.cash;
-        gold = stored.gold;
-        score = stored.score;
-        energy = stored.energy;
-        exp = stored.exp;
-        level = stored.level;
-        lastBody = stored.lastBody;
-    });
+    StPlayerPrefs::LoadRecord<SvPlayer>(
+        kKey, [this](const SvPlayer& stored) { kMembers.Copy(stored, *this); });
 }
 
 void SvPlayer::Save() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/containers/Notification.h"
+#include "save/SvMembers.h"
 #include "save/ValueList.h"
 
 namespace Quarn::Save {
@@ -61,6 +62,16 @@ public:
     int exp = 0;
     int level = 0;
     std::uint8_t lastBody = 0;
+
+    // The stored members in stream order.
+    static constexpr auto Members() {
+        return MemberList{
+            Member{"nick", &SvPlayer::nick},     Member{"cash", &SvPlayer::cash},
+            Member{"gold", &SvPlayer::gold},     Member{"score", &SvPlayer::score},
+            Member{"energy", &SvPlayer::energy}, Member{"exp", &SvPlayer::exp},
+            Member{"level", &SvPlayer::level},   Member{"lastBody", &SvPlayer::lastBody},
+        };
+    }
 
 private:
     void SetInt(int& field, int value, Engine::Notification<int>& notification);

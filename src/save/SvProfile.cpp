@@ -16,15 +16,16 @@ Engine::Notification<const std::shared_ptr<Engine::Sprite>&> SvProfile::onSprite
 
 namespace {
 [[maybe_unused]] const bool registered = (StSerializer::Register<SvProfile>(), true);
-}
+constexpr auto kMembers = SvProfile::Members();
+}  // namespace
 
 SvProfile::SvProfile(const ValueList& info) {
-    TryGetValue::TryGetString(info, "name", name);
+    kMembers.Read(info, *this);
     TryGetValue::TryGetSprite(info, "sprite", sprite);
 }
 
 void SvProfile::GetObjectData(ValueList& info) const {
-    info.AddValue("name", name);
+    kMembers.Write(*this, info);
     if (!sprite) {
         // A new player has no picture; it is stored as an absent array, which reads back as
         // no picture, so the name is kept.
@@ -52,7 +53,7 @@ void SvProfile::Init() {
 void SvProfile::Load() {
     Engine::Debug::Log("Load: SvProfile");
     StPlayerPrefs::LoadRecord<SvProfile>(kKey, [this](const SvProfile& stored) {
-        name = stored.name;
+        kMembers.Copy(stored, *this);
         sprite = stored.sprite;
     });
 }

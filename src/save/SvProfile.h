@@ -8,6 +8,7 @@
 #include "engine/containers/Notification.h"
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture.h"
+#include "save/SvMembers.h"
 #include "save/ValueList.h"
 
 namespace Quarn::Save {
@@ -47,6 +48,13 @@ public:
 
     Serialization::Generic::Text name;
     std::shared_ptr<Engine::Sprite> sprite;
+
+    // The stored members in stream order; the picture follows them, written by hand.
+    static constexpr auto Members() {
+        return MemberList{
+            Member{"name", &SvProfile::name},
+        };
+    }
 
 private:
     // The PNG of the picture and the sprite it was encoded from: a sprite assigned anywhere

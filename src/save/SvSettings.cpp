@@ -2,12 +2,10 @@
 
 #include "engine/platform/Log.h"
 #include "save/StPlayerPrefs.h"
-#include "save/TryGetValue.h"
 
 namespace Quarn::Save {
 
 using Serialization::Generic::StSerializer;
-using Serialization::Generic::TryGetValue;
 using Serialization::Generic::ValueList;
 
 Engine::Notification<float> SvSettings::onMusic;
@@ -18,33 +16,21 @@ Engine::Notification<std::uint8_t> SvSettings::onCamera;
 
 namespace {
 [[maybe_unused]] const bool registered = (StSerializer::Register<SvSettings>(), true);
-}
+constexpr auto kMembers = SvSettings::Members();
+}  // namespace
 
 SvSettings::SvSettings(const ValueList& info) {
-    TryGetValue::TryGetFloat(info, "music", music);
-    TryGetValue::TryGetFloat(info, "effect", effect);
-    TryGetValue::TryGetByte(info, "control", control);
-    TryGetValue::TryGetByte(info, "layout", layout);
-    TryGetValue::TryGetByte(info, "camera", camera);
+    kMembers.Read(info, *this);
 }
 
 void SvSettings::GetObjectData(ValueList& info) const {
-    info.AddValue("music", music);
-    info.AddValue("effect", effect);
-    info.AddValue("control", control);
-    info.AddValue("layout", layout);
-    info.AddValue("camera", camera);
+    kMembers.Write(*this, info);
 }
 
 void SvSettings::Load() {
     Engine::Debug::Log("Load: SvSettings");
-    StPlayerPrefs::LoadRecord<SvSettings>(kKey, [this](const SvSettings& stored) {
-        music = stored.music;
-        effect = stored.effect;
-        control = stored.control;
-        layout = stored.layout;
-        camera = stored.camera;
-    });
+    StPlayerPrefs::LoadRecord<SvSettings>(
+        kKey, [this](const SvSettings& stored) { kMembers.Copy(stored, *this); });
 }
 
 void SvSettings::Save() {

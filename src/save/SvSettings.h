@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/containers/Notification.h"
+#include "save/SvMembers.h"
 #include "save/ValueList.h"
 
 namespace Quarn::Save {
@@ -45,6 +46,15 @@ public:
     std::uint8_t control = 0;  // 0 tilt, 1 steering wheel, 2 buttons, 3 hardware controller
     std::uint8_t layout = 0;
     std::uint8_t camera = 0;
+
+    // The stored members in stream order.
+    static constexpr auto Members() {
+        return MemberList{
+            Member{"music", &SvSettings::music},     Member{"effect", &SvSettings::effect},
+            Member{"control", &SvSettings::control}, Member{"layout", &SvSettings::layout},
+            Member{"camera", &SvSettings::camera},
+        };
+    }
 
 private:
     template <class T>

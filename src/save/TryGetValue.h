@@ -8,9 +8,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/platform/Log.h"
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture.h"
+#include "engine/platform/Log.h"
 #include "save/ValueList.h"
 
 namespace Quarn::Serialization::Generic {
@@ -54,6 +54,32 @@ public:
         }
         Fail("TryGetObject: ", name);
         return false;
+    }
+
+    // The reader that fits a field of type T: the one of its scalar type (an int reads with
+    // TryGetInt, a byte with TryGetByte, a text with TryGetString ...), TryGetObject for an
+    // array or a record.
+    template <class T>
+    static bool TryGet(const ValueList& info, std::string_view name, T& target) {
+        if constexpr (std::is_same_v<T, bool>)
+            return TryGetBool(info, name, target);
+        else if constexpr (std::is_same_v<T, std::uint8_t>)
+            return TryGetByte(info, name, target);
+        else if constexpr (std::is_same_v<T, int>)
+            return TryGetInt(info, name, target);
+        else if constexpr (std::is_same_v<T, std::int64_t>)
+            return TryGetLong(info, name, target);
+        else if constexpr (std::is_same_v<T, float>)
+            return TryGetFloat(info, name, target);
+        else if constexpr (std::is_same_v<T, Text>)
+            return TryGetString(info, name, target);
+        else if constexpr (std::is_same_v<T, DateTime>)
+            return TryGetDateTime(info, name, target);
+        else {
+            static_assert(!std::is_arithmetic_v<T> && !std::is_enum_v<T>,
+                          "no tolerant reader for a field of this type");
+            return TryGetObject(info, name, target);
+        }
     }
 
     // A byte, turned into the enumeration value with that number.

@@ -2,7 +2,6 @@
 
 #include <regex>
 
-#include "support/SaveFixture.h"
 #include "engine/math/Random.h"
 #include "save/StSerializer.h"
 #include "save/SvMission.h"
@@ -11,6 +10,7 @@
 #include "save/SvSettings.h"
 #include "save/TryGetValue.h"
 #include "save/nrbf/Nrbf.h"
+#include "support/SaveFixture.h"
 
 namespace Quarn::Save {
 namespace {
@@ -94,6 +94,122 @@ TEST_F(SaveRecordsTest, EveryRecordRoundTripsThroughItsFile) {
         EXPECT_TRUE(Logged(line)) << line;
     }
     EXPECT_EQ(Warnings(), 0);
+}
+
+// Equal field values; arrays by their elements.
+template <class T>
+bool Same(const T& a, const T& b) {
+    if constexpr (requires { a.ContentEquals(b); })
+        return a.ContentEquals(b);
+    else
+        return a == b;
+}
+
+bool SameValue(const Serialization::Generic::Value& a, const Serialization::Generic::Value& b) {
+    return a.index() == b.index() && std::visit(
+                                         [&](const auto& x) {
+                                             using X = std::decay_t<decltype(x)>;
+                                             return Same(x, std::get<X>(b));
+                                         },
+                                         a);
+}
+
+// A written member: its name, its value in the stream (declared type and all) and the reader
+// that warns when it is missing.
+struct Written {
+    std::string_view name;
+    Serialization::Generic::Value value;
+    std::string_view reader;
+};
+
+// Over every record: the members it writes, in order; each listed member away from its default
+// survives a save and a load; a stream without a listed member loads that member's default,
+// with one warning from the reader of its type, and every other member as stored.
+TEST_F(SaveRecordsTest, EveryListedMemberRoundTripsAndAMissingOneKeepsItsDefault) {
+    auto check = [&]<class R>(R sample, std::vector<Written> written) {
+        SCOPED_TRACE(R::kKey);
+        const R defaults;
+        ValueList full{std::string(R::kFullClassName)};
+        sample.GetObjectData(full);
+        ASSERT_EQ(full.Size(), written.size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(full.Entries()[i].name, written[i].name);
+            EXPECT_TRUE(SameValue(full.Entries()[i].value, written[i].value)) << written[i].name;
+        }
+
+        log.Clear();
+        sample.Save();
+        R back;
+        back.Load();
+        R::Members().ForEach([&](const auto& m) {
+            EXPECT_FALSE(Same(sample.*m.field, defaults.*m.field)) << m.name.Text();
+            EXPECT_TRUE(Same(back.*m.field, sample.*m.field)) << m.name.Text();
+        });
+        EXPECT_EQ(Warnings(), 0);
+
+        R::Members().ForEach([&](const auto& missing) {
+            SCOPED_TRACE(missing.name.Text());
+            ValueList info{std::string(R::kFullClassName)};
+            for (const auto& e : full.Entries()) {
+                if (e.name != missing.name.Text()) info.Add(e.name, e.value);
+            }
+            WriteFile(R::kKey, StSerializer::Write(info).value());
+            R live;
+            live.*missing.field = sample.*missing.field;
+            log.Clear();
+            live.Load();
+            R::Members().ForEach([&](const auto& m) {
+                const auto& want = m.name.Text() == missing.name.Text() ? defaults : sample;
+                EXPECT_TRUE(Same(live.*m.field, want.*m.field)) << m.name.Text();
+            });
+            const auto w = std::find_if(written.begin(), written.end(), [&](const Written& x) {
+                return x.name == missing.name.Text();
+            });
+            ASSERT_NE(w, written.end());
+            EXPECT_EQ(Warnings(), 1);
+            EXPECT_TRUE(Warned(std::string(w->reader) + ": " + std::string(w->name)));
+        });
+    };
+
+    SvSettings settings;
+    settings.music = 0;
+    settings.effect = 0.5f;
+    settings.control = 3;
+    settings.layout = 1;
+    settings.camera = 2;
+    check(settings, {{"music", 0.0f, "TryGetFloat"},
+                     {"effect", 0.5f, "TryGetFloat"},
+                     {"control", std::uint8_t{3}, "TryGetByte"},
+                     {"layout", std::uint8_t{1}, "TryGetByte"},
+                     {"camera", std::uint8_t{2}, "TryGetByte"}});
+    SvProfile profile;
+    profile.name = "Zoë";
+    check(profile, {{"name", std::string("Zoë"), "TryGetString"},
+                    {"sprite", std::monostate{}, "TryGetObject"}});
+    SvPlayer player;
+    player.nick = "Ærø";
+    player.cash = 1;
+    player.gold = 2;
+    player.score = 3;
+    player.energy = 4;
+    player.exp = 5;
+    player.level = 6;
+    player.lastBody = 7;
+    check(player, {{"nick", std::string("Ærø"), "TryGetString"},
+                   {"cash", std::int32_t{1}, "TryGetInt"},
+                   {"gold", std::int32_t{2}, "TryGetInt"},
+                   {"score", std::int32_t{3}, "TryGetInt"},
+                   {"energy", std::int32_t{4}, "TryGetInt"},
+                   {"exp", std::int32_t{5}, "TryGetInt"},
+                   {"level", std::int32_t{6}, "TryGetInt"},
+                   {"lastBody", std::uint8_t{7}, "TryGetByte"}});
+    SvMission mission;
+    mission.max = 3;
+    mission.unlocked = Array<bool>{true, false};
+    mission.score = Array<int>{5, -6};
+    check(mission, {{"max", std::int32_t{3}, "TryGetInt"},
+                    {"unlocked", Array<bool>{true, false}, "TryGetObject"},
+                    {"score", Array<std::int32_t>{5, -6}, "TryGetObject"}});
 }
 
 TEST_F(SaveRecordsTest, AbsentTextsAndArraysStayAbsent) {

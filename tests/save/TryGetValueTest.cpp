@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "support/LogCapture.h"
 #include "save/TryGetValue.h"
@@ -194,6 +195,42 @@ TEST(TryGetValue, ObjectReaderDoesNotConvert) {
     EXPECT_FALSE(TryGetValue::TryGetObject(info, "ints", floats));
     EXPECT_TRUE(floats.ContentEquals(Array<float>{5}));
     EXPECT_TRUE(log.Has(LogType::Warning, "TryGetObject: ints"));
+}
+
+TEST(TryGetValue, TryGetReadsWithTheReaderOfTheTargetsType) {
+    ValueList info;
+    info.Add("n", std::int32_t{1});
+    bool b = false;
+    std::uint8_t byte = 0;
+    int i = 0;
+    std::int64_t l = 0;
+    float f = 0;
+    EXPECT_TRUE(TryGetValue::TryGet(info, "n", b));  // a stored 1 converts for every number
+    EXPECT_TRUE(TryGetValue::TryGet(info, "n", byte));
+    EXPECT_TRUE(TryGetValue::TryGet(info, "n", i));
+    EXPECT_TRUE(TryGetValue::TryGet(info, "n", l));
+    EXPECT_TRUE(TryGetValue::TryGet(info, "n", f));
+    EXPECT_EQ(std::tuple(b, byte, i, l, f),
+              std::tuple(true, std::uint8_t{1}, 1, std::int64_t{1}, 1.0f));
+
+    LogCapture log;
+    Text t;
+    DateTime d;
+    Array<int> a;
+    TryGetValue::TryGet(info, "b", b);
+    TryGetValue::TryGet(info, "byte", byte);
+    TryGetValue::TryGet(info, "i", i);
+    TryGetValue::TryGet(info, "l", l);
+    TryGetValue::TryGet(info, "f", f);
+    TryGetValue::TryGet(info, "t", t);
+    TryGetValue::TryGet(info, "d", d);
+    TryGetValue::TryGet(info, "a", a);
+    for (const char* line :
+         {"TryGetBool: b", "TryGetByte: byte", "TryGetInt: i", "TryGetLong: l", "TryGetFloat: f",
+          "TryGetString: t", "TryGetDateTime: d", "TryGetObject: a"}) {
+        EXPECT_TRUE(log.Has(LogType::Warning, line)) << line;
+    }
+    EXPECT_EQ(log.Count(LogType::Warning), 8);
 }
 
 enum class Mode : std::uint8_t { Tilt, Wheel, Buttons, Hardware };

@@ -186,9 +186,9 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
     image.format = PNG_FORMAT_RGBA;
     // A negative stride walks the rows from the last in memory, so the top row is written first.
     const png_int_32 stride = -static_cast<png_int_32>(width_) * 4;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, pixels_.data(), stride, nullptr))
-        return {};
+    // Written once into a buffer of the largest size it can take (asking for the exact size
+    // first would run the compressor twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<std::uint8_t> out(size);
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), stride, nullptr))
         return {};

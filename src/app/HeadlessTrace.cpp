@@ -32,11 +32,14 @@ void HeadlessTrace::Say(std::string text) {
 }
 
 void HeadlessTrace::OnInterval() {
+    // The engine's time since start runs on the virtual clock in headless runs.
+    const bool virtualTime = dynamic_cast<const Engine::VirtualClock*>(&Engine::Time::Clock());
     char line[160];
-    std::snprintf(
-        line, sizeof line, "Interval: frame %lld, real %.3f s, game clock %.4f s a frame%s",
-        static_cast<long long>(Engine::Time::frameCount()), Engine::Time::realtimeSinceStartup(),
-        static_cast<double>(MnTime::deltaTime), MnTime::isPaused ? " (paused)" : "");
+    std::snprintf(line, sizeof line,
+                  "Interval: frame %lld, %s time %.3f s since start, game clock %.4f s a frame%s",
+                  static_cast<long long>(Engine::Time::frameCount()),
+                  virtualTime ? "virtual" : "real", Engine::Time::realtimeSinceStartup(),
+                  static_cast<double>(MnTime::deltaTime), MnTime::isPaused ? " (paused)" : "");
     Engine::Debug::Log(line);
 }
 

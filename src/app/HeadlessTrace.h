@@ -1,7 +1,8 @@
 #pragma once
 // Writes what the game's clock and managers do to the log stream, so that a headless run shows
-// them at work: every interval notification with the clock's values, every pause change, and
-// any text a scene event hook hands to Say.
+// them at work: every interval notification with the frame number, the time since start (on
+// the virtual clock in headless runs, else real time) and the game clock's step, every pause
+// change, and any text a scene event hook hands to Say.
 #include <string>
 
 #include "engine/object/Component.h"

@@ -5,26 +5,47 @@
 #pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <CLI/CLI.hpp>
 #include <atomic>
+#include <charconv>
+#include <climits>
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <thread>
 
 #include "app/SaveTool.h"
+#include "engine/math/Random.h"
 #include "engine/platform/Application.h"
-#include "engine/scene/Levels.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/math/Random.h"
-#include "engine/scene/Scene.h"
 #include "engine/platform/Storage.h"
+#include "engine/scene/Levels.h"
+#include "engine/scene/Scene.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"
 
+#ifndef TARNWICK_VERSION
+#error "the build gives the version (the project version in CMakeLists.txt)"
+#endif
+#ifndef TARNWICK_INSTALLED_CONTENT
+#error "the build gives the installed content folder, relative to the installed executable"
+#endif
+
 namespace Quarn::App {
+
+Engine::AppIdentity GameIdentity() {
+    return {.identifier = "com.quarn.tarnwick",
+            .version = TARNWICK_VERSION,
+            .productName = "Tarnwick",
+            .companyName = "Quarn",
+            .dataFolderName = "tarnwick",
+            .dataDirVariable = "TARNWICK_DATA_DIR"};
+}
 
 namespace {
 using namespace Engine;
+namespace fs = std::filesystem;
 
 std::atomic<bool> stopRequested{false};
 
@@ -35,16 +56,57 @@ void OnSignal(int) {
 struct Options {
     bool headless = false;
     std::optional<long long> frames;
-    std::string content;
+    fs::path content;
     std::string dataDir;
-    std::optional<std::uint64_t> seed;
+    std::optional<int> seed;
 };
+
+// The whole number that is all of the text, when it is one within the type's range.
+template <typename Number>
+std::optional<Number> WholeNumber(const std::string& text) {
+    Number n{};
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, n);
+    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+    return n;
+}
+
+// Where the content folder is looked for when neither --content nor $TARNWICK_CONTENT names
+// one, in order: "content" beside the executable (the build folder links the source tree's
+// content there) and, for an installed prefix, TARNWICK_INSTALLED_CONTENT from the
+// executable's folder (PREFIX/bin/tarnwick finds PREFIX/share/tarnwick/content).
+std::vector<fs::path> ContentCandidates() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path dir = self.parent_path();
+    return {dir / "content", (dir / TARNWICK_INSTALLED_CONTENT).lexically_normal()};
+}
+
+std::optional<fs::path> FindContent(const std::vector<fs::path>& candidates) {
+    for (const fs::path& dir : candidates) {
+        std::error_code ec;
+        if (fs::is_directory(dir, ec)) return dir;
+    }
+    return std::nullopt;
+}
+
+// A seed for a run that names none, from outside the program; shown so the run can be repeated.
+int ChooseSeed() {
+    std::random_device device;
+    return static_cast<int>(device() & INT_MAX);
+}
 
 // Runs the game: the content's first level, then frame after frame.
 int RunGame(const Options& o) {
-    if (!o.content.empty()) Content::SetRoot(o.content);
+    Content::SetRoot(o.content);
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
-    if (o.seed) Random::InitState(*o.seed);
+    const int seed = o.seed ? *o.seed : ChooseSeed();
+    Random::InitState(seed);
+    if (!o.seed) {
+        std::cout << "tarnwick: seed " << seed << " (--seed " << seed << " repeats this run)\n";
+        std::cout.flush();
+    }
     Log::SetSink(Log::StdoutSink());
 
     if (o.headless)
@@ -82,6 +144,11 @@ int RunGame(const Options& o) {
     std::cout.flush();
     return 0;
 }
+
+int UsageError(const std::string& message) {
+    std::cerr << "tarnwick: " << message << "\nRun tarnwick --help for the options.\n";
+    return 2;
+}
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -96,18 +163,24 @@ int Main(int argc, char** argv) {
         "  tarnwick save pack FILE.json OUT.dat writes such JSON back as a save record\n",
         "tarnwick"};
     Options o;
+    std::optional<std::string> frames, seed;
+    std::string content;
     app.add_flag(
         "--headless", o.headless,
         "run without a window on the virtual clock (1/60 s a frame, as fast as the machine goes)");
-    app.add_option("--frames", o.frames, "stop after N frames (default: run until interrupted)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--content", o.content,
-                   "the content folder (default: $TARNWICK_CONTENT, else " TARNWICK_CONTENT_DIR
-                   ")");
+    app.add_option("--frames", frames, "stop after N frames (default: run until interrupted)")
+        ->type_name("N");
+    app.add_option("--content", content,
+                   "the content folder (default: $TARNWICK_CONTENT, else content/ beside the "
+                   "executable, else ../share/tarnwick/content from the executable's folder)")
+        ->type_name("DIR");
     app.add_option("--data-dir", o.dataDir,
                    "the folder for save files and preferences (default: $TARNWICK_DATA_DIR, else "
-                   "the XDG folders)");
-    app.add_option("--seed", o.seed, "seed of the random generator (default: a random seed)");
+                   "the XDG folders)")
+        ->type_name("DIR");
+    app.add_option("--seed", seed,
+                   "seed of the random generator (default: a random seed, which the run prints)")
+        ->type_name("N");
     app.set_version_flag("--version", Application::Version());
     try {
         app.parse(argc, argv);
@@ -116,12 +189,36 @@ int Main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "tarnwick: " << e.what() << "\nRun tarnwick --help for the options.\n";
-        return 2;
+        return UsageError(e.what());
     }
-    if (o.content.empty()) {
-        const char* fromEnvironment = std::getenv("TARNWICK_CONTENT");
-        o.content = fromEnvironment ? fromEnvironment : TARNWICK_CONTENT_DIR;
+    if (frames) {
+        o.frames = WholeNumber<long long>(*frames);
+        if (!o.frames || *o.frames < 0)
+            return UsageError("--frames expects a whole number of frames, not \"" + *frames + "\"");
+    }
+    if (seed) {
+        o.seed = WholeNumber<int>(*seed);
+        if (!o.seed)
+            return UsageError("--seed expects a whole number from " + std::to_string(INT_MIN) +
+                              " to " + std::to_string(INT_MAX) + ", not \"" + *seed + "\"");
+    }
+    if (!content.empty()) {
+        o.content = content;
+    } else if (const char* fromEnvironment = std::getenv("TARNWICK_CONTENT");
+               fromEnvironment && *fromEnvironment) {
+        o.content = fromEnvironment;
+    } else {
+        const std::vector<fs::path> candidates = ContentCandidates();
+        const std::optional<fs::path> found = FindContent(candidates);
+        if (!found) {
+            std::string looked;
+            for (const fs::path& dir : candidates)
+                looked += (looked.empty() ? "" : ", ") + dir.string();
+            std::cerr << "tarnwick: found no content folder (looked in " << looked
+                      << "); name one with --content DIR or $TARNWICK_CONTENT\n";
+            return 2;
+        }
+        o.content = *found;
     }
     return RunGame(o);
 }

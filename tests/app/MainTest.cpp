@@ -12,23 +12,39 @@
 namespace Quarn::App {
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Result {
     int code;
     std::string out, err;
 };
 
-std::string Slurp(const std::filesystem::path& p) {
+std::string Slurp(const fs::path& p) {
     std::ifstream in(p);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-Result RunTarnwick(const std::string& args) {
+// Runs a shell command with the content variable unset, so the program's own search is what runs.
+Result RunShell(const std::string& command) {
     Engine::Testing::TempDir capture;
-    std::string command = std::string(TARNWICK_BINARY) + " " + args + " >" +
-                          (capture / "out").string() + " 2>" + (capture / "err").string();
-    int status = std::system(command.c_str());
+    std::string line = "unset TARNWICK_CONTENT; (" + command + ") >" + (capture / "out").string() +
+                       " 2>" + (capture / "err").string();
+    int status = std::system(line.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(capture / "out"),
             Slurp(capture / "err")};
+}
+
+Result RunTarnwick(const std::string& args) {
+    return RunShell(std::string(TARNWICK_BINARY) + " " + args);
+}
+
+void ExpectInOrder(const std::string& out, const std::vector<std::string>& lines) {
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        std::size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out;
+        at = found;
+    }
 }
 
 TEST(Main, AHeadlessRunShowsTheFirstLevelAtWork) {
@@ -37,29 +53,77 @@ TEST(Main, AHeadlessRunShowsTheFirstLevelAtWork) {
                            "/content --data-dir " +
                            data.path().string());
     ASSERT_EQ(r.code, 0) << r.err;
-    const char* expected[] = {
-        "Log: Deleting: Duplicate Managers\n",
-        "Log: Interval: frame 1, real 0.017 s, game clock 0.0000 s a frame\n",
-        "Log: OnLateStarted: pausing the game clock\nLog: Pause: True\n",
-        "game clock 0.0000 s a frame (paused)\n",
-        "Log: OnWaited: three seconds of real time, resuming the game clock\nLog: Pause: False\n",
-        "Log: Interval: frame 241, real 4.017 s, game clock 0.0167 s a frame\n",
-    };
-    std::size_t at = 0;
-    for (const char* line : expected) {
-        std::size_t found = r.out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << r.out;
-        at = found;
-    }
-    // The virtual clock makes every run the same.
+    ExpectInOrder(
+        r.out,
+        {
+            "Log: Deleting: Duplicate Managers\n",
+            "Log: Interval: frame 1, virtual time 0.017 s since start, game clock 0.0000 s a "
+            "frame\n",
+            "Log: OnLateStarted: pausing the game clock\nLog: Pause: True\n",
+            "game clock 0.0000 s a frame (paused)\n",
+            "Log: OnWaited: three seconds of real time, resuming the game clock\nLog: Pause: "
+            "False\n",
+            "Log: Interval: frame 241, virtual time 4.017 s since start, game clock 0.0167 s a "
+            "frame\n",
+        });
+    EXPECT_EQ(r.out.find("seed"), std::string::npos) << "a given seed is not shown";
+    // The virtual clock makes every run the same; without --content the build folder's link
+    // to the content serves.
     EXPECT_EQ(
         RunTarnwick("--headless --frames 300 --seed 3 --data-dir " + data.path().string()).out,
         r.out);
 }
 
-TEST(Main, BadContentAndBadOptionsEndWithExitCodeTwo) {
+TEST(Main, ARunWithoutASeedShowsTheOneItChoseAndThatSeedRepeatsIt) {
+    Engine::Testing::TempDir data;
+    const std::string args = "--headless --frames 200 --data-dir " + data.path().string();
+    Result first = RunTarnwick(args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    const std::string prefix = "tarnwick: seed ";
+    ASSERT_EQ(first.out.rfind(prefix, 0), 0u) << first.out;
+    const std::string seedLine = first.out.substr(0, first.out.find('\n') + 1);
+    const std::string seed =
+        seedLine.substr(prefix.size(), seedLine.find(' ', prefix.size()) - prefix.size());
+    EXPECT_EQ(seedLine, prefix + seed + " (--seed " + seed + " repeats this run)\n");
+
+    Result again = RunTarnwick(args + " --seed " + seed);
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(seedLine + again.out, first.out);
+}
+
+TEST(Main, BadCommandLinesNameTheirFaultAndEndWithExitCodeTwo) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--frames abc", "tarnwick: --frames expects a whole number of frames, not \"abc\"\n"},
+        {"--frames -1", "tarnwick: --frames expects a whole number of frames, not \"-1\"\n"},
+        {"--frames 2.5", "tarnwick: --frames expects a whole number of frames, not \"2.5\"\n"},
+        {"--frames 99999999999999999999",
+         "tarnwick: --frames expects a whole number of frames, not \"99999999999999999999\"\n"},
+        {"--seed x7",
+         "tarnwick: --seed expects a whole number from -2147483648 to 2147483647, "
+         "not \"x7\"\n"},
+        {"--seed 2147483648",
+         "tarnwick: --seed expects a whole number from -2147483648 to "
+         "2147483647, not \"2147483648\"\n"},
+        {"--frame 3", "--frame"},
+        {"--frames", "--frames"},
+        {"stray", "stray"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunTarnwick(std::string("--headless ") + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find("Run tarnwick --help for the options.\n"), std::string::npos)
+            << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+}
+
+TEST(Main, BadContentEndsWithExitCodeTwoAndHelpNamesEveryOption) {
     Engine::Testing::TempDir content;
-    std::filesystem::create_directories(content / "levels");
+    fs::create_directories(content / "levels");
     std::ofstream(content / "build.json") << R"({"levels": ["levels/A.json"]})";
     std::ofstream(content / "levels/A.json")
         << "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"MnUpdate\", "
@@ -76,10 +140,12 @@ TEST(Main, BadContentAndBadOptionsEndWithExitCodeTwo) {
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("build.json"), std::string::npos);
 
-    Result unknown = RunTarnwick("--headless --frame 3");
-    EXPECT_EQ(unknown.code, 2);
-    EXPECT_NE(unknown.err.find("--frame"), std::string::npos);
-    EXPECT_EQ(RunTarnwick("--frames -1").code, 2);
+    // The variable names the content when --content does not.
+    Result fromVariable = RunShell("TARNWICK_CONTENT=" + (content / "none").string() + " " +
+                                   TARNWICK_BINARY + " --headless --frames 1");
+    EXPECT_EQ(fromVariable.code, 2);
+    EXPECT_NE(fromVariable.err.find((content / "none").string()), std::string::npos)
+        << fromVariable.err;
 
     Result help = RunTarnwick("--help");
     EXPECT_EQ(help.code, 0);
@@ -87,6 +153,36 @@ TEST(Main, BadContentAndBadOptionsEndWithExitCodeTwo) {
                                "save dump", "save pack"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
+}
+
+// An installed prefix holds the executable and its content and runs from anywhere.
+TEST(Main, AnInstalledPrefixRuns) {
+    Engine::Testing::TempDir prefix, elsewhere;
+    const fs::path build = fs::path(TARNWICK_BINARY).parent_path();
+    Result install =
+        RunShell("cmake --install " + build.string() + " --prefix " + prefix.path().string());
+    ASSERT_EQ(install.code, 0) << install.out << install.err;
+    const fs::path content = prefix / "share/tarnwick/content";
+    ASSERT_TRUE(fs::is_regular_file(content / "build.json"));
+    EXPECT_FALSE(fs::is_symlink(content)) << "the prefix must not lean on the source tree";
+
+    const std::string tarnwick = (prefix / "bin/tarnwick").string();
+    const std::string inElsewhere = "cd " + elsewhere.path().string() +
+                                    " && TARNWICK_DATA_DIR=" + (elsewhere / "data").string() + " ";
+    Result run = RunShell(inElsewhere + tarnwick + " --headless --frames 10");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("Log: Interval: frame 1, virtual time 0.017 s since start"),
+              std::string::npos)
+        << run.out;
+
+    fs::remove_all(prefix / "share");
+    Result lost = RunShell(inElsewhere + tarnwick + " --headless --frames 10");
+    EXPECT_EQ(lost.code, 2);
+    EXPECT_NE(lost.err.find("tarnwick: found no content folder (looked in " +
+                            (prefix / "bin/content").string() + ", " + content.string() +
+                            "); name one with --content DIR or $TARNWICK_CONTENT\n"),
+              std::string::npos)
+        << lost.err;
 }
 
 }  // namespace

@@ -1,33 +1,62 @@
 #include "engine/platform/Application.h"
 
 #include <atomic>
+#include <optional>
+#include <stdexcept>
 
 #include "engine/platform/Storage.h"
-
-#ifndef TARNWICK_VERSION
-#error "the build gives the version (the project version in CMakeLists.txt)"
-#endif
 
 namespace Quarn::Engine {
 namespace {
 std::atomic<bool> focused{true};
 std::atomic<bool> paused{false};
+
+std::optional<AppIdentity>& TheIdentity() {
+    static std::optional<AppIdentity> identity;
+    return identity;
+}
+
+bool PlainFolderName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
 }  // namespace
 
 Notification<bool> Application::onFocusChanged;
 Notification<bool> Application::onPauseChanged;
 
+void Application::SetIdentity(AppIdentity identity) {
+    if (identity.identifier.empty())
+        throw std::invalid_argument("the application's identity needs an identifier");
+    if (!PlainFolderName(identity.dataFolderName))
+        throw std::invalid_argument("the application's data folder name \"" +
+                                    identity.dataFolderName + "\" is not a plain folder name");
+    if (identity.dataDirVariable.empty())
+        throw std::invalid_argument("the application's identity needs a data-folder variable");
+    TheIdentity() = std::move(identity);
+    Storage::ResetToDefaults();
+}
+
+const AppIdentity& Application::Identity() {
+    const auto& identity = TheIdentity();
+    if (!identity)
+        throw std::logic_error(
+            "the application's identity is not set: the executable hands it to "
+            "Application::SetIdentity at start-up");
+    return *identity;
+}
+
 std::string Application::Identifier() {
-    return "com.quarn.tarnwick";
+    return Identity().identifier;
 }
 std::string Application::Version() {
-    return TARNWICK_VERSION;
+    return Identity().version;
 }
 std::string Application::ProductName() {
-    return "Tarnwick";
+    return Identity().productName;
 }
 std::string Application::CompanyName() {
-    return "Quarn";
+    return Identity().companyName;
 }
 std::string Application::Platform() {
     return "Linux";

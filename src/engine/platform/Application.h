@@ -2,19 +2,38 @@
 // Application information and the focus and pause notifications. The window raises them; in
 // headless runs and tests InjectFocus / InjectPause do. Each injection records the state and
 // raises the notification, even when the state is unchanged (as a window event would).
+//
+// The engine knows no game: the executable hands it the application's identity at start-up,
+// before anything reads the data folder or the device id.
 #include <string>
 
 #include "engine/containers/Notification.h"
 
 namespace Quarn::Engine {
 
+struct AppIdentity {
+    std::string identifier;   // reverse-domain name, e.g. "org.example.game"; keys the device id
+    std::string version;      // e.g. "0.1.0"
+    std::string productName;  // shown to people
+    std::string companyName;
+    std::string dataFolderName;   // the folder under the XDG data and config folders
+    std::string dataDirVariable;  // the environment variable that moves the data folder
+};
+
 class Application {
 public:
-    static std::string Identifier();   // "com.quarn.tarnwick"
-    static std::string Version();      // the build's version, e.g. "0.1.0"
-    static std::string ProductName();  // "Tarnwick"
-    static std::string CompanyName();  // "Quarn"
-    static std::string Platform();     // "Linux"
+    // Throws std::invalid_argument for an identity without an identifier, a data folder name
+    // that is not a single plain folder name, or no data-folder variable. Setting it forgets
+    // the data folder resolved so far (Storage::ResetToDefaults).
+    static void SetIdentity(AppIdentity identity);
+    // Throws std::logic_error when no identity was set.
+    static const AppIdentity& Identity();
+
+    static std::string Identifier();
+    static std::string Version();
+    static std::string ProductName();
+    static std::string CompanyName();
+    static std::string Platform();  // "Linux"
     static std::string PersistentDataPath();
 
     static Notification<bool> onFocusChanged;

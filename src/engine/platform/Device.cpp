@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
 
 namespace Quarn::Engine {
@@ -151,9 +152,11 @@ std::string MachineId() {
 }  // namespace
 
 std::string Device::IdFromMachineId(const std::string& machineId) {
-    // Keyed with the application, as machine ids must not be shown raw outside the machine.
+    // Keyed with the application's identifier, as machine ids must not be shown raw outside the
+    // machine.
     Sha256 sha;
-    sha.Update("com.quarn.tarnwick:");
+    sha.Update(Application::Identity().identifier);
+    sha.Update(":");
     sha.Update(machineId);
     const auto digest = sha.Finish();
     static constexpr char hex[] = "0123456789abcdef";

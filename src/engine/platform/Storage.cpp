@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
 
 namespace Quarn::Engine {
@@ -32,10 +33,11 @@ std::optional<std::filesystem::path> AbsoluteEnv(const char* name) {
     return p;
 }
 
-std::filesystem::path XdgBase(const char* variable, const char* fallbackUnderHome) {
+std::filesystem::path XdgBase(const char* variable, const char* fallbackUnderHome,
+                              const std::string& folderName) {
     if (auto p = AbsoluteEnv(variable)) return *p;
     if (auto home = AbsoluteEnv("HOME")) return *home / fallbackUnderHome;
-    return std::filesystem::current_path() / ".tarnwick";
+    return std::filesystem::current_path() / ("." + folderName);
 }
 
 void UseDataDir(Places& p, const std::filesystem::path& dir) {
@@ -45,13 +47,15 @@ void UseDataDir(Places& p, const std::filesystem::path& dir) {
 
 void Resolve(Places& p) {
     if (p.resolved) return;
+    const AppIdentity& identity = Application::Identity();
     p.resolved = true;
-    if (const char* dir = std::getenv("TARNWICK_DATA_DIR"); dir && *dir) {
+    if (const char* dir = std::getenv(identity.dataDirVariable.c_str()); dir && *dir) {
         UseDataDir(p, std::filesystem::absolute(dir));
         return;
     }
-    p.dataDir = XdgBase("XDG_DATA_HOME", ".local/share") / "tarnwick";
-    p.prefsPath = XdgBase("XDG_CONFIG_HOME", ".config") / "tarnwick" / "prefs.json";
+    const std::string& name = identity.dataFolderName;
+    p.dataDir = XdgBase("XDG_DATA_HOME", ".local/share", name) / name;
+    p.prefsPath = XdgBase("XDG_CONFIG_HOME", ".config", name) / name / "prefs.json";
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #pragma once
 // Where the game's files live.
 //
-// By default the persistent data folder is $XDG_DATA_HOME/tarnwick (or ~/.local/share/tarnwick)
-// and the preference file is $XDG_CONFIG_HOME/tarnwick/prefs.json (or ~/.config/tarnwick/...).
-// A data dir set by SetDataDir (the command line's --data-dir) or, failing that, by the
-// environment variable TARNWICK_DATA_DIR (read at first use) moves both: the data folder
-// becomes that dir and the preference file becomes <dir>/prefs.json.
+// The names come from the application's identity (Application::SetIdentity): with the data
+// folder name NAME, the persistent data folder is by default $XDG_DATA_HOME/NAME (or
+// ~/.local/share/NAME) and the preference file is $XDG_CONFIG_HOME/NAME/prefs.json (or
+// ~/.config/NAME/...). A data dir set by SetDataDir (the command line's --data-dir) or, failing
+// that, by the identity's data-folder environment variable (read at first use) moves both: the
+// data folder becomes that dir and the preference file becomes <dir>/prefs.json.
 #include <cstdint>
 #include <filesystem>
 

@@ -1,0 +1,8 @@
+// The test program stands in for the game's executable: like it, it hands the engine the
+// game's identity at start-up, so the data folder, its variable and the device id are the game's.
+#include "app/Main.h"
+
+namespace {
+[[maybe_unused]] const bool identified =
+    (Quarn::Engine::Application::SetIdentity(Quarn::App::GameIdentity()), true);
+}

@@ -2,6 +2,8 @@
 // The log stream. Every line carries its text, a stack-trace text (the caller's place) and a
 // kind; subscribers of Log::onMessage receive each line synchronously, in the order written.
 // Besides the subscribers, one sink prints each line: by default "<kind>: <text>" on stderr.
+// The log reuses its buffers, so once they have grown to the longest line, writing a line (and
+// printing it with the standard sinks) allocates nothing.
 #include <functional>
 #include <string>
 #include <string_view>

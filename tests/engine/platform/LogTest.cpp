@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -9,6 +10,7 @@ namespace Quarn::Engine {
 namespace {
 
 using Testing::LogCapture;
+using namespace std::literals;
 
 TEST(Log, EachConvenienceWritesItsKindWithACallerTrace) {
     LogCapture log;
@@ -63,6 +65,57 @@ TEST(Log, SubscribersSeeLinesInOrderIncludingOnesWrittenByASubscriber) {
     std::vector<std::string> texts;
     for (const auto& l : log.lines()) texts.push_back(l.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"first", "echo", "second", "third"}));
+}
+
+TEST(Log, ReusedBuffersCarryEachLineExactly) {
+    LogCapture log;
+    int owner = 0;
+    // Nested lines queue behind the one being delivered, longer and shorter than it.
+    Log::onMessage.Add(&owner, [](const std::string& text, const std::string&, LogType) {
+        if (text == "a line long enough to live on the heap")
+            Log::Write(LogType::Warning, "short", "t"sv);
+        if (text == "short") Log::Write(LogType::Error, std::string(300, 'x'), ""sv);
+    });
+    Log::Write(LogType::Log, "a line long enough to live on the heap",
+               "a trace just as long, too"sv);
+    Log::Write(LogType::Log, "", ""sv);
+    Log::onMessage.Remove(&owner);
+    ASSERT_EQ(log.lines().size(), 4u);
+    EXPECT_EQ(log.lines()[0].stackTrace, "a trace just as long, too"sv);
+    EXPECT_EQ(log.lines()[1].text, "short");
+    EXPECT_EQ(log.lines()[1].stackTrace, "t");
+    EXPECT_EQ(log.lines()[1].type, LogType::Warning);
+    EXPECT_EQ(log.lines()[2].text, std::string(300, 'x'));
+    EXPECT_EQ(log.lines()[2].stackTrace, "");
+    EXPECT_EQ(log.lines()[3].text, "");
+}
+
+TEST(Log, AThrowingSubscriberLosesNoLaterLine) {
+    LogCapture log;
+    int owner = 0;
+    Log::onMessage.Add(&owner, [](const std::string& text, const std::string&, LogType) {
+        if (text == "boom") {
+            Debug::Log("queued behind boom");
+            throw std::runtime_error("subscriber failed");
+        }
+    });
+    EXPECT_THROW(Debug::Log("boom"), std::runtime_error);
+    Log::onMessage.Remove(&owner);
+    Debug::Log("after");
+    std::vector<std::string> texts;
+    for (const auto& l : log.lines()) texts.push_back(l.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"boom", "queued behind boom", "after"}));
+}
+
+TEST(Log, ASinkMayReplaceItselfWhilePrinting) {
+    std::vector<std::string> printed;
+    Log::SetSink([&printed](const std::string& text, const std::string&, LogType) {
+        Log::SetSink({});
+        printed.push_back(text);  // still alive: the log holds it until it returns
+    });
+    Debug::Log("once");
+    Debug::Log("silenced");
+    EXPECT_EQ(printed, std::vector<std::string>{"once"});
 }
 
 TEST(Log, CaptureRestoresTheSinkItSilenced) {

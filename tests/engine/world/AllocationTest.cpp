@@ -1,11 +1,13 @@
-// A steady frame allocates nothing. Counts every heap allocation of the process through a
-// replaced global operator new, so it cannot run under AddressSanitizer, which owns the heap.
+// A steady frame allocates nothing, not even when it logs a line. Counts every heap allocation of
+// the process through a replaced global operator new, so it cannot run under AddressSanitizer,
+// which owns the heap.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "engine/platform/Log.h"
 #include "engine/reflect/EventHook.h"
 #include "support/WorldFixture.h"
 
@@ -143,6 +145,29 @@ TEST_F(AllocationTest, ASteadyFrameAllocatesNothing) {
     long long during = allocations.load() - before;
     EXPECT_EQ(during, 0) << "heap allocations in 100 steady frames";
     EXPECT_GT(roots[0]->GetComponent<Busy>()->total, 0);
+#endif
+}
+
+TEST_F(AllocationTest, ASteadyFrameThatPrintsALogLineAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    // The game clock's interval notification every frame, written to the log by the trace a
+    // headless run shows, and printed on standard output as the game prints it.
+    LoadText(R"({"objects": [{"name": "Managers", "components": [{"type": "MnTime"},
+        {"type": "MnUpdate", "interval": 0}, {"type": "HeadlessTrace"}]}]})");
+    Log::onMessage.Remove(&log);  // the test's own capture keeps every line
+    const Log::Sink quiet = Log::SetSink(Log::StdoutSink());
+    testing::internal::CaptureStdout();
+    world.Run(30);
+    long long before = allocations.load();
+    world.Run(100);
+    long long during = allocations.load() - before;
+    Log::SetSink(quiet);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(during, 0) << "heap allocations in 100 frames that each print a line";
+    EXPECT_NE(printed.find("Log: Interval: frame 130, virtual time"), std::string::npos)
+        << printed.substr(0, 400);
 #endif
 }
 

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <climits>
 #include <csignal>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -211,10 +210,11 @@ int Main(int argc, char** argv) {
         const std::vector<fs::path> candidates = ContentCandidates();
         const std::optional<fs::path> found = FindContent(candidates);
         if (!found) {
-            std::string looked;
+            // Without its own path the executable has nowhere beside it to look.
+            std::string looked = candidates.empty() ? "nowhere: /proc/self/exe is unreadable" : "";
             for (const fs::path& dir : candidates)
-                looked += (looked.empty() ? "" : ", ") + dir.string();
-            std::cerr << "tarnwick: found no content folder (looked in " << looked
+                looked += (looked.empty() ? "in " : ", ") + dir.string();
+            std::cerr << "tarnwick: found no content folder (looked " << looked
                       << "); name one with --content DIR or $TARNWICK_CONTENT\n";
             return 2;
         }

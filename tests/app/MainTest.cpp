@@ -159,8 +159,8 @@ TEST(Main, BadContentEndsWithExitCodeTwoAndHelpNamesEveryOption) {
 TEST(Main, AnInstalledPrefixRuns) {
     Engine::Testing::TempDir prefix, elsewhere;
     const fs::path build = fs::path(TARNWICK_BINARY).parent_path();
-    Result install =
-        RunShell("cmake --install " + build.string() + " --prefix " + prefix.path().string());
+    Result install = RunShell(std::string(TARNWICK_CMAKE) + " --install " + build.string() +
+                              " --prefix " + prefix.path().string());
     ASSERT_EQ(install.code, 0) << install.out << install.err;
     const fs::path content = prefix / "share/tarnwick/content";
     ASSERT_TRUE(fs::is_regular_file(content / "build.json"));

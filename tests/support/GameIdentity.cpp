@@ -1,5 +1,6 @@
-// The test program stands in for the game's executable: like it, it hands the engine the
-// game's identity at start-up, so the data folder, its variable and the device id are the game's.
+// The test and benchmark programs stand in for the game's executable: like it, they hand the
+// engine the game's identity at start-up, so the data folder, its variable and the device id are
+// the game's.
 #include "app/Main.h"
 
 namespace {

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <limits>
 
+#include "save/nrbf/Model.h"
+#include "save/nrbf/Text.h"
+
 namespace Quarn::Serialization::Generic::FlatStream {
 
 static_assert(std::endian::native == std::endian::little, "streams are little-endian");
@@ -16,45 +19,48 @@ namespace {
 constexpr std::int32_t kRootId = 1;
 constexpr std::int32_t kLibraryId = 2;
 
-enum : std::uint8_t {
-    kHeader = 0,
-    kClassWithMembersAndTypes = 5,
-    kObjectString = 6,
-    kMemberReference = 9,
-    kObjectNull = 10,
-    kMessageEnd = 11,
-    kBinaryLibrary = 12,
-    kArraySinglePrimitive = 15,
-};
-enum : std::uint8_t { kPrimitive = 0, kString = 1, kObject = 2, kPrimitiveArray = 7 };
+using Nrbf::BinaryType;
+using Nrbf::PrimitiveType;
+using Nrbf::RecordType;
 
-// The primitive type code of a scalar kind the direct path handles, or 0.
+// The stream's texts, as the codec reads and writes them.
+using Nrbf::IsAscii;
+using Nrbf::kMaxLengthPrefix;
+using Nrbf::kMaxTextBytes;
+using Nrbf::LengthPrefix;
+using Nrbf::PutLengthPrefix;
+using Nrbf::ReadLengthPrefix;
+
+// No primitive type: a kind the direct path leaves to the generic codec.
+constexpr auto kNoPrimitive = PrimitiveType{0};
+
+// The primitive type of a scalar kind the direct path handles, or kNoPrimitive.
 template <class T>
-constexpr std::uint8_t CodeOf() {
+constexpr PrimitiveType CodeOf() {
     if constexpr (std::is_same_v<T, bool>)
-        return 1;
+        return PrimitiveType::Boolean;
     else if constexpr (std::is_same_v<T, std::uint8_t>)
-        return 2;
+        return PrimitiveType::Byte;
     else if constexpr (std::is_same_v<T, double>)
-        return 6;
+        return PrimitiveType::Double;
     else if constexpr (std::is_same_v<T, std::int16_t>)
-        return 7;
+        return PrimitiveType::Int16;
     else if constexpr (std::is_same_v<T, std::int32_t>)
-        return 8;
+        return PrimitiveType::Int32;
     else if constexpr (std::is_same_v<T, std::int64_t>)
-        return 9;
+        return PrimitiveType::Int64;
     else if constexpr (std::is_same_v<T, std::int8_t>)
-        return 10;
+        return PrimitiveType::SByte;
     else if constexpr (std::is_same_v<T, float>)
-        return 11;
+        return PrimitiveType::Single;
     else if constexpr (std::is_same_v<T, std::uint16_t>)
-        return 14;
+        return PrimitiveType::UInt16;
     else if constexpr (std::is_same_v<T, std::uint32_t>)
-        return 15;
+        return PrimitiveType::UInt32;
     else if constexpr (std::is_same_v<T, std::uint64_t>)
-        return 16;
+        return PrimitiveType::UInt64;
     else
-        return 0;
+        return kNoPrimitive;
 }
 
 template <class T>
@@ -75,6 +81,9 @@ public:
     }
     ~Out() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
     void Byte(std::uint8_t b) { *p_++ = b; }
+    template <class E>
+    requires std::is_enum_v<E>
+    void Byte(E e) { *p_++ = static_cast<std::uint8_t>(e); }
     template <class T>
     void Raw(T v) {
         std::memcpy(p_, &v, sizeof(T));
@@ -85,13 +94,7 @@ public:
         p_ += n;
     }
     void Text(std::string_view s) {
-        auto n = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = n & 0x7F;
-            n >>= 7;
-            if (n) b |= 0x80;
-            Byte(b);
-        } while (n);
+        p_ += PutLengthPrefix(p_, s.size());
         if (s.size() > kShortText) return Bytes(s.data(), s.size());
         // Member names are short: copied in place, without a library call for each.
         std::uint8_t* p = p_;
@@ -107,27 +110,28 @@ private:
 
 // Bytes of a length-prefixed text at most.
 constexpr std::size_t TextSize(std::size_t n) {
-    return 5 + n;
+    return kMaxLengthPrefix + n;
 }
 
 // The member type the direct path writes for a kind of value: binary type and primitive code.
 struct MemberType {
     bool flat = false;
-    std::uint8_t binary = 0;
-    std::uint8_t code = 0;
+    BinaryType binary = BinaryType::Object;
+    PrimitiveType code = kNoPrimitive;
 };
 
 template <class X>
 constexpr MemberType MemberTypeOf() {
     using E = typename ArrayElement<X>::type;
     if constexpr (std::is_same_v<X, std::monostate>) {
-        return {true, kObject, 0};
+        return {true, BinaryType::Object, kNoPrimitive};
     } else if constexpr (std::is_same_v<X, std::string>) {
-        return {true, kString, 0};
-    } else if constexpr (CodeOf<X>() != 0) {
-        return {true, kPrimitive, CodeOf<X>()};
+        return {true, BinaryType::String, kNoPrimitive};
+    } else if constexpr (CodeOf<X>() != kNoPrimitive) {
+        return {true, BinaryType::Primitive, CodeOf<X>()};
     } else if constexpr (!std::is_void_v<E>) {
-        if constexpr (CodeOf<E>() != 0) return {true, kPrimitiveArray, CodeOf<E>()};
+        if constexpr (CodeOf<E>() != kNoPrimitive)
+            return {true, BinaryType::PrimitiveArray, CodeOf<E>()};
     }
     return {};
 }
@@ -141,11 +145,11 @@ constexpr std::array<MemberType, sizeof...(I)> MemberTypes(std::index_sequence<I
 constexpr auto kMemberTypes = MemberTypes(std::make_index_sequence<std::variant_size_v<Value>>{});
 
 // The member type of a flat value; false when not flat. An absent array is written as null.
-bool TypeOf(const Value& v, std::uint8_t& binary, std::uint8_t& code) {
+bool TypeOf(const Value& v, BinaryType& binary, PrimitiveType& code) {
     const MemberType type = kMemberTypes[v.index()];
     binary = type.binary;
     code = type.code;
-    if (binary == kPrimitiveArray) {
+    if (binary == BinaryType::PrimitiveArray) {
         const bool isNull = std::visit(
             [](const auto& x) {
                 if constexpr (requires { x.IsNull(); })
@@ -154,7 +158,7 @@ bool TypeOf(const Value& v, std::uint8_t& binary, std::uint8_t& code) {
                     return false;
             },
             v);
-        if (isNull) binary = kObject;
+        if (isNull) binary = BinaryType::Object;
     }
     return type.flat;
 }
@@ -172,7 +176,7 @@ Elements ElementsOf(const Value& v) {
         [](const auto& x) -> Elements {
             using E = typename ArrayElement<std::decay_t<decltype(x)>>::type;
             if constexpr (!std::is_void_v<E>) {
-                if constexpr (CodeOf<E>() != 0) {
+                if constexpr (CodeOf<E>() != kNoPrimitive) {
                     if (x.IsNull()) return {};
                     const auto& items = x.Items();
                     return {items.size(), items.data(), items.size() * sizeof(items[0])};
@@ -188,137 +192,83 @@ void WriteScalar(Out& o, const Value& v) {
     o.Raw(std::get<T>(v));
 }
 
-// A primitive member's value, by its primitive code.
-void WritePrimitive(Out& o, std::uint8_t code, const Value& v) {
+// A primitive member's value, by its primitive type.
+void WritePrimitive(Out& o, PrimitiveType code, const Value& v) {
     switch (code) {
-        case 1:
+        case PrimitiveType::Boolean:
             o.Byte(std::get<bool>(v) ? 1 : 0);
             return;
-        case 2:
+        case PrimitiveType::Byte:
             return WriteScalar<std::uint8_t>(o, v);
-        case 6:
+        case PrimitiveType::Double:
             return WriteScalar<double>(o, v);
-        case 7:
+        case PrimitiveType::Int16:
             return WriteScalar<std::int16_t>(o, v);
-        case 8:
+        case PrimitiveType::Int32:
             return WriteScalar<std::int32_t>(o, v);
-        case 9:
+        case PrimitiveType::Int64:
             return WriteScalar<std::int64_t>(o, v);
-        case 10:
+        case PrimitiveType::SByte:
             return WriteScalar<std::int8_t>(o, v);
-        case 11:
+        case PrimitiveType::Single:
             return WriteScalar<float>(o, v);
-        case 14:
+        case PrimitiveType::UInt16:
             return WriteScalar<std::uint16_t>(o, v);
-        case 15:
+        case PrimitiveType::UInt32:
             return WriteScalar<std::uint32_t>(o, v);
-        case 16:
+        case PrimitiveType::UInt64:
             return WriteScalar<std::uint64_t>(o, v);
+        default:
+            return;
     }
-}
-
-// The length of the ASCII run the text starts with, found eight bytes at a time.
-std::size_t AsciiPrefix(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i + 8 <= n) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        if (word & 0x8080808080808080ull) break;
-        i += 8;
-    }
-    while (i < n && p[i] < 0x80) ++i;
-    return i;
-}
-
-bool IsAscii(std::string_view text) {
-    return AsciiPrefix(text) == text.size();
 }
 
 }  // namespace
-
-bool IsValidUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = AsciiPrefix(text);
-    while (i < n) {
-        const unsigned c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len;
-        std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else
-            return false;
-        if (n - i < len) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        i += len;
-    }
-    return true;
-}
 
 bool Write(const ValueList& info, std::string_view libraryName, std::vector<std::uint8_t>& out) {
     // A span of its own: a byte written to the output may alias anything, and the list's
     // vector would be loaded again after each one.
     const std::span<const Entry> entries(info.Entries());
-    std::uint8_t binary[64], code[64];
+    BinaryType binary[64];
+    PrimitiveType code[64];
     if (entries.size() > 64 || info.Failed()) return false;
-    constexpr std::size_t kMaxText =
-        static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-    if (libraryName.size() > kMaxText || info.ClassName().size() > kMaxText) return false;
+    if (libraryName.size() > kMaxTextBytes || info.ClassName().size() > kMaxTextBytes) return false;
     std::size_t capacity =
         17 + 5 + TextSize(libraryName.size()) + 9 + TextSize(info.ClassName().size()) + 4 + 1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        code[i] = 0;
+        code[i] = kNoPrimitive;
         const Entry& e = entries[i];
         if (!TypeOf(e.value, binary[i], code[i])) return false;
-        if (e.name.size() > kMaxText) return false;
+        if (e.name.size() > kMaxTextBytes) return false;
         capacity += TextSize(e.name.size()) + 2 + 9;
         if (const auto* s = std::get_if<std::string>(&e.value)) {
-            if (s->size() > kMaxText || !IsValidUtf8(*s)) return false;
+            if (s->size() > kMaxTextBytes || !IsValidUtf8(*s)) return false;
             capacity += 5 + TextSize(s->size());
-        } else if (binary[i] == kPrimitiveArray) {
+        } else if (binary[i] == BinaryType::PrimitiveArray) {
             const Elements elements = ElementsOf(e.value);
-            if (elements.count > kMaxText) return false;
+            if (elements.count > kMaxTextBytes) return false;
             capacity += 10 + elements.bytes;
         }
     }
     {
         Out o(out, capacity);
-        o.Byte(kHeader);
+        o.Byte(RecordType::SerializedStreamHeader);
         o.Raw(kRootId);
         o.Raw(std::int32_t{-1});
         o.Raw(std::int32_t{1});
         o.Raw(std::int32_t{0});
-        o.Byte(kBinaryLibrary);
+        o.Byte(RecordType::BinaryLibrary);
         o.Raw(kLibraryId);
         o.Text(libraryName);
-        o.Byte(kClassWithMembersAndTypes);
+        o.Byte(RecordType::ClassWithMembersAndTypes);
         o.Raw(kRootId);
         o.Text(info.ClassName());
         o.Raw(static_cast<std::int32_t>(entries.size()));
         for (const Entry& e : entries) o.Text(e.name);
         for (std::size_t i = 0; i < entries.size(); ++i) o.Byte(binary[i]);
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (binary[i] == kPrimitive || binary[i] == kPrimitiveArray) o.Byte(code[i]);
+            if (binary[i] == BinaryType::Primitive || binary[i] == BinaryType::PrimitiveArray)
+                o.Byte(code[i]);
         }
         o.Raw(kLibraryId);
 
@@ -333,26 +283,26 @@ bool Write(const ValueList& info, std::string_view libraryName, std::vector<std:
         std::size_t arrayCount = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const Value& v = entries[i].value;
-            if (binary[i] == kObject) {
-                o.Byte(kObjectNull);
-            } else if (binary[i] == kString) {
+            if (binary[i] == BinaryType::Object) {
+                o.Byte(RecordType::ObjectNull);
+            } else if (binary[i] == BinaryType::String) {
                 const std::string& s = std::get<std::string>(v);
                 std::size_t k = 0;
                 while (k < textCount && *texts[k] != s) ++k;
                 if (k < textCount) {
-                    o.Byte(kMemberReference);
+                    o.Byte(RecordType::MemberReference);
                     o.Raw(textIds[k]);
                     continue;
                 }
                 texts[textCount] = &s;
                 textIds[textCount++] = nextId;
-                o.Byte(kObjectString);
+                o.Byte(RecordType::BinaryObjectString);
                 o.Raw(nextId++);
                 o.Text(s);
-            } else if (binary[i] == kPrimitiveArray) {
+            } else if (binary[i] == BinaryType::PrimitiveArray) {
                 arrays[arrayCount] = i;
                 arrayIds[arrayCount++] = nextId;
-                o.Byte(kMemberReference);
+                o.Byte(RecordType::MemberReference);
                 o.Raw(nextId++);
             } else {
                 WritePrimitive(o, code[i], v);
@@ -360,14 +310,14 @@ bool Write(const ValueList& info, std::string_view libraryName, std::vector<std:
         }
         for (std::size_t a = 0; a < arrayCount; ++a) {
             const std::size_t i = arrays[a];
-            o.Byte(kArraySinglePrimitive);
+            o.Byte(RecordType::ArraySinglePrimitive);
             o.Raw(arrayIds[a]);
             const Elements elements = ElementsOf(entries[i].value);
             o.Raw(static_cast<std::int32_t>(elements.count));
             o.Byte(code[i]);
             o.Bytes(elements.data, elements.bytes);
         }
-        o.Byte(kMessageEnd);
+        o.Byte(RecordType::MessageEnd);
     }
     return true;
 }
@@ -389,9 +339,11 @@ public:
         pos_ += sizeof(T);
         return true;
     }
-    bool Expect(std::uint8_t want) {
+    template <class E>
+    requires std::is_enum_v<E>
+    bool Expect(E want) {
         std::uint8_t b;
-        return Byte(b) && b == want;
+        return Byte(b) && b == static_cast<std::uint8_t>(want);
     }
     bool ExpectInt(std::int32_t want) {
         std::int32_t v;
@@ -402,18 +354,9 @@ public:
     // A length-prefixed run of bytes, not yet checked as a text.
     bool Bytes(std::string_view& s) {
         std::uint32_t n = 0;
-        for (int shift = 0;; shift += 7) {
-            std::uint8_t b;
-            if (!Byte(b)) return false;
-            if (shift == 28 && b > 0x07) return false;
-            n |= static_cast<std::uint32_t>(b & 0x7F) << shift;
-            if (!(b & 0x80)) break;
-            if (shift == 28) return false;
-        }
-        if (n > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
-            d_.size() - pos_ < n) {
+        if (ReadLengthPrefix(d_.data(), d_.size(), pos_, n) != LengthPrefix::Ok ||
+            d_.size() - pos_ < n)
             return false;
-        }
         s = std::string_view(reinterpret_cast<const char*>(d_.data() + pos_), n);
         pos_ += n;
         return true;
@@ -435,33 +378,33 @@ bool ReadScalar(In& in, Value& v) {
     return true;
 }
 
-bool ReadPrimitive(In& in, std::uint8_t code, Value& v) {
+bool ReadPrimitive(In& in, PrimitiveType code, Value& v) {
     switch (code) {
-        case 1: {
+        case PrimitiveType::Boolean: {
             std::uint8_t b;
             if (!in.Byte(b) || b > 1) return false;
             v = b == 1;
             return true;
         }
-        case 2:
+        case PrimitiveType::Byte:
             return ReadScalar<std::uint8_t>(in, v);
-        case 6:
+        case PrimitiveType::Double:
             return ReadScalar<double>(in, v);
-        case 7:
+        case PrimitiveType::Int16:
             return ReadScalar<std::int16_t>(in, v);
-        case 8:
+        case PrimitiveType::Int32:
             return ReadScalar<std::int32_t>(in, v);
-        case 9:
+        case PrimitiveType::Int64:
             return ReadScalar<std::int64_t>(in, v);
-        case 10:
+        case PrimitiveType::SByte:
             return ReadScalar<std::int8_t>(in, v);
-        case 11:
+        case PrimitiveType::Single:
             return ReadScalar<float>(in, v);
-        case 14:
+        case PrimitiveType::UInt16:
             return ReadScalar<std::uint16_t>(in, v);
-        case 15:
+        case PrimitiveType::UInt32:
             return ReadScalar<std::uint32_t>(in, v);
-        case 16:
+        case PrimitiveType::UInt64:
             return ReadScalar<std::uint64_t>(in, v);
         default:
             return false;
@@ -501,29 +444,29 @@ bool ReadArray(In& in, std::int32_t length, Value& v) {
     return true;
 }
 
-bool ReadArrayOf(In& in, std::uint8_t code, std::int32_t length, Value& v) {
+bool ReadArrayOf(In& in, PrimitiveType code, std::int32_t length, Value& v) {
     switch (code) {
-        case 1:
+        case PrimitiveType::Boolean:
             return ReadArray<bool>(in, length, v);
-        case 2:
+        case PrimitiveType::Byte:
             return ReadArray<std::uint8_t>(in, length, v);
-        case 6:
+        case PrimitiveType::Double:
             return ReadArray<double>(in, length, v);
-        case 7:
+        case PrimitiveType::Int16:
             return ReadArray<std::int16_t>(in, length, v);
-        case 8:
+        case PrimitiveType::Int32:
             return ReadArray<std::int32_t>(in, length, v);
-        case 9:
+        case PrimitiveType::Int64:
             return ReadArray<std::int64_t>(in, length, v);
-        case 10:
+        case PrimitiveType::SByte:
             return ReadArray<std::int8_t>(in, length, v);
-        case 11:
+        case PrimitiveType::Single:
             return ReadArray<float>(in, length, v);
-        case 14:
+        case PrimitiveType::UInt16:
             return ReadArray<std::uint16_t>(in, length, v);
-        case 15:
+        case PrimitiveType::UInt32:
             return ReadArray<std::uint32_t>(in, length, v);
-        case 16:
+        case PrimitiveType::UInt64:
             return ReadArray<std::uint64_t>(in, length, v);
         default:
             return false;
@@ -533,19 +476,19 @@ bool ReadArrayOf(In& in, std::uint8_t code, std::int32_t length, Value& v) {
 // What the member table says beyond the list's class name and entry names.
 struct Table {
     std::int32_t libraryId = 0;
-    std::uint8_t binary[64];
-    std::uint8_t code[64];
+    BinaryType binary[64];
+    PrimitiveType code[64];
 };
 
 // The member table, from the library record to the end of the class record's member types,
 // read into the list (its class name and its entries, named, without values).
 bool ReadTable(In& in, ValueList& out, Table& table) {
     std::string_view text;
-    if (!in.Expect(kBinaryLibrary) || !in.Raw(table.libraryId) || table.libraryId == kRootId ||
-        !in.Text(text)) {
+    if (!in.Expect(RecordType::BinaryLibrary) || !in.Raw(table.libraryId) ||
+        table.libraryId == kRootId || !in.Text(text)) {
         return false;
     }
-    if (!in.Expect(kClassWithMembersAndTypes) || !in.ExpectInt(kRootId)) return false;
+    if (!in.Expect(RecordType::ClassWithMembersAndTypes) || !in.ExpectInt(kRootId)) return false;
     std::int32_t count = 0;
     if (!in.Text(text) || !in.Raw(count) || count < 0 || count > 64) return false;
 
@@ -576,17 +519,27 @@ bool ReadTable(In& in, ValueList& out, Table& table) {
         }
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::uint8_t& binary = table.binary[i];
+        std::uint8_t binary;
         if (!in.Byte(binary)) return false;
-        if (binary != kPrimitive && binary != kString && binary != kObject &&
-            binary != kPrimitiveArray)
-            return false;
+        table.binary[i] = static_cast<BinaryType>(binary);
+        switch (table.binary[i]) {
+            case BinaryType::Primitive:
+            case BinaryType::String:
+            case BinaryType::Object:
+            case BinaryType::PrimitiveArray:
+                break;
+            default:
+                return false;
+        }
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        table.code[i] = 0;
-        const std::uint8_t binary = table.binary[i];
-        if ((binary == kPrimitive || binary == kPrimitiveArray) && !in.Byte(table.code[i]))
-            return false;
+        table.code[i] = kNoPrimitive;
+        const BinaryType binary = table.binary[i];
+        std::uint8_t code;
+        if (binary == BinaryType::Primitive || binary == BinaryType::PrimitiveArray) {
+            if (!in.Byte(code)) return false;
+            table.code[i] = static_cast<PrimitiveType>(code);
+        }
     }
     return in.ExpectInt(table.libraryId);
 }
@@ -605,8 +558,8 @@ struct LastTable {
 
 bool Read(std::span<const std::uint8_t> data, ValueList& out) {
     In in(data);
-    if (!in.Expect(kHeader) || !in.ExpectInt(kRootId) || !in.ExpectInt(-1) || !in.ExpectInt(1) ||
-        !in.ExpectInt(0)) {
+    if (!in.Expect(RecordType::SerializedStreamHeader) || !in.ExpectInt(kRootId) ||
+        !in.ExpectInt(-1) || !in.ExpectInt(1) || !in.ExpectInt(0)) {
         return false;
     }
     // Read straight into the caller's list: on failure the caller drops it.
@@ -652,19 +605,21 @@ bool Read(std::span<const std::uint8_t> data, ValueList& out) {
     std::size_t pendingCount = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Value& v = entries[i].value;
-        if (binary[i] == kPrimitive) {
+        if (binary[i] == BinaryType::Primitive) {
             if (!ReadPrimitive(in, code[i], v)) return false;
             continue;
         }
-        std::uint8_t record;
-        if (!in.Byte(record)) return false;
-        if (record == kObjectNull) {
+        std::uint8_t byte;
+        if (!in.Byte(byte)) return false;
+        const auto record = static_cast<RecordType>(byte);
+        if (record == RecordType::ObjectNull) {
             v = std::monostate{};
-        } else if (binary[i] == kString && record == kObjectString) {
+        } else if (binary[i] == BinaryType::String && record == RecordType::BinaryObjectString) {
             std::int32_t id;
             if (!in.Raw(id) || !newId(id) || !in.Text(text)) return false;
             v.emplace<std::string>(text);
-        } else if (binary[i] == kPrimitiveArray && record == kMemberReference) {
+        } else if (binary[i] == BinaryType::PrimitiveArray &&
+                   record == RecordType::MemberReference) {
             std::int32_t id;
             if (!in.Raw(id) || id <= 0) return false;
             for (std::size_t k = 0; k < pendingCount; ++k) {
@@ -679,12 +634,13 @@ bool Read(std::span<const std::uint8_t> data, ValueList& out) {
     for (std::size_t a = 0; a < pendingCount; ++a) {
         const std::size_t i = pending[a];
         std::int32_t id, length;
-        if (!in.Expect(kArraySinglePrimitive) || !in.Raw(id) || id != pendingIds[a] || !newId(id))
+        if (!in.Expect(RecordType::ArraySinglePrimitive) || !in.Raw(id) || id != pendingIds[a] ||
+            !newId(id))
             return false;
         if (!in.Raw(length) || length < 0 || !in.Expect(code[i])) return false;
         if (!ReadArrayOf(in, code[i], length, entries[i].value)) return false;
     }
-    return in.Expect(kMessageEnd) && in.Remaining() == 0;
+    return in.Expect(RecordType::MessageEnd) && in.Remaining() == 0;
 }
 
 }  // namespace Quarn::Serialization::Generic::FlatStream

@@ -4,14 +4,16 @@
 // record with member types, the arrays it references, end). Write produces exactly the bytes
 // the generic codec produces for such a record; Read accepts only that layout, strictly, and
 // reports anything else as not flat so the caller hands it to the generic codec, which also
-// gives the verdict on malformed input. The generic codec stays the reference: tests check
-// that both paths agree.
+// gives the verdict on malformed input. It speaks the codec's vocabulary (its record, binary
+// and primitive types, its text module); the codec stays the reference: tests and a fuzz
+// target check that both paths agree.
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "save/ValueList.h"
+#include "save/nrbf/Text.h"
 
 namespace Quarn::Serialization::Generic::FlatStream {
 
@@ -21,6 +23,6 @@ bool Write(const ValueList& info, std::string_view libraryName, std::vector<std:
 // list; after a false it holds a partial read and is to be dropped.
 bool Read(std::span<const std::uint8_t> data, ValueList& out);
 
-bool IsValidUtf8(std::string_view text);
+using Nrbf::IsValidUtf8;
 
 }  // namespace Quarn::Serialization::Generic::FlatStream

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "save/nrbf/Text.h"
+
 namespace Quarn::Serialization::Nrbf {
 
 static_assert(std::endian::native == std::endian::little,
@@ -59,41 +61,6 @@ struct Fixup {
 struct NullRun {
     std::size_t count = 0;
 };
-
-bool IsValidUtf8(const std::uint8_t* p, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n) {
-        const std::uint8_t c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len;
-        char32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i < len) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000))
-            return false;  // overlong
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
 
 class Reader {
 public:
@@ -213,11 +180,14 @@ private:
     std::string ReadString() {
         const std::size_t at = pos_;
         std::uint32_t length = 0;
-        for (int shift = 0;; shift += 7) {
-            const std::uint8_t b = ReadByte();
-            if (shift == 28 && (b & 0xF8) != 0) Fail("bad string length", at);
-            length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
-            if (!(b & 0x80)) break;
+        switch (ReadLengthPrefix(data_, size_, pos_, length)) {
+            case LengthPrefix::Ok:
+                break;
+            case LengthPrefix::Truncated:
+                pos_ = size_;
+                Fail("the stream ends early");
+            case LengthPrefix::Malformed:
+                Fail("bad string length", at);
         }
         Need(length);
         if (!IsValidUtf8(data_ + pos_, length)) Fail("text is not valid UTF-8", pos_);
@@ -235,20 +205,15 @@ private:
 
     Char ReadChar() {
         const std::size_t at = pos_;
-        const std::uint8_t lead = ReadByte();
-        std::size_t len = lead < 0x80             ? 1
-                          : (lead & 0xE0) == 0xC0 ? 2
-                          : (lead & 0xF0) == 0xE0 ? 3
-                          : (lead & 0xF8) == 0xF0 ? 4
-                                                  : 0;
-        if (len == 0) Fail("bad character", at);
-        pos_ = at;
-        Need(len);
-        if (!IsValidUtf8(data_ + at, len)) Fail("bad character", at);
-        char32_t cp = len == 1 ? lead : lead & (0xFF >> (len + 1));
-        for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (data_[at + k] & 0x3F);
-        pos_ = at + len;
-        return Char{cp};
+        Need(1);
+        const std::size_t length = Utf8SequenceLength(data_[at]);
+        if (length == 0) Fail("bad character", at);
+        Need(length);
+        const auto cp =
+            FirstCodePoint(std::string_view(reinterpret_cast<const char*>(data_ + at), length));
+        if (!cp) Fail("bad character", at);
+        pos_ = at + length;
+        return Char{cp->value};
     }
 
     Decimal ReadDecimal() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "save/nrbf/Text.h"
+
 namespace Quarn::Serialization::Nrbf {
 
 static_assert(std::endian::native == std::endian::little,
@@ -71,36 +73,15 @@ private:
     void Int32(std::int32_t value) { Raw(value); }
 
     void String(std::string_view text) {
-        if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-            throw NrbfError("text too long for a stream");
-        auto length = static_cast<std::uint32_t>(text.size());
-        do {
-            std::uint8_t b = length & 0x7F;
-            length >>= 7;
-            if (length) b |= 0x80;
-            Byte(b);
-        } while (length);
+        if (text.size() > kMaxTextBytes) throw NrbfError("text too long for a stream");
+        std::uint8_t prefix[kMaxLengthPrefix];
+        out_.insert(out_.end(), prefix, prefix + PutLengthPrefix(prefix, text.size()));
         out_.insert(out_.end(), text.begin(), text.end());
     }
 
     void Utf8(char32_t cp) {
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            throw NrbfError("a character that is not a Unicode scalar value");
-        if (cp < 0x80) {
-            Byte(static_cast<std::uint8_t>(cp));
-        } else if (cp < 0x800) {
-            Byte(static_cast<std::uint8_t>(0xC0 | (cp >> 6)));
-            Byte(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            Byte(static_cast<std::uint8_t>(0xE0 | (cp >> 12)));
-            Byte(static_cast<std::uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
-            Byte(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
-        } else {
-            Byte(static_cast<std::uint8_t>(0xF0 | (cp >> 18)));
-            Byte(static_cast<std::uint8_t>(0x80 | ((cp >> 12) & 0x3F)));
-            Byte(static_cast<std::uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
-            Byte(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
-        }
+        if (!IsScalarValue(cp)) throw NrbfError("a character that is not a Unicode scalar value");
+        AppendUtf8(out_, cp);
     }
 
     void Item(bool v) { Byte(v ? 1 : 0); }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -8,13 +10,17 @@
 
 #include "app/SaveTool.h"
 #include "engine/platform/FileSystem.h"
+#include "save/StreamJson.h"
 #include "save/nrbf/Nrbf.h"
+#include "save/nrbf/NrbfTestBytes.h"
 
 namespace Quarn::App {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Serialization::Nrbf;
+using Serialization::SaveStreamFromJson;
+using Serialization::SaveStreamToJson;
 using json = nlohmann::ordered_json;
 
 class SaveToolTest : public ::testing::Test {
@@ -43,6 +49,21 @@ protected:
         std::ostringstream out, err;
         const int code = RunSaveTool(args, out, err);
         return {code, out.str(), err.str()};
+    }
+    // A shell line that runs the real program, written with "tarnwick"; its standard error is
+    // kept, and its standard output unless the line sends that elsewhere.
+    Result Shell(std::string line) const {
+        const std::string word = "tarnwick save ";
+        line.replace(line.find(word), word.size(), std::string(TARNWICK_BINARY) + " save ");
+        if (line.find(" >") == std::string::npos) line += " >" + Path("stdout");
+        line += " 2>" + Path("stderr");
+        const int status = std::system(line.c_str());
+        Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                 Engine::FileSystem::ReadText(Path("stdout")).value_or(""),
+                 Engine::FileSystem::ReadText(Path("stderr")).value_or("")};
+        fs::remove(Path("stdout"));
+        fs::remove(Path("stderr"));
+        return r;
     }
 
     fs::path dir_;
@@ -223,6 +244,133 @@ TEST_F(SaveToolTest, BadInputGivesAMessageExitOneAndWritesNothing) {
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
               static_cast<std::ptrdiff_t>(badJson.size() + 4));
+}
+
+TEST_F(SaveToolTest, HelpPrintsTheUsageAndDumpReadsStandardInputAndPipes) {
+    const Result help = Shell("tarnwick save --help");
+    EXPECT_EQ(help.code, 0) << help.err;
+    EXPECT_NE(help.out.find("usage: tarnwick save dump FILE"), std::string::npos) << help.out;
+    EXPECT_TRUE(help.err.empty()) << help.err;
+
+    WriteBytes("rich.dat", Write(RichRecord()));
+    const Result fromFile = Shell("tarnwick save dump " + Path("rich.dat"));
+    ASSERT_EQ(fromFile.code, 0) << fromFile.err;
+    for (const std::string& line :
+         {"tarnwick save dump - <" + Path("rich.dat"),
+          "cat " + Path("rich.dat") + " | tarnwick save dump -",
+          "cat " + Path("rich.dat") + " | tarnwick save dump /dev/stdin"}) {
+        const Result r = Shell(line);
+        EXPECT_EQ(r.code, 0) << line << ": " << r.err;
+        EXPECT_TRUE(r.out == fromFile.out) << line << ":\n" << r.out;
+    }
+    const Result garbage = Shell("printf 'abc' | tarnwick save dump -");
+    EXPECT_EQ(garbage.code, 1);
+    EXPECT_NE(garbage.err.find("standard input is not a valid record stream"), std::string::npos)
+        << garbage.err;
+}
+
+TEST_F(SaveToolTest, DumpToAFullDiskFailsWithTheCause) {
+    WriteBytes("rich.dat", Write(RichRecord()));
+    const Result r = Shell("tarnwick save dump " + Path("rich.dat") + " >/dev/full");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot write the JSON: No space left on device"), std::string::npos)
+        << r.err;
+}
+
+TEST_F(SaveToolTest, PackRefusesWhatThePlatformReaderRefusesNamingThePlace) {
+    const auto record = [](const std::string& members) {
+        return R"({"class": "C", "library": "L", "members": [)" + members + "]}";
+    };
+    const auto member = [](const std::string& name, const std::string& type,
+                           const std::string& value) {
+        return R"({"name": ")" + name + R"(", "type": ")" + type + R"(", "value": )" + value + "}";
+    };
+    const std::vector<std::tuple<std::string, std::string, std::string>> refused{
+        {"Char beyond the plane", record(member("letter", "Char", "\"\U0001F697\"")),
+         "root.letter: a Char must lie in the Basic Multilingual Plane"},
+        {"Char beyond the plane in an array",
+         record(member("word", "Char[]", "[\"a\", \"\U0001F697\"]")),
+         "root.word[1]: a Char must lie in the Basic Multilingual Plane"},
+        {"Decimal past the largest",
+         record(member("price", "Decimal", "\"79228162514264337593543950336\"")),
+         "root.price: a Decimal must lie between"},
+        {"Decimal past the smallest",
+         record(member("price", "Decimal", "\"-100000000000000000000000000000.0\"")),
+         "root.price: a Decimal must lie between"},
+        {"Decimal that rounds past the largest",
+         record(member("price", "Decimal", "\"79228162514264337593543950335.5\"")),
+         "root.price: a Decimal must lie between"},
+        {"member given twice",
+         record(member("cash", "Int32", "1") + "," + member("nick", "String", "null") + "," +
+                member("cash", "Int32", "2")),
+         "root.members[2]: the member \"cash\" is given twice (first at root.members[0])"},
+        {"member given twice in a nested record",
+         record(member("child", "Object",
+                       record(member("a", "Int32", "1") + "," + member("a", "Int32", "1")))),
+         "root.child.members[1]: the member \"a\" is given twice"},
+    };
+    for (const auto& [name, text, message] : refused) {
+        WriteText("in.json", text);
+        const Result r = Shell("tarnwick save pack " + Path("in.json") + " " + Path("out.dat"));
+        EXPECT_EQ(r.code, 1) << name;
+        EXPECT_NE(r.err.find(message), std::string::npos) << name << ": " << r.err;
+        EXPECT_FALSE(fs::exists(Path("out.dat"))) << name;
+    }
+    // The edges themselves pack, and read back as given.
+    WriteText("edges.json",
+              record(member("letter", "Char", "\"\uFFFF\"") + "," +
+                     member("most", "Decimal", "\"79228162514264337593543950335.4\"") + "," +
+                     member("least", "Decimal", "\"-079228162514264337593543950335\"")));
+    const Result r = Shell("tarnwick save pack " + Path("edges.json") + " " + Path("edges.dat"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Value back = Read(*Engine::FileSystem::ReadFile(Path("edges.dat")));
+    const auto& members = std::get<ClassPtr>(back)->members;
+    EXPECT_EQ(std::get<Char>(members[0].value), Char{0xFFFF});
+    EXPECT_EQ(std::get<Decimal>(members[2].value).text, "-079228162514264337593543950335");
+}
+
+TEST_F(SaveToolTest, AStreamPastALimitOfTheReaderNamesTheLimit) {
+    using Testing::Bytes;
+    // Records nested inline, one in the other's only member, deeper than the reader goes.
+    Bytes deep;
+    deep.Header().Library(2, "L");
+    const int levels = 70;
+    for (int i = 0; i < levels; ++i)
+        deep.U8(5).I32(i == 0 ? 1 : 100 + i).Str("C").I32(1).Str("m").U8(2).I32(2);
+    deep.U8(10).End();
+    // A null run of more array elements than the reader makes room for.
+    const std::int32_t nulls = (1 << 20) + 1;
+    Bytes many;
+    many.Header().U8(16).I32(1).I32(nulls).U8(14).I32(nulls).End();
+    // Shared arrays that print in full each time: 2^7 paths to 64 Ki bytes.
+    Bytes wide;
+    wide.Header();
+    for (int i = 1; i <= 7; ++i) wide.U8(16).I32(i).I32(2).U8(9).I32(i + 1).U8(9).I32(i + 1);
+    wide.U8(15).I32(8).I32(1 << 16).U8(2);
+    wide.data.resize(wide.data.size() + (1 << 16), 7);
+    wide.End();
+    // A chain of records by reference reads flat but prints deeper than the printer goes.
+    auto chain = NewClass("C");
+    for (int i = 0; i < 250; ++i) {
+        auto outer = NewClass("C");
+        outer->Add("next", TypeInfo::Object(), chain);
+        chain = outer;
+    }
+    const std::vector<std::tuple<std::string, std::vector<std::uint8_t>, std::string>> cases{
+        {"deep.dat", deep.data, "(depth): records are nested more than 64 deep"},
+        {"nulls.dat", many.data, "(null runs): null runs create more than 1048576 array elements"},
+        {"wide.dat", wide.data, "(expansion): "},
+        {"chain.dat", Write(chain), "(depth): root"},
+    };
+    for (const auto& [file, bytes, message] : cases) {
+        WriteBytes(file, bytes);
+        const Result r = Shell("tarnwick save dump " + Path(file));
+        EXPECT_EQ(r.code, 1) << file;
+        EXPECT_NE(r.err.find(Path(file) + " exceeds a limit of the reader " + message),
+                  std::string::npos)
+            << file << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << file;
+    }
 }
 
 }  // namespace

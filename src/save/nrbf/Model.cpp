@@ -10,6 +10,9 @@ NrbfError::NrbfError(const std::string& message, std::size_t offset)
                                         : message + " (at byte " + std::to_string(offset) + ")"),
       offset_(offset) {}
 
+NrbfLimitError::NrbfLimitError(std::string limit, const std::string& message, std::size_t offset)
+    : NrbfError(message, offset), limit_(std::move(limit)) {}
+
 namespace {
 struct PrimitiveName {
     PrimitiveType type;

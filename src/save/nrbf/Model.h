@@ -26,6 +26,18 @@ private:
     std::size_t offset_;
 };
 
+// A stream that may well be sound but goes past one of the bounds set for untrusted input: how
+// deeply records nest, how many elements null runs create, how far a printed form expands.
+// Limit() names the bound ("depth", "null runs", "expansion").
+class NrbfLimitError : public NrbfError {
+public:
+    NrbfLimitError(std::string limit, const std::string& message, std::size_t offset = npos);
+    const std::string& Limit() const { return limit_; }
+
+private:
+    std::string limit_;
+};
+
 enum class RecordType : std::uint8_t {
     SerializedStreamHeader = 0,
     ClassWithId = 1,

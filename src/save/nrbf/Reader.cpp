@@ -377,7 +377,10 @@ private:
         Reader& reader;
         explicit DepthGuard(Reader& r) : reader(r) {
             if (++reader.depth_ > reader.options_.maxDepth)
-                reader.Fail("records are nested too deeply");
+                throw NrbfLimitError("depth",
+                                     "records are nested more than " +
+                                         std::to_string(reader.options_.maxDepth) + " deep",
+                                     reader.pos_);
         }
         ~DepthGuard() { --reader.depth_; }
         DepthGuard(const DepthGuard&) = delete;
@@ -546,7 +549,11 @@ private:
                     Fail("null run longer than the rest of the array", at);
                 nullRunElements_ += run->count;
                 if (nullRunElements_ > options_.maxNullRunElements)
-                    Fail("too many null elements", at);
+                    throw NrbfLimitError("null runs",
+                                         "null runs create more than " +
+                                             std::to_string(options_.maxNullRunElements) +
+                                             " array elements",
+                                         at);
                 elements.resize(elements.size() + run->count);
             } else if (auto* ref = std::get_if<std::int32_t>(&value.first)) {
                 fixups_.push_back({&elements, elements.size(), nullptr, *ref, value.second});

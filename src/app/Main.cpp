@@ -96,6 +96,27 @@ int ChooseSeed() {
     return static_cast<int>(device() & INT_MAX);
 }
 
+// The data folders are checked before the game starts, so that one which cannot take the saves
+// is known at once, with its cause.
+bool CheckDataFolders() {
+    if (const auto problem = Storage::CheckFolders()) {
+        std::cerr << "tarnwick: " << *problem << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The exit status of a run that ended normally: 0 when the saves could be kept, else 3.
+int SaveStatus(bool foldersUsable) {
+    const Storage::SaveFailures failed = Storage::FailedSaves();
+    if (failed.count > 0) {
+        std::cout.flush();
+        std::cerr << "tarnwick: " << failed.count << (failed.count == 1 ? " save" : " saves")
+                  << " failed, progress is not kept: " << failed.first << "\n";
+    }
+    return foldersUsable && failed.count == 0 ? 0 : 3;
+}
+
 // Runs the game: the content's first level, then frame after frame.
 int RunGame(const Options& o) {
     Content::SetRoot(o.content);
@@ -107,6 +128,7 @@ int RunGame(const Options& o) {
         std::cout.flush();
     }
     Log::SetSink(Log::StdoutSink());
+    const bool foldersUsable = CheckDataFolders();
 
     if (o.headless)
         Time::SetClock(std::make_unique<VirtualClock>());
@@ -141,7 +163,7 @@ int RunGame(const Options& o) {
     PlayerPrefs::Save();
     world.Reset();
     std::cout.flush();
-    return 0;
+    return SaveStatus(foldersUsable);
 }
 
 int UsageError(const std::string& message) {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/FileLimits.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Storage.h"
@@ -32,8 +33,21 @@ bool StPlayerPrefs::Set(const std::string& key, std::span<const std::uint8_t> da
         return false;
     }
     const std::filesystem::path path = FilePath(key);
-    if (!FS::CreateDirectories(path.parent_path()) || !FS::WriteFileAtomic(path, data)) {
-        Engine::Debug::LogError("StPlayerPrefs: cannot write " + path.string());
+    FS::FileError error;
+    bool written = false;
+    if (data.size() > Engine::FileLimits::kRecordFile) {
+        // A file over the limit would be refused when read back.
+        error.cause = FS::SizeText(data.size()) + ", over the limit of " +
+                      FS::SizeText(Engine::FileLimits::kRecordFile);
+    } else {
+        written = FS::CreateDirectories(path.parent_path(), &error) &&
+                  FS::WriteFileAtomic(path, data, &error);
+    }
+    if (!written) {
+        const std::string line =
+            "StPlayerPrefs: cannot write " + path.string() + ": " + error.cause;
+        Engine::Debug::LogError(line);
+        Engine::Storage::NoteFailedSave(line);
         return false;
     }
     Engine::PlayerPrefs::SetString(key, Base64::Encode(data));
@@ -47,7 +61,14 @@ std::vector<StPlayerPrefs::StoredCopy> StPlayerPrefs::Copies(const std::string& 
     // A save cut short by the process dying leaves its temporary beside the file; loading
     // (once a record per start) is when those are cleared.
     FS::RemoveStaleTemporaries(path);
-    if (auto bytes = FS::ReadFile(path)) copies.push_back({Source::File, std::move(*bytes)});
+    FS::FileError error;
+    if (auto bytes = FS::ReadFile(path, Engine::FileLimits::kRecordFile, &error)) {
+        copies.push_back({Source::File, std::move(*bytes)});
+    } else if (error.code != std::errc::no_such_file_or_directory &&
+               error.code != std::errc::not_a_directory) {
+        Engine::Debug::LogWarning("StPlayerPrefs: cannot read " + path.string() + ": " +
+                                  error.cause);
+    }
     if (Engine::PlayerPrefs::HasKey(key)) {
         if (auto bytes = Base64::Decode(Engine::PlayerPrefs::GetString(key))) {
             copies.push_back({Source::Preference, std::move(*bytes)});

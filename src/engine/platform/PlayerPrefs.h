@@ -2,12 +2,18 @@
 // The preference store: a small key/value store of settings kept in one JSON file (see Storage
 // for where). Keys are case-sensitive; each key holds one int, float or string, and a value
 // keeps its kind: GetFloat of a key that holds an int gives the default. The file is loaded
-// lazily on first use; changes reach the file only through Save().
+// lazily on first use; changes reach the file only through Save(), which writes only when the
+// store changed since it was read or last written.
 //
 // File format: {"ints": {"key": 1}, "floats": {"key": 0.5}, "strings": {"key": "text"}};
 // floats that JSON cannot hold are written as the strings "NaN", "Infinity", "-Infinity".
-// A missing file is an empty store; a corrupt one is logged as a warning and read as empty, and
-// it stays on disk untouched until the next Save().
+// A missing file is an empty store. A damaged file loses nothing that can be read:
+// - read in part (an entry of the wrong kind, a stray comma, a file cut short): every entry
+//   that can be read is kept, a warning names each one left out, and a copy of the file is
+//   kept as "prefs.json.damaged-<UTC time>" before the next Save writes what was read;
+// - not readable at all (not JSON, not an object, over FileLimits::kPreferenceFile): the file
+//   is moved to "prefs.json.unreadable-<UTC time>" and the store starts empty.
+// A file that cannot be set aside is never replaced: Save fails with an error line instead.
 #include <string>
 #include <string_view>
 
@@ -25,7 +31,8 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Writes the whole store to its file atomically; false (and an error line) on failure.
+    // Writes the whole store to its file atomically when it changed; false (and an error line
+    // with the cause) on failure.
     static bool Save();
 
     // Drops the store in memory, unsaved changes included; the next use reads the file again.

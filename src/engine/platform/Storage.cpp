@@ -17,6 +17,7 @@ struct Places {
     std::filesystem::path prefsPath;
     bool dataDirMade = false;
     std::uint64_t generation = 1;
+    Storage::SaveFailures failedSaves;
 };
 
 Places& ThePlaces() {
@@ -92,6 +93,34 @@ std::filesystem::path Storage::PreferencesPath() {
     std::lock_guard lock(p.mutex);
     Resolve(p);
     return p.prefsPath;
+}
+
+std::optional<std::string> Storage::CheckFolders() {
+    const std::filesystem::path data = DataDir();
+    const std::filesystem::path prefs = PreferencesPath().parent_path();
+    for (const auto& [dir, what] :
+         {std::pair{data, "data folder"}, std::pair{prefs, "preference folder"}}) {
+        FileSystem::FileError error;
+        if (!FileSystem::CreateDirectories(dir, &error) ||
+            !FileSystem::CanCreateFilesIn(dir, &error)) {
+            return std::string("cannot save in the ") + what + " " + dir.string() + ": " +
+                   error.cause;
+        }
+        if (prefs == data) break;
+    }
+    return std::nullopt;
+}
+
+void Storage::NoteFailedSave(std::string errorLine) {
+    Places& p = ThePlaces();
+    std::lock_guard lock(p.mutex);
+    if (p.failedSaves.count++ == 0) p.failedSaves.first = std::move(errorLine);
+}
+
+Storage::SaveFailures Storage::FailedSaves() {
+    Places& p = ThePlaces();
+    std::lock_guard lock(p.mutex);
+    return p.failedSaves;
 }
 
 std::uint64_t Storage::Generation() {

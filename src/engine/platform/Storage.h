@@ -9,6 +9,8 @@
 // data folder becomes that dir and the preference file becomes <dir>/prefs.json.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace Quarn::Engine {
 
@@ -22,6 +24,20 @@ public:
     static std::filesystem::path DataDir();
     // The preference file; its folder is created when the store is saved.
     static std::filesystem::path PreferencesPath();
+
+    // Makes the data folder and the preference file's folder and checks that files can be
+    // created in them. Nothing when both can take the saves, else the error line: which folder
+    // and why ("Not a directory", "Permission denied", "Read-only file system").
+    static std::optional<std::string> CheckFolders();
+
+    // The saves that failed in this process: their savers note each error line here, so the
+    // end of a run can tell that progress was not kept.
+    struct SaveFailures {
+        int count = 0;
+        std::string first;  // the first failure's error line
+    };
+    static void NoteFailedSave(std::string errorLine);
+    static SaveFailures FailedSaves();
 
     // Rises whenever the places change, so stores loaded from the old place can reload.
     static std::uint64_t Generation();

@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/platform/FileLimits.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/Resources.h"
 #include "engine/world/World.h"
@@ -54,9 +55,11 @@ std::filesystem::path Content::Resolve(std::string_view contentPath) {
 
 ParsedScene ParseSceneFile(std::string_view contentPath) {
     std::filesystem::path file = Content::Resolve(contentPath);
-    std::optional<std::string> text = FileSystem::ReadText(file);
+    FileSystem::FileError error;
+    std::optional<std::string> text = FileSystem::ReadText(file, FileLimits::kSceneFile, &error);
     if (!text)
-        throw SceneError(std::string(contentPath), 0, "", "", "", "cannot read " + file.string());
+        throw SceneError(std::string(contentPath), 0, "", "", "",
+                         "cannot read " + file.string() + ": " + error.cause);
     try {
         return ParsedScene{std::string(contentPath), SceneValue::Parse(*text)};
     } catch (const SceneSyntaxError& e) {

@@ -1,0 +1,20 @@
+#pragma once
+// The largest outside files the game reads. A file above its limit is refused from its size
+// alone, before a byte of it is read: a record or preference file that large is damage or
+// mischief, never the game's own, and reading it whole would cost seconds and its size in memory.
+#include <cstdint>
+
+namespace Quarn::Engine::FileLimits {
+
+// A save record's stream (<key>.dat). The largest the game writes, a body record, is a few
+// kilobytes.
+inline constexpr std::uintmax_t kRecordFile = std::uintmax_t{16} << 20;
+
+// The preference file, which holds the Base64 copy (4/3 of the size) of every record besides
+// the settings.
+inline constexpr std::uintmax_t kPreferenceFile = std::uintmax_t{64} << 20;
+
+// A scene file: a level, a template or a catalogue table.
+inline constexpr std::uintmax_t kSceneFile = std::uintmax_t{32} << 20;
+
+}  // namespace Quarn::Engine::FileLimits

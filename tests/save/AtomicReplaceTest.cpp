@@ -1,6 +1,6 @@
-// A child process saves SvPlayer in a loop and is killed with SIGKILL at random moments. After
-// every kill the record file must hold a whole stream: the one before the save in flight or
-// the one after it.
+// A child process saves SvPlayer and the preference store in a loop and is killed with SIGKILL
+// at random moments. After every kill the record file must hold a whole stream: the one before
+// the save in flight or the one after it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,9 +12,9 @@
 #include <random>
 #include <thread>
 
-#include "support/SaveFixture.h"
 #include "save/StSerializer.h"
 #include "save/SvPlayer.h"
+#include "support/SaveFixture.h"
 
 namespace Quarn::Save {
 namespace {
@@ -40,6 +40,7 @@ protected:
     for (int i = 1; i < 1000000; ++i) {
         player.cash = base + i;
         player.Save();
+        Engine::PlayerPrefs::Save();
         if (::write(reportFd, &i, sizeof i) != sizeof i) break;
     }
     ::_exit(0);
@@ -98,10 +99,13 @@ TEST_F(AtomicReplaceTest, AKilledSaveLeavesTheOldStreamOrTheNewOne) {
     EXPECT_GT(killedMidWay, 0);
     RecordProperty("killedDuringASave", killedMidWay);
 
-    // The next load clears the temporaries that the killed saves left behind.
+    // The next start's load clears the temporaries that the killed saves left behind, the
+    // preference file's among them, and finds that file whole.
+    Engine::PlayerPrefs::Reload();
     SvPlayer loaded;
     loaded.Load();
     EXPECT_EQ(loaded.cash, previous);
+    EXPECT_EQ(Warnings(), 0);
     for (const auto& entry :
          std::filesystem::directory_iterator(StPlayerPrefs::FilePath("SvPlayer").parent_path())) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)

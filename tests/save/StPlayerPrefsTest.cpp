@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/SaveFixture.h"
+#include <fstream>
+
+#include "engine/platform/FileLimits.h"
 #include "save/StPlayerPrefs.h"
 #include "save/StSerializer.h"
 #include "save/SvPlayer.h"
+#include "support/SaveFixture.h"
 
 namespace Quarn::Save {
 namespace {
@@ -79,6 +82,37 @@ TEST_F(StPlayerPrefsTest, AFileThatDoesNotRebuildFallsBackToThePreferenceCopy) {
             EXPECT_TRUE(Warned("Fail Deserialize"));
         }
     }
+}
+
+TEST_F(StPlayerPrefsTest, ARecordFileOverTheLimitIsRefusedUnreadAndTheCopyServes) {
+    WritePreference("SvPlayer", PlayerWithCash(20));
+    {
+        // Sparse: the size is there, the disk space is not.
+        std::ofstream(FileOf("SvPlayer")) << "x";
+        std::filesystem::resize_file(FileOf("SvPlayer"), std::uintmax_t{512} << 20);
+    }
+    EXPECT_EQ(CashAfterLoad(), 20);
+    EXPECT_TRUE(Logged("LoadPreference: SvPlayer"));
+    EXPECT_TRUE(Warned("StPlayerPrefs: cannot read " + FileOf("SvPlayer").string() +
+                       ": 512 MiB, over the limit of 16 MiB"));
+}
+
+TEST_F(StPlayerPrefsTest, AWriteThatFailsSaysWhyAndIsCounted) {
+    // A file stands where the data folder should be.
+    std::ofstream(dir / "file") << "x";
+    Engine::Storage::SetDataDir(dir / "file");
+    EXPECT_FALSE(StPlayerPrefs::Set("SvPlayer", PlayerWithCash(1)));
+    EXPECT_TRUE(log.Has(Engine::LogType::Error, "StPlayerPrefs: cannot write " +
+                                                    (dir / "file/SvPlayer.dat").string() +
+                                                    ": Not a directory"));
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey("SvPlayer"));
+
+    // A record too large to be read back is not written.
+    Engine::Storage::SetDataDir(dir.path());
+    EXPECT_FALSE(StPlayerPrefs::Set("SvPlayer", Bytes(Engine::FileLimits::kRecordFile + 1)));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "over the limit of 16 MiB"));
+    EXPECT_FALSE(std::filesystem::exists(FileOf("SvPlayer")));
+    EXPECT_EQ(Engine::Storage::FailedSaves().count, 2);
 }
 
 TEST_F(StPlayerPrefsTest, DeleteAllRemovesTheRecordsAndSetMakesTheFolderAgain) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Storage.h"
@@ -43,6 +44,36 @@ TEST(Storage, EnvironmentAndThenSetDataDirMoveBothPlaces) {
     EXPECT_GT(Storage::Generation(), before);
     EXPECT_EQ(Storage::DataDir(), dir / "cli");
     EXPECT_EQ(Storage::PreferencesPath(), dir / "cli/prefs.json");
+}
+
+TEST(Storage, TheFolderCheckSaysWhichFolderCannotTakeSavesAndWhy) {
+    TempDir dir;
+    std::ofstream(dir / "file") << "x";
+    Storage::SetDataDir(dir / "data");
+    EXPECT_EQ(Storage::CheckFolders(), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
+
+    for (const auto& place : {dir / "file", dir / "file/below"}) {
+        Storage::SetDataDir(place);
+        EXPECT_EQ(Storage::CheckFolders(),
+                  "cannot save in the data folder " + place.string() + ": Not a directory");
+    }
+
+    // Without a data dir, the preference file has a folder of its own.
+    ::unsetenv("TARNWICK_DATA_DIR");
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (dir / "file").c_str(), 1);
+    Storage::ResetToDefaults();
+    EXPECT_EQ(Storage::CheckFolders(), "cannot save in the preference folder " +
+                                           (dir / "file/tarnwick").string() + ": Not a directory");
+}
+
+TEST(Storage, FailedSavesAreCountedAndTheFirstIsKept) {
+    EXPECT_EQ(Storage::FailedSaves().count, 0);
+    Storage::NoteFailedSave("first");
+    Storage::NoteFailedSave("second");
+    EXPECT_EQ(Storage::FailedSaves().count, 2);
+    EXPECT_EQ(Storage::FailedSaves().first, "first");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void HeadlessTrace::OnDestroy() {
     MnTime::onPause.Remove(this, &HeadlessTrace::OnPause);
 }
 
-void HeadlessTrace::Say(std::string text) {
+void HeadlessTrace::Say(const std::string& text) {
     Engine::Debug::Log(text);
 }
 

@@ -14,7 +14,7 @@ class HeadlessTrace : public Engine::Component {
 public:
     void Awake() override;
     void OnDestroy() override;
-    void Say(std::string text);
+    void Say(const std::string& text);
     static void Bind(Engine::TypeBuilder<HeadlessTrace>& type);
 
 private:

@@ -30,7 +30,7 @@ std::optional<Number> AsNumber(const Value& v) {
                 n.s = static_cast<std::int64_t>(x.value);
                 return n;
             } else if constexpr (std::is_integral_v<X> && std::is_signed_v<X>) {
-                n.s = x;
+                n.s = std::int64_t{x};
                 return n;
             } else if constexpr (std::is_integral_v<X>) {
                 n.kind = Number::Unsigned;

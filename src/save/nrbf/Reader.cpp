@@ -460,7 +460,7 @@ private:
             const std::size_t at = pos_;
             meta->libraryName = LibraryName(ReadInt32(), at);
         }
-        return ReadClassValues(id, std::move(meta));
+        return ReadClassValues(id, meta);
     }
 
     Value ReadClassWithId() {
@@ -473,7 +473,7 @@ private:
         return ReadClassValues(id, found->second);
     }
 
-    Value ReadClassValues(std::int32_t id, std::shared_ptr<const ClassMeta> meta) {
+    Value ReadClassValues(std::int32_t id, const std::shared_ptr<const ClassMeta>& meta) {
         auto object = std::make_shared<ClassObject>();
         object->className = meta->className;
         object->libraryName = meta->libraryName;

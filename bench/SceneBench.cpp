@@ -23,11 +23,15 @@ void* operator new(std::size_t size) {
     heldBytes += static_cast<long long>(malloc_usable_size(p));
     return p;
 }
+// GCC takes the free below for one of memory from new: this is the pair of the new above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
     if (!p) return;
     heldBytes -= static_cast<long long>(malloc_usable_size(p));
     std::free(p);
 }
+#pragma GCC diagnostic pop
 void operator delete(void* p, std::size_t) noexcept {
     operator delete(p);
 }

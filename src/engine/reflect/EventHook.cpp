@@ -87,7 +87,8 @@ void Detail::LoadHookCalls(std::vector<HookCall>& out, ValueKind hookArgument, c
         LoadContext::ExpectKind(item, SceneValue::Kind::Object);
         for (const auto& [key, value] : item.Members()) {
             if (key != "target" && key != "component" && key != "method" && key != "argument") {
-                LoadContext::Fail(value, "unknown member \"" + key + "\" of a hook call");
+                LoadContext::Fail(value,
+                                  "unknown member \"" + std::string(key) + "\" of a hook call");
             }
         }
         const SceneValue* target = item.Get("target");

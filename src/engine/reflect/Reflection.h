@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "engine/containers/Array.h"
+#include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
-#include "engine/math/Math.h"
-#include "engine/text/SceneValue.h"
 #include "engine/reflect/Value.h"
+#include "engine/text/SceneValue.h"
 
 namespace Quarn::Engine {
 
@@ -260,7 +260,7 @@ template <>
 struct FieldCodec<std::string> {
     static void Load(std::string& out, const SceneValue& n, LoadContext&) {
         LoadContext::ExpectKind(n, SceneValue::Kind::String);
-        out = n.AsString();
+        out = n.Text();
     }
     static void Clone(std::string& dst, const std::string& src, CloneContext&) { dst = src; }
 };
@@ -390,7 +390,7 @@ struct FieldCodec<
         const TypeInfo& info = Info();
         for (const auto& [key, value] : n.Members()) {
             const FieldInfo* f = info.FindField(key);
-            if (!f) LoadContext::Fail(value, "unknown field \"" + key + "\"");
+            if (!f) LoadContext::Fail(value, "unknown field \"" + std::string(key) + "\"");
             f->load(&out, value, ctx);
         }
     }

@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <map>
-#include <set>
 #include <unordered_map>
 
 #include "engine/platform/FileLimits.h"
@@ -61,7 +61,7 @@ ParsedScene ParseSceneFile(std::string_view contentPath) {
         throw SceneError(std::string(contentPath), 0, "", "", "",
                          "cannot read " + file.string() + ": " + error.cause);
     try {
-        return ParsedScene{std::string(contentPath), SceneValue::Parse(*text)};
+        return ParsedScene{std::string(contentPath), SceneDocument::Parse(std::move(*text))};
     } catch (const SceneSyntaxError& e) {
         throw SceneError(std::string(contentPath), e.line, "", "", "",
                          std::string(e.what()) + " (column " + std::to_string(e.column) + ")");
@@ -70,7 +70,50 @@ ParsedScene ParseSceneFile(std::string_view contentPath) {
 
 namespace {
 GameObject& Clone(const GameObject& original, Transform* parent, std::string name);
+
+// One load: a level, or a template asked for outside any load, with every template file it
+// reaches while it runs. Loads run on the main thread; one begun inside another is part of it.
+struct LoadChain {
+    std::vector<std::string> files;  // the file the load began with, then the templates open
+    int templates = 0;               // of those files
+    std::size_t objects = 0;         // created so far, clones included
+};
+thread_local LoadChain* currentLoad = nullptr;
+
+class InLoad {
+public:
+    InLoad(std::string_view file, bool isTemplate) : owner_(!currentLoad), template_(isTemplate) {
+        if (owner_) currentLoad = &own_;
+        currentLoad->files.emplace_back(file);
+        if (isTemplate) ++currentLoad->templates;
+    }
+    ~InLoad() {
+        currentLoad->files.pop_back();
+        if (template_) --currentLoad->templates;
+        if (owner_) currentLoad = nullptr;
+    }
+    InLoad(const InLoad&) = delete;
+    InLoad& operator=(const InLoad&) = delete;
+
+private:
+    bool owner_, template_;
+    LoadChain own_;
+};
+
+[[noreturn]] void ThrowLimit(const std::string& message) {
+    throw SceneLimitError(currentLoad->files.front(), 0, "", "", "", message);
 }
+
+// Counts objects about to be created against the bound of the load under way.
+void CountObjects(std::size_t count, const std::string& file) {
+    currentLoad->objects += count;
+    if (currentLoad->objects > SceneLimits::kLoadObjects) {
+        ThrowLimit("the load expands to more than " + std::to_string(SceneLimits::kLoadObjects) +
+                   " objects" +
+                   (file == currentLoad->files.front() ? "" : " (passed in " + file + ")"));
+    }
+}
+}  // namespace
 
 // Builds one file's objects in three phases: create every object and component, then read the
 // fields (so references can point anywhere in the file), then wake them all together.
@@ -85,7 +128,8 @@ public:
             Expect(root, SceneValue::Kind::Object, "", "the file");
             for (const auto& [key, value] : root.Members()) {
                 if (key != "objects")
-                    Throw(value.line(), "", "unknown member \"" + key + "\" of the file");
+                    Throw(value.line(), "",
+                          "unknown member \"" + std::string(key) + "\" of the file");
             }
             const SceneValue* objects = root.Get("objects");
             if (!objects) Throw(root.line(), "", "the file has no \"objects\" list");
@@ -101,6 +145,9 @@ public:
         return roots_;
     }
 
+    // The objects the file made, its templates' clones included.
+    std::size_t Created() const { return created_; }
+
     GameObject& ResolveObject(const SceneValue& ref) override {
         std::string path = RefPath(ref);
         if (GameObject* g = FindPath(path)) return *g;
@@ -114,7 +161,7 @@ public:
         const TypeInfo* type = &wanted;
         if (const SceneValue* c = ref.IsObject() ? ref.Get("component") : nullptr) {
             if (!c->IsString()) Fail(*c, "expected a component type name");
-            type = TypeRegistry::Find(c->AsString());
+            type = TypeRegistry::Find(c->Text());
             if (!type || !type->isInstance)
                 Fail(*c, "unknown component type \"" + c->AsString() + "\"");
         }
@@ -166,12 +213,13 @@ private:
         return nullptr;
     }
 
-    GameObject& CreateObject(const SceneValue& n, Transform* parent, const std::string& parentPath) {
+    GameObject& CreateObject(const SceneValue& n, Transform* parent,
+                             const std::string& parentPath) {
         Expect(n, SceneValue::Kind::Object, parentPath, "an object");
         const SceneValue* nameNode = n.Get("name");
         if (nameNode && !nameNode->IsString())
             Throw(nameNode->line(), parentPath, "\"name\" must be a text");
-        std::string name = nameNode ? nameNode->AsString() : "";
+        std::string name(nameNode ? nameNode->Text() : "");
         const SceneValue* templ = n.Get("template");
         GameObject* g;
         if (templ) {
@@ -179,14 +227,20 @@ private:
                 Throw(templ->line(), parentPath, "\"template\" must be a content path");
             std::shared_ptr<const Template> loaded;
             try {
-                loaded = Template::Load(templ->AsString());
+                loaded = Template::Load(templ->Text());
+            } catch (const SceneLimitError&) {
+                throw;
             } catch (const SceneError& e) {
                 Throw(templ->line(), parentPath.empty() ? name : parentPath + "/" + name,
                       "broken template reference: " + std::string(e.what()));
             }
+            CountObjects(loaded->objects_, file_);
+            created_ += loaded->objects_;
             g = &Clone(loaded->Root(), parent, name.empty() ? loaded->Root().name : name);
         } else {
             if (name.empty()) Throw(n.line(), parentPath, "an object needs a \"name\"");
+            CountObjects(1, file_);
+            ++created_;
             g = &GameObject::Create(name);
             if (parent) g->transform().SetParent(parent, false);
         }
@@ -222,14 +276,15 @@ private:
                     for (const SceneValue& c : value.Items()) CreateComponent(*g, c, path);
                 } else if (key == "children" && !templ) {
                     Expect(value, SceneValue::Kind::Array, path, "\"children\"");
-                    for (const SceneValue& c : value.Items()) CreateObject(c, &g->transform(), path);
+                    for (const SceneValue& c : value.Items())
+                        CreateObject(c, &g->transform(), path);
                 } else {
                     Throw(value.line(), path,
-                          "unknown member \"" + key + "\" of " +
+                          "unknown member \"" + std::string(key) + "\" of " +
                               (templ ? "a template instance" : "an object"));
                 }
             } catch (const FieldError& e) {
-                Throw(e.line, path, e.what(), "", key);
+                Throw(e.line, path, e.what(), "", std::string(key));
             }
         }
         return *g;
@@ -240,7 +295,7 @@ private:
         const SceneValue* typeNode = n.Get("type");
         if (!typeNode || !typeNode->IsString())
             Throw(n.line(), path, "a component needs a \"type\" name");
-        const TypeInfo* type = TypeRegistry::Find(typeNode->AsString());
+        const TypeInfo* type = TypeRegistry::Find(typeNode->Text());
         if (!type || !type->isInstance) {
             Throw(typeNode->line(), path,
                   "unknown component type \"" + typeNode->AsString() + "\"");
@@ -263,11 +318,12 @@ private:
             for (const auto& [key, value] : p.node->Members()) {
                 if (key == "type" || key == "enabled") continue;
                 const FieldInfo* field = type.FindField(key);
-                if (!field) Throw(value.line(), p.path, "unknown field", type.name, key);
+                if (!field)
+                    Throw(value.line(), p.path, "unknown field", type.name, std::string(key));
                 try {
                     field->load(p.component, value, *this);
                 } catch (const FieldError& e) {
-                    Throw(e.line, p.path, e.what(), type.name, key);
+                    Throw(e.line, p.path, e.what(), type.name, std::string(key));
                 }
             }
         }
@@ -277,9 +333,11 @@ private:
     int level_;
     std::vector<GameObject*> roots_;
     std::vector<Pending> pending_;
+    std::size_t created_ = 0;
 };
 
 std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wake) {
+    InLoad load(scene.path, false);
     return SceneBuilder(scene.path, level).Build(scene.root, wake);
 }
 
@@ -287,44 +345,51 @@ std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wa
 
 std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
     static std::map<std::string, std::shared_ptr<Template>, std::less<>> cache;
-    static std::set<std::string, std::less<>> loading;
     auto it = cache.find(contentPath);
-    if (it != cache.end() && it->second->root_) return it->second;
-    if (loading.count(contentPath)) {
-        throw SceneError(std::string(contentPath), 0, "", "", "", "the template includes itself");
+    if (it != cache.end()) return it->second;
+    if (currentLoad) {
+        const std::vector<std::string>& files = currentLoad->files;
+        std::size_t firstTemplate = files.size() - static_cast<std::size_t>(currentLoad->templates);
+        if (std::find(files.begin() + static_cast<std::ptrdiff_t>(firstTemplate), files.end(),
+                      contentPath) != files.end()) {
+            throw SceneError(std::string(contentPath), 0, "", "", "",
+                             "the template includes itself");
+        }
+        if (currentLoad->templates >= SceneLimits::kTemplateNesting) {
+            ThrowLimit("templates nest more than " + std::to_string(SceneLimits::kTemplateNesting) +
+                       " files deep (from " + files[firstTemplate] + " to " +
+                       std::string(contentPath) + ")");
+        }
     }
+    InLoad load(contentPath, true);
     ParsedScene parsed = ParseSceneFile(contentPath);
     const SceneValue* objects = parsed.root.IsObject() ? parsed.root.Get("objects") : nullptr;
     if (objects && objects->IsArray() && objects->Items().size() != 1) {
         throw SceneError(parsed.path, objects->line(), "", "", "",
                          "a template holds exactly one root object");
     }
-    loading.emplace(contentPath);
-    std::vector<GameObject*> roots;
-    try {
-        roots = SceneBuilder(parsed.path, -1).Build(parsed.root, false);
-    } catch (...) {
-        loading.erase(loading.find(contentPath));
-        throw;
-    }
-    loading.erase(loading.find(contentPath));
+    SceneBuilder builder(parsed.path, -1);
+    std::vector<GameObject*> roots = builder.Build(parsed.root, false);
     World::Get().Hide(*roots.front());
     auto templ = std::make_shared<Template>();
     templ->path_ = parsed.path;
     templ->root_ = roots.front();
+    templ->objects_ = builder.Created();
     cache[std::string(contentPath)] = templ;
     return templ;
 }
 
 void FieldCodec<std::shared_ptr<const Template>>::Load(std::shared_ptr<const Template>& out,
-                                                     const SceneValue& n, LoadContext&) {
+                                                       const SceneValue& n, LoadContext&) {
     if (n.IsNull()) {
         out = nullptr;
         return;
     }
     LoadContext::ExpectKind(n, SceneValue::Kind::String);
     try {
-        out = Template::Load(n.AsString());
+        out = Template::Load(n.Text());
+    } catch (const SceneLimitError&) {
+        throw;
     } catch (const SceneError& e) {
         LoadContext::Fail(n, std::string("broken template reference: ") + e.what());
     }

@@ -35,6 +35,12 @@ struct SceneError : std::runtime_error {
     std::string objectPath, component, field, message;
 };
 
+// A load that passes one of SceneLimits' bounds across the template files it reaches. It names
+// the file the load began with, and passes unchanged through the files in between.
+struct SceneLimitError : SceneError {
+    using SceneError::SceneError;
+};
+
 // Paths of the content folder; a path that is absolute or climbs out of it is refused.
 namespace Content {
 std::filesystem::path Root();
@@ -44,7 +50,8 @@ std::filesystem::path Resolve(std::string_view contentPath);
 }  // namespace Content
 
 // A template loaded from a content file: a hidden, never-woken object tree that Instantiate
-// clones. Loaded once per file and kept for the whole run.
+// clones. Loaded once per file and kept for the whole run. Templates may include templates, up
+// to SceneLimits::kTemplateNesting files deep.
 class Template {
 public:
     static std::shared_ptr<const Template> Load(std::string_view contentPath);
@@ -55,6 +62,7 @@ private:
     friend class SceneBuilder;
     std::string path_;
     Handle<GameObject> root_;
+    std::size_t objects_ = 0;  // in the tree, counted against the bound of a load that clones it
 };
 
 // Clones a template, or a live object with all its children: registered fields are copied,
@@ -63,10 +71,11 @@ GameObject& Instantiate(const Template& templ, Transform* parent = nullptr);
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 
 // Parses a level file (any thread) and builds it into the running world (main thread). The
-// built objects are woken only when `wake` is set.
+// built objects are woken only when `wake` is set. The parsed scene holds the file's text, which
+// its values point into.
 struct ParsedScene {
     std::string path;
-    SceneValue root;
+    SceneDocument root;
 };
 ParsedScene ParseSceneFile(std::string_view contentPath);
 std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wake = true);
@@ -75,8 +84,8 @@ template <>
 struct FieldCodec<std::shared_ptr<const Template>> {
     // A content path, or null for none.
     static void Load(std::shared_ptr<const Template>& out, const SceneValue& n, LoadContext& ctx);
-    static void Clone(std::shared_ptr<const Template>& dst, const std::shared_ptr<const Template>& src,
-                      CloneContext&) {
+    static void Clone(std::shared_ptr<const Template>& dst,
+                      const std::shared_ptr<const Template>& src, CloneContext&) {
         dst = src;
     }
 };

@@ -77,6 +77,7 @@ struct LoadChain {
     std::vector<std::string> files;  // the file the load began with, then the templates open
     int templates = 0;               // of those files
     std::size_t objects = 0;         // created so far, clones included
+    int depth = 0;                   // of the object being created, in the tree it goes into
 };
 thread_local LoadChain* currentLoad = nullptr;
 
@@ -104,15 +105,37 @@ private:
     throw SceneLimitError(currentLoad->files.front(), 0, "", "", "", message);
 }
 
+std::string PassedIn(const std::string& file) {
+    return file == currentLoad->files.front() ? "" : " (passed in " + file + ")";
+}
+
 // Counts objects about to be created against the bound of the load under way.
 void CountObjects(std::size_t count, const std::string& file) {
     currentLoad->objects += count;
     if (currentLoad->objects > SceneLimits::kLoadObjects) {
         ThrowLimit("the load expands to more than " + std::to_string(SceneLimits::kLoadObjects) +
-                   " objects" +
-                   (file == currentLoad->files.front() ? "" : " (passed in " + file + ")"));
+                   " objects" + PassedIn(file));
     }
 }
+
+void CheckDepth(int depth, const std::string& file) {
+    if (depth > SceneLimits::kObjectNesting) {
+        ThrowLimit("objects nest more than " + std::to_string(SceneLimits::kObjectNesting) +
+                   " deep" + PassedIn(file));
+    }
+}
+
+// Moves the load's object depth for as long as it lives.
+class Deeper {
+public:
+    explicit Deeper(int by) : by_(by) { currentLoad->depth += by_; }
+    ~Deeper() { currentLoad->depth -= by_; }
+    Deeper(const Deeper&) = delete;
+    Deeper& operator=(const Deeper&) = delete;
+
+private:
+    int by_;
+};
 }  // namespace
 
 // Builds one file's objects in three phases: create every object and component, then read the
@@ -123,6 +146,7 @@ public:
 
     std::vector<GameObject*> Build(const SceneValue& root, bool wake) {
         World& w = World::Get();
+        base_ = currentLoad->depth;
         w.BeginConstruction();
         try {
             Expect(root, SceneValue::Kind::Object, "", "the file");
@@ -145,8 +169,9 @@ public:
         return roots_;
     }
 
-    // The objects the file made, its templates' clones included.
+    // The objects the file made, its templates' clones included, and how deep they nest.
     std::size_t Created() const { return created_; }
+    int Deepest() const { return deepest_; }
 
     GameObject& ResolveObject(const SceneValue& ref) override {
         std::string path = RefPath(ref);
@@ -215,6 +240,9 @@ private:
 
     GameObject& CreateObject(const SceneValue& n, Transform* parent,
                              const std::string& parentPath) {
+        Deeper deeper(1);
+        CheckDepth(currentLoad->depth, file_);
+        int depth = currentLoad->depth - base_;
         Expect(n, SceneValue::Kind::Object, parentPath, "an object");
         const SceneValue* nameNode = n.Get("name");
         if (nameNode && !nameNode->IsString())
@@ -227,6 +255,7 @@ private:
                 Throw(templ->line(), parentPath, "\"template\" must be a content path");
             std::shared_ptr<const Template> loaded;
             try {
+                Deeper place(-1);  // the template's root takes this object's place
                 loaded = Template::Load(templ->Text());
             } catch (const SceneLimitError&) {
                 throw;
@@ -234,11 +263,14 @@ private:
                 Throw(templ->line(), parentPath.empty() ? name : parentPath + "/" + name,
                       "broken template reference: " + std::string(e.what()));
             }
+            CheckDepth(currentLoad->depth - 1 + loaded->depth_, file_);
+            deepest_ = std::max(deepest_, depth - 1 + loaded->depth_);
             CountObjects(loaded->objects_, file_);
             created_ += loaded->objects_;
             g = &Clone(loaded->Root(), parent, name.empty() ? loaded->Root().name : name);
         } else {
             if (name.empty()) Throw(n.line(), parentPath, "an object needs a \"name\"");
+            deepest_ = std::max(deepest_, depth);
             CountObjects(1, file_);
             ++created_;
             g = &GameObject::Create(name);
@@ -334,6 +366,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Pending> pending_;
     std::size_t created_ = 0;
+    int base_ = 0, deepest_ = 0;
 };
 
 std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wake) {
@@ -375,6 +408,7 @@ std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
     templ->path_ = parsed.path;
     templ->root_ = roots.front();
     templ->objects_ = builder.Created();
+    templ->depth_ = builder.Deepest();
     cache[std::string(contentPath)] = templ;
     return templ;
 }

@@ -50,8 +50,8 @@ std::filesystem::path Resolve(std::string_view contentPath);
 }  // namespace Content
 
 // A template loaded from a content file: a hidden, never-woken object tree that Instantiate
-// clones. Loaded once per file and kept for the whole run. Templates may include templates, up
-// to SceneLimits::kTemplateNesting files deep.
+// clones. Loaded once per file and kept for the whole run. Templates may include templates
+// within SceneLimits.
 class Template {
 public:
     static std::shared_ptr<const Template> Load(std::string_view contentPath);
@@ -62,7 +62,9 @@ private:
     friend class SceneBuilder;
     std::string path_;
     Handle<GameObject> root_;
-    std::size_t objects_ = 0;  // in the tree, counted against the bound of a load that clones it
+    // The size and depth of the tree, counted against the bounds of a load that clones it.
+    std::size_t objects_ = 0;
+    int depth_ = 0;
 };
 
 // Clones a template, or a live object with all its children: registered fields are copied,

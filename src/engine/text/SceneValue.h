@@ -24,6 +24,9 @@ struct SceneLimits {
     // Template files being loaded inside one another by one load: a level that includes a
     // template that includes another counts two.
     static constexpr int kTemplateNesting = 32;
+    // Objects inside one another in one tree, counting those that templates bring: a template
+    // placed at depth 10 whose tree is 5 deep reaches 14. One text alone reaches 127 at most.
+    static constexpr int kObjectNesting = 256;
     // Objects one load may create, counting its templates' own objects and every clone of them.
     static constexpr std::size_t kLoadObjects = 1'000'000;
     // Items of one list, members of one object, bytes of one text.

@@ -225,6 +225,77 @@ TEST_F(SceneTest, TemplatesMustHoldOneRootAndNotIncludeThemselves) {
         std::string::npos);
 }
 
+TEST_F(SceneTest, TemplateNestingAcrossFilesIsBounded) {
+    const int n = SceneLimits::kTemplateNesting;
+    for (int i = 0; i <= n; ++i) {
+        std::string inner =
+            i < n ? "{\"template\": \"templates/T" + std::to_string(i + 1) + ".json\"}"
+                  : "{\"name\": \"Leaf\"}";
+        WriteContent("templates/T" + std::to_string(i) + ".json",
+                     "{\"objects\": [{\"name\": \"T" + std::to_string(i) + "\", \"children\": [" +
+                         inner + "]}]}");
+    }
+    // One file too many: the error names the file the load began with and the chain.
+    std::string error = ErrorOf(R"({"objects": [{"name": "Start", "children": [
+        {"template": "templates/T0.json"}]}]})");
+    EXPECT_EQ(error, "levels/Bad.json: templates nest more than " + std::to_string(n) +
+                         " files deep (from templates/T0.json to templates/T" + std::to_string(n) +
+                         ".json)");
+    // As deep as allowed loads.
+    auto roots = LoadText(R"({"objects": [{"template": "templates/T1.json"}]})");
+    ASSERT_EQ(roots.size(), 1u);
+    Transform* t = &roots[0]->transform();
+    for (int i = 1; i <= n; ++i) {
+        ASSERT_EQ(t->gameObject().name, "T" + std::to_string(i));
+        ASSERT_EQ(t->Children().size(), 1u);
+        t = t->Children()[0];
+    }
+    EXPECT_EQ(t->gameObject().name, "Leaf");
+}
+
+// Objects nested `depth` deep, named N1, N2, ...; the innermost holds `inner`.
+std::string Nested(int depth, const std::string& inner) {
+    std::string s = inner;
+    for (int d = depth; d >= 1; --d)
+        s = "{\"name\": \"N" + std::to_string(d) + "\", \"children\": [" + s + "]}";
+    return "{\"objects\": [" + s + "]}";
+}
+
+TEST_F(SceneTest, ObjectNestingAcrossTemplateFilesIsBounded) {
+    const std::string deepest =
+        "objects nest more than " + std::to_string(SceneLimits::kObjectNesting) + " deep";
+    // Templates built inside the load: 60 + 99 + 100 levels.
+    WriteContent("templates/E1.json", Nested(99, R"({"template": "templates/E2.json"})"));
+    WriteContent("templates/E2.json", Nested(100, ""));
+    EXPECT_EQ(ErrorOf(Nested(60, R"({"template": "templates/E1.json"})")),
+              "levels/Bad.json: " + deepest + " (passed in templates/E2.json)");
+    // A template loaded before, 199 deep, placed at depth 60.
+    WriteContent("templates/D1.json", Nested(99, R"({"template": "templates/D2.json"})"));
+    WriteContent("templates/D2.json", Nested(100, ""));
+    Template::Load("templates/D1.json");
+    EXPECT_EQ(ErrorOf(Nested(59, R"({"template": "templates/D1.json"})")),
+              "levels/Bad.json: " + deepest);
+    // As deep as allowed loads: 57 + 199 levels.
+    auto roots = LoadText(Nested(57, R"({"template": "templates/D1.json"})"));
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_NE(world.Find("N1/N2"), nullptr);
+}
+
+TEST_F(SceneTest, ALoadExpandingToTooManyObjectsFailsWhole) {
+    // A template of a thousand objects, placed more than a thousand times.
+    std::string children;
+    for (int i = 0; i < 999; ++i) children += std::string(i ? "," : "") + "{\"name\": \"P\"}";
+    WriteContent("templates/Thousand.json",
+                 "{\"objects\": [{\"name\": \"K\", \"children\": [" + children + "]}]}");
+    Template::Load("templates/Thousand.json");  // kept for the run, as every loaded template
+    std::string level = "{\"objects\": [{\"name\": \"Fan\", \"children\": [";
+    for (int i = 0; i < 1001; ++i)
+        level += std::string(i ? "," : "") + "{\"template\": \"templates/Thousand.json\"}";
+    std::string error = ErrorOf(level + "]}]}");
+    EXPECT_EQ(error, "levels/Bad.json: the load expands to more than " +
+                         std::to_string(SceneLimits::kLoadObjects) + " objects");
+}
+
 TEST_F(SceneTest, LevelLoadsReplaceAllButKeptObjects) {
     WriteContent("build.json",
                  R"({"levels": ["levels/One.json", "levels/Two.json", "levels/Broken.json"]})");

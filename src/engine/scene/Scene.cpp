@@ -379,7 +379,7 @@ std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wa
 std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
     static std::map<std::string, std::shared_ptr<Template>, std::less<>> cache;
     auto it = cache.find(contentPath);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end() && it->second->root_) return it->second;  // until the world is reset
     if (currentLoad) {
         const std::vector<std::string>& files = currentLoad->files;
         std::size_t firstTemplate = files.size() - static_cast<std::size_t>(currentLoad->templates);

@@ -212,6 +212,16 @@ TEST_F(SceneTest, TemplatesCloneWithInsideReferencesRemapped) {
     EXPECT_TRUE(car3.activeInHierarchy());
 }
 
+TEST_F(SceneTest, ATemplateIsLoadedAnewAfterTheWorldIsReset) {
+    WriteContent("templates/One.json", R"({"objects": [{"name": "One"}]})");
+    auto first = Template::Load("templates/One.json");
+    EXPECT_EQ(Template::Load("templates/One.json"), first);
+    world.Reset();
+    auto again = Template::Load("templates/One.json");
+    EXPECT_NE(again, first);
+    EXPECT_EQ(Instantiate(*again).name, "One(Clone)");
+}
+
 TEST_F(SceneTest, TemplatesMustHoldOneRootAndNotIncludeThemselves) {
     WriteContent("templates/Two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
     WriteContent(

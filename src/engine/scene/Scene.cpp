@@ -74,10 +74,14 @@ GameObject& Clone(const GameObject& original, Transform* parent, std::string nam
 // One load: a level, or a template asked for outside any load, with every template file it
 // reaches while it runs. Loads run on the main thread; one begun inside another is part of it.
 struct LoadChain {
-    std::vector<std::string> files;  // the file the load began with, then the templates open
-    int templates = 0;               // of those files
-    std::size_t objects = 0;         // created so far, clones included
-    int depth = 0;                   // of the object being created, in the tree it goes into
+    struct File {
+        std::string path;
+        bool isTemplate;
+    };
+    std::vector<File> files;  // the file the load began with, then those it opened, still open
+    int templates = 0;        // of those files
+    std::size_t objects = 0;  // created so far, clones included
+    int depth = 0;            // of the object being created, in the tree it goes into
 };
 thread_local LoadChain* currentLoad = nullptr;
 
@@ -85,7 +89,7 @@ class InLoad {
 public:
     InLoad(std::string_view file, bool isTemplate) : owner_(!currentLoad), template_(isTemplate) {
         if (owner_) currentLoad = &own_;
-        currentLoad->files.emplace_back(file);
+        currentLoad->files.push_back({std::string(file), isTemplate});
         if (isTemplate) ++currentLoad->templates;
     }
     ~InLoad() {
@@ -102,11 +106,11 @@ private:
 };
 
 [[noreturn]] void ThrowLimit(const std::string& message) {
-    throw SceneLimitError(currentLoad->files.front(), 0, "", "", "", message);
+    throw SceneLimitError(currentLoad->files.front().path, 0, "", "", "", message);
 }
 
 std::string PassedIn(const std::string& file) {
-    return file == currentLoad->files.front() ? "" : " (passed in " + file + ")";
+    return file == currentLoad->files.front().path ? "" : " (passed in " + file + ")";
 }
 
 // Counts objects about to be created against the bound of the load under way.
@@ -381,17 +385,19 @@ std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
     auto it = cache.find(contentPath);
     if (it != cache.end() && it->second->root_) return it->second;  // until the world is reset
     if (currentLoad) {
-        const std::vector<std::string>& files = currentLoad->files;
-        std::size_t firstTemplate = files.size() - static_cast<std::size_t>(currentLoad->templates);
-        if (std::find(files.begin() + static_cast<std::ptrdiff_t>(firstTemplate), files.end(),
-                      contentPath) != files.end()) {
-            throw SceneError(std::string(contentPath), 0, "", "", "",
-                             "the template includes itself");
+        const LoadChain::File* first = nullptr;
+        for (const LoadChain::File& f : currentLoad->files) {
+            if (!f.isTemplate) continue;
+            if (!first) first = &f;
+            if (f.path == contentPath) {
+                throw SceneError(std::string(contentPath), 0, "", "", "",
+                                 "the template includes itself");
+            }
         }
         if (currentLoad->templates >= SceneLimits::kTemplateNesting) {
             ThrowLimit("templates nest more than " + std::to_string(SceneLimits::kTemplateNesting) +
-                       " files deep (from " + files[firstTemplate] + " to " +
-                       std::string(contentPath) + ")");
+                       " files deep (from " + first->path + " to " + std::string(contentPath) +
+                       ")");
         }
     }
     InLoad load(contentPath, true);

@@ -14,7 +14,7 @@ using Quarn::Engine::SceneValue;
 
 // Sums the bytes of every text and the count of every value, touching each of them.
 std::size_t Walk(const SceneValue& v, int depth) {
-    if (depth > Quarn::Engine::SceneLimits::kTextNesting || v.line() < 1) __builtin_trap();
+    if (depth > Quarn::Engine::SceneTextLimits::kNesting || v.line() < 1) __builtin_trap();
     std::size_t sum = 1;
     switch (v.kind()) {
         case SceneValue::Kind::String:

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/scene/SceneValue.h"
+#include "engine/scene/Scene.h"
 #include "support/TempDir.h"
 
 namespace Quarn::App {

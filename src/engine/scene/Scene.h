@@ -35,6 +35,20 @@ struct SceneError : std::runtime_error {
     std::string objectPath, component, field, message;
 };
 
+// The bounds of one load: a level, or a template asked for outside any load, with every
+// template file it reaches. Passing one is a SceneLimitError. (The bounds of one text are
+// SceneTextLimits, beside the parser.)
+struct SceneLimits {
+    // Template files being loaded inside one another: a level that includes a template that
+    // includes another opens two.
+    static constexpr int kTemplateNesting = 32;
+    // Objects inside one another in one tree, counting those that templates bring: a template
+    // whose tree is 5 deep, placed at depth 10, reaches 14. One text alone reaches 127 at most.
+    static constexpr int kObjectNesting = 256;
+    // Objects a load may create, counting its templates' own trees and every clone of them.
+    static constexpr std::size_t kLoadObjects = 1'000'000;
+};
+
 // A load that passes one of SceneLimits' bounds across the template files it reaches. It names
 // the file the load began with, and passes unchanged through the files in between.
 struct SceneLimitError : SceneError {

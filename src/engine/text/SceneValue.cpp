@@ -70,11 +70,11 @@ public:
     SceneParser(std::string_view text, Arena& arena) : s_(text), arena_(arena) {}
 
     SceneValue ParseDocument() {
-        if (s_.size() > SceneLimits::kTextBytes) {
+        if (s_.size() > SceneTextLimits::kTextBytes) {
             throw SceneSyntaxError(1, 1,
                                    "the text is too large (" + std::to_string(s_.size()) +
                                        " bytes, at most " +
-                                       std::to_string(SceneLimits::kTextBytes) + ")");
+                                       std::to_string(SceneTextLimits::kTextBytes) + ")");
         }
         SkipSpace();
         SceneValue root = ParseValue(0);
@@ -135,8 +135,8 @@ private:
     }
 
     void CheckSize(SceneValue::Kind kind, std::size_t size) const {
-        if (size <= SceneLimits::kValueSize) return;
-        std::string limit = std::to_string(SceneLimits::kValueSize);
+        if (size <= SceneTextLimits::kValueSize) return;
+        std::string limit = std::to_string(SceneTextLimits::kValueSize);
         if (kind == SceneValue::Kind::String) Fail("a text of more than " + limit + " bytes");
         if (kind == SceneValue::Kind::Array) Fail("a list of more than " + limit + " items");
         Fail("an object of more than " + limit + " members");
@@ -152,7 +152,7 @@ private:
     }
 
     SceneValue ParseValue(int depth) {
-        if (depth > SceneLimits::kTextNesting) Fail("nesting too deep");
+        if (depth > SceneTextLimits::kNesting) Fail("nesting too deep");
         char c = Peek();
         if (c == '{') return ParseObject(depth);
         if (c == '[') return ParseList(depth);

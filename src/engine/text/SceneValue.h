@@ -17,21 +17,14 @@
 
 namespace Quarn::Engine {
 
-// The bounds of scene data, all in one place. Every one is a load error when passed.
-struct SceneLimits {
-    // Lists and objects inside one another, within one text.
-    static constexpr int kTextNesting = 256;
-    // Template files being loaded inside one another by one load: a level that includes a
-    // template that includes another counts two.
-    static constexpr int kTemplateNesting = 32;
-    // Objects inside one another in one tree, counting those that templates bring: a template
-    // placed at depth 10 whose tree is 5 deep reaches 14. One text alone reaches 127 at most.
-    static constexpr int kObjectNesting = 256;
-    // Objects one load may create, counting its templates' own objects and every clone of them.
-    static constexpr std::size_t kLoadObjects = 1'000'000;
-    // Items of one list, members of one object, bytes of one text.
+// The bounds of one text; passing one is a syntax error. (The bounds of loading scene files,
+// across the templates they include, are SceneLimits in engine/scene/Scene.h.)
+struct SceneTextLimits {
+    // Lists and objects inside one another.
+    static constexpr int kNesting = 256;
+    // Items of one list, members of one object, bytes of one text value.
     static constexpr std::size_t kValueSize = (std::size_t{1} << 28) - 1;
-    // Bytes of a whole text, so that its lines and columns count in 32 bits.
+    // Bytes of the whole text, so that its lines and columns count in 32 bits.
     static constexpr std::size_t kTextBytes = 0x7fffffff;
 };
 

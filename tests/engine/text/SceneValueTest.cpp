@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/SceneValue.h"
+#include "engine/text/SceneValue.h"
 
 namespace Quarn::Engine {
 namespace {
@@ -80,7 +80,7 @@ TEST(SceneValue, SyntaxErrorsNameLineAndColumn) {
     std::string wide = "{";
     for (int i = 0; i < 100; ++i)
         wide += "\"m" + std::to_string(i) + "\": " + std::to_string(i) + ",\n";
-    std::string deep(SceneLimits::kTextNesting + 1, '[');
+    std::string deep(SceneTextLimits::kNesting + 1, '[');
     struct Case {
         std::string text, error;
     } cases[] = {
@@ -107,7 +107,7 @@ TEST(SceneValue, SyntaxErrorsNameLineAndColumn) {
     };
     for (const Case& c : cases) EXPECT_EQ(SyntaxErrorOf(c.text), c.error) << c.text;
     std::string nested =
-        std::string(SceneLimits::kTextNesting, '[') + std::string(SceneLimits::kTextNesting, ']');
+        std::string(SceneTextLimits::kNesting, '[') + std::string(SceneTextLimits::kNesting, ']');
     EXPECT_EQ(SyntaxErrorOf(nested), "parsed");
 }
 

@@ -1,11 +1,14 @@
-// The cost of the frame loop's component steps, and of instantiating a template.
+// The cost of the frame loop's component steps, of raising hooks nobody listens to, of
+// instantiating a template, and of loading and tearing down a level of many root objects.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "core/SceneEvents.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Reflection.h"
+#include "engine/scene/Levels.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/World.h"
 
@@ -73,5 +76,108 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+// Relays whose hook has no call and no listener: the frame should cost what the walk costs.
+void BM_EmptyHookFrame(benchmark::State& state) {
+    World& w = World::Get();
+    w.Reset();
+    Time::Reset();
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+        GameObject::Create("R").AddComponent<Quarn::SceneEvents::OnUpdated>();
+    w.Frame();
+    for (auto _ : state) w.Frame();
+    state.counters["ns_per_relay"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    w.Reset();
+}
+BENCHMARK(BM_EmptyHookFrame)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A content folder whose build list holds one level of `count` root objects, each with a
+// component that steps every frame, and an empty level.
+std::filesystem::path WriteLevels(int count) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("tarnwick-bench-levels-" + std::to_string(count));
+    std::filesystem::create_directories(dir / "levels");
+    std::ofstream(dir / "build.json") << R"({"levels": ["levels/Many.json", "levels/Empty.json"]})";
+    std::ofstream(dir / "levels/Empty.json") << R"({"objects": []})";
+    std::ofstream level(dir / "levels/Many.json");
+    level << R"({"objects": [)";
+    for (int i = 0; i < count; ++i) {
+        level << (i ? ",\n" : "") << R"({"name": "O)" << i
+              << R"(", "components": [{"type": "BenchCounter", "n": 1}]})";
+    }
+    level << "]}";
+    return dir;
+}
+
+// Reading, building and waking a level of N roots into an empty world.
+void BM_LevelLoad(benchmark::State& state) {
+    Log::SetSink({});
+    const int count = static_cast<int>(state.range(0));
+    auto dir = WriteLevels(count);
+    Content::SetRoot(dir);
+    Levels::LoadBuildList();
+    World& w = World::Get();
+    w.Reset();
+    for (auto _ : state) {
+        Levels::LoadNow(0);
+        state.PauseTiming();
+        w.Reset();
+        state.ResumeTiming();
+    }
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Levels::Reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LevelLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BuildRoots(int count) {
+    for (int i = 0; i < count; ++i) GameObject::Create("O").AddComponent<Counter>();
+}
+
+// Destroying every object of a world of N roots.
+void BM_TeardownReset(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    World& w = World::Get();
+    w.Reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildRoots(count);
+        state.ResumeTiming();
+        w.Reset();
+    }
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TeardownReset)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Loading an empty level over a world of N roots: the level change's teardown.
+void BM_TeardownByLevelLoad(benchmark::State& state) {
+    Log::SetSink({});
+    const int count = static_cast<int>(state.range(0));
+    auto dir = WriteLevels(1);
+    Content::SetRoot(dir);
+    Levels::LoadBuildList();
+    World& w = World::Get();
+    w.Reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildRoots(count);
+        state.ResumeTiming();
+        Levels::LoadNow(1);
+    }
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    w.Reset();
+    Levels::Reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_TeardownByLevelLoad)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,61 @@
+// Activation and deactivation of objects, and the creation, enable and disable steps of
+// their components.
+#include "engine/world/World.h"
+
+namespace Quarn::Engine {
+
+void World::Activate(GameObject& g) {
+    if (g.activeInHierarchy_ || !g.activeSelf_ || g.destroyPending_) return;
+    g.activeInHierarchy_ = true;
+    g.constructing_ = false;
+    // Index loops: a creation step may add components or children.
+    for (std::size_t i = 0; i < g.components_.size() && g.activeInHierarchy_; ++i) {
+        Component& c = *g.components_[i];
+        if (c.destroyPending_) continue;
+        Wake(c);
+        if (c.enabled_ && g.activeInHierarchy_ && !c.destroyPending_) Enable(c);
+    }
+    for (std::size_t i = 0; i < g.transform_->children_.size() && g.activeInHierarchy_; ++i) {
+        Activate(g.transform_->children_[i]->gameObject());
+    }
+}
+
+void World::Deactivate(GameObject& g) {
+    if (!g.activeInHierarchy_) return;
+    g.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < g.components_.size(); ++i) {
+        Component& c = *g.components_[i];
+        if (c.live_) Disable(c);
+        StopRoutines(c);
+    }
+    for (std::size_t i = 0; i < g.transform_->children_.size(); ++i) {
+        Deactivate(g.transform_->children_[i]->gameObject());
+    }
+}
+
+void World::Wake(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    c.Awake();
+}
+
+void World::Enable(Component& c) {
+    if (c.live_) return;
+    c.live_ = true;
+    Listen(c);
+    if (!c.started_ && !c.startPending_) {
+        c.startPending_ = true;
+        c.startSlot_ = static_cast<std::int32_t>(pendingStarts_.size());
+        pendingStarts_.push_back(&c);
+    }
+    c.OnEnable();
+}
+
+void World::Disable(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    Unlisten(c);
+    c.OnDisable();
+}
+
+}  // namespace Quarn::Engine

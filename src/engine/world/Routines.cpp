@@ -1,0 +1,114 @@
+// Routines: starting, stopping and resuming the coroutines that components own.
+#include "engine/platform/Log.h"
+#include "engine/world/World.h"
+
+namespace Quarn::Engine {
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Debug::LogException(std::string("Routine ended by exception: ") + e.what());
+    } catch (...) {
+        Debug::LogException("Routine ended by an unknown exception");
+    }
+}
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (!owner.gameObject().activeInHierarchy() || owner.destroyPending_) {
+        Debug::LogError("Routine couldn't be started because the game object '" + owner.name() +
+                        "' is inactive!");
+        h.destroy();
+        return {};
+    }
+    auto& p = h.promise();
+    p.owner = &owner;
+    p.id = nextRoutineId_++;
+    if (nextRoutineId_ == 0) nextRoutineId_ = 1;
+    std::uint32_t id = p.id;
+    p.running = true;
+    h.resume();
+    p.running = false;
+    if (h.done() || p.stopped) {
+        h.destroy();
+        return {};
+    }
+    routines_.push_back(h);
+    return RoutineHandle(id);
+}
+
+void World::EndRoutine(std::size_t index) {
+    Routine::Handle h = routines_[index];
+    if (!h) return;
+    if (h.promise().running) {
+        h.promise().stopped = true;  // freed when it suspends
+        return;
+    }
+    h.destroy();
+    routines_[index] = nullptr;
+}
+
+void World::StopRoutines(const Component& owner) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i] && routines_[i].promise().owner == &owner) EndRoutine(i);
+    }
+}
+
+void World::StopRoutine(std::uint32_t id) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i] && routines_[i].promise().id == id) EndRoutine(i);
+    }
+}
+
+bool World::RoutineRunning(std::uint32_t id) const {
+    for (const auto& h : routines_) {
+        if (h && h.promise().id == id && !h.promise().stopped) return true;
+    }
+    return false;
+}
+
+void World::ResumeRoutines(bool endOfFrame) {
+    ++routinesWalking_;
+    const double now = Time::time();
+    const double real = Time::realtimeSinceStartup();
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Routine::Handle h = routines_[i];
+        if (!h) continue;
+        auto& p = h.promise();
+        bool ready = false;
+        switch (p.wait) {
+            case WaitKind::NextFrame:
+                ready = !endOfFrame;
+                break;
+            case WaitKind::GameTime:
+                ready = !endOfFrame && now >= p.until;
+                break;
+            case WaitKind::RealTime:
+                ready = !endOfFrame && real >= p.until;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case WaitKind::Condition:
+                ready = !endOfFrame && p.condition(p.conditionState);
+                break;
+        }
+        if (!ready) continue;
+        p.running = true;
+        h.resume();
+        p.running = false;
+        // The routine may have started others, growing the list: index again.
+        if (h.done() || p.stopped) {
+            h.destroy();
+            routines_[i] = nullptr;
+        }
+    }
+    if (--routinesWalking_ == 0) {
+        std::erase(routines_, Routine::Handle{});
+    }
+}
+
+}  // namespace Quarn::Engine

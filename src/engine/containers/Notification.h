@@ -1,22 +1,23 @@
 #pragma once
-// A class-wide notification: an ordered callback list that starts with one no-op subscriber,
-// so raising it never tests for emptiness. A subscription is removed by the same owner and
-// handler that added it. Subscribing or unsubscribing while it is being raised is safe: a
-// handler added during a raise is first called by the next raise.
+// Callback lists. A CallbackList is an ordered list of subscribers, empty when nobody listens;
+// raising an empty one costs a test and nothing else. A Notification is the class-wide kind: it
+// starts with one no-op subscriber, which stays for its whole life.
+//
+// A subscription is removed by the same owner and handler that added it. Subscribing or
+// unsubscribing while the list is being raised is safe: a handler added during a raise is first
+// called by the next raise. A handler that throws does not cost the others their call: the
+// raise calls every handler, then throws the first exception on to the code that raised it.
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <vector>
 
 namespace Quarn::Engine {
 
 template <class... Args>
-class Notification {
+class CallbackList {
 public:
     using Handler = std::function<void(Args...)>;
-
-    Notification() {
-        entries_.push_back({nullptr, {}, [](Args...) {}});
-    }
 
     template <class C>
     void Add(C* owner, void (C::*method)(Args...)) {
@@ -34,22 +35,31 @@ public:
     void Remove(const void* owner) { RemoveWhere(owner, {}); }
 
     void Raise(Args... args) {
+        if (entries_.size() == fixed_) return;  // nobody listens: a built-in no-op at most
         ++raising_;
+        std::exception_ptr fault;
         const std::size_t n = entries_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (entries_[i].handler) entries_[i].handler(args...);
+        for (std::size_t i = fixed_; i < n; ++i) {
+            if (!entries_[i].handler) continue;
+            try {
+                entries_[i].handler(args...);
+            } catch (...) {
+                if (!fault) fault = std::current_exception();
+            }
         }
         if (--raising_ == 0 && dirty_) Compact();
+        if (fault) std::rethrow_exception(fault);
     }
 
-    // Live subscribers, the built-in no-op one included.
+    // Live subscribers (a notification's built-in no-op one included).
     int Count() const {
         int n = 0;
         for (const auto& e : entries_) n += e.handler ? 1 : 0;
         return n;
     }
+    bool Empty() const { return entries_.size() == fixed_; }
 
-private:
+protected:
     struct Key {
         unsigned char bytes[16] = {};
         bool operator==(const Key& o) const { return std::memcmp(bytes, o.bytes, 16) == 0; }
@@ -69,7 +79,7 @@ private:
     }
 
     void RemoveWhere(const void* owner, const Key& key) {
-        for (std::size_t i = 1; i < entries_.size(); ++i) {
+        for (std::size_t i = fixed_; i < entries_.size(); ++i) {
             Entry& e = entries_[i];
             if (e.handler && e.owner == owner && e.key == key) {
                 e.handler = nullptr;
@@ -86,8 +96,18 @@ private:
     }
 
     std::vector<Entry> entries_;
+    std::size_t fixed_ = 0;  // leading entries that no one can remove
     int raising_ = 0;
     bool dirty_ = false;
+};
+
+template <class... Args>
+class Notification : public CallbackList<Args...> {
+public:
+    Notification() {
+        this->entries_.push_back({nullptr, {}, [](Args...) {}});
+        this->fixed_ = 1;
+    }
 };
 
 }  // namespace Quarn::Engine

@@ -1,7 +1,8 @@
 #include "engine/object/GameObject.h"
 
-#include "engine/platform/Log.h"
+#include "engine/object/GameCall.h"
 #include "engine/object/Transform.h"
+#include "engine/platform/Log.h"
 #include "engine/world/World.h"
 
 namespace Quarn::Engine {
@@ -81,7 +82,7 @@ int GameObject::SendMessage(std::string_view method, const Value& argument) {
                             std::string(ValueKindName(argument.Kind())));
             continue;
         }
-        m->invoke(c, argument);
+        GameCall(c, m->name, [m, &c, &argument] { m->invoke(c, argument); });
         ++called;
     }
     return called;

@@ -3,8 +3,8 @@
 // children. World values are derived on demand by walking up the parents.
 #include <vector>
 
-#include "engine/object/Component.h"
 #include "engine/math/Math.h"
+#include "engine/object/Component.h"
 
 namespace Quarn::Engine {
 

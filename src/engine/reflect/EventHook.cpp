@@ -1,5 +1,6 @@
 #include "engine/reflect/EventHook.h"
 
+#include "engine/object/GameCall.h"
 #include "engine/object/GameObject.h"
 
 namespace Quarn::Engine {
@@ -71,12 +72,14 @@ Value LoadArgument(ValueKind kind, const SceneValue& n, LoadContext& ctx) {
 void Detail::InvokeCall(const HookCall& call, const Value* dynamicArgument) {
     Object* target = call.target.Get();
     if (!target) return;
-    if (call.hasArgument)
-        call.method->invoke(*target, call.argument);
-    else if (dynamicArgument)
-        call.method->invoke(*target, *dynamicArgument);
-    else
-        call.method->invoke(*target, Value{});
+    GameCall(*target, call.method->name, [&call, target, dynamicArgument] {
+        if (call.hasArgument)
+            call.method->invoke(*target, call.argument);
+        else if (dynamicArgument)
+            call.method->invoke(*target, *dynamicArgument);
+        else
+            call.method->invoke(*target, Value{});
+    });
 }
 
 void Detail::LoadHookCalls(std::vector<HookCall>& out, ValueKind hookArgument, const SceneValue& n,

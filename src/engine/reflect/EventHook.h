@@ -2,8 +2,10 @@
 // Event hooks: storable callback lists. Each hook holds callbacks configured in scene data (a
 // target scene object or component, one of its registered methods and optionally a fixed
 // argument) and callbacks added at run time. Raising calls the configured callbacks in order,
-// then the run-time ones. A typed hook passes its argument to configured callbacks whose method
-// takes one, unless the callback carries a fixed argument, which it passes instead.
+// then the run-time ones; a call or listener that throws is reported and the others still run.
+// A hook nobody listens to costs a test when raised and holds no heap memory. A typed hook passes
+// its argument to configured callbacks whose method takes one, unless the callback carries a fixed
+// argument, which it passes instead.
 //
 // In scene data a hook is a list of calls:
 //     "onCondition": [{"target": "Managers", "component": "SetPause", "method": "Set", "argument":
@@ -40,7 +42,7 @@ public:
     static_assert(sizeof...(Args) <= 1, "a hook passes at most one argument");
 
     std::vector<HookCall> calls;  // configured in scene data
-    Notification<Args...> added;  // added at run time
+    CallbackList<Args...> added;  // added at run time
 
     template <class C>
     void AddListener(C* owner, void (C::*method)(Args...)) {
@@ -56,6 +58,7 @@ public:
     void RemoveListener(const void* owner) { added.Remove(owner); }
 
     void Raise(Args... args) {
+        // A listener's exception reaches the step that raised the hook, which reports it.
         if constexpr (sizeof...(Args) == 0) {
             for (const HookCall& c : calls) Detail::InvokeCall(c, nullptr);
         } else {

@@ -2,6 +2,7 @@
 // no-argument methods, in game time.
 #include <algorithm>
 
+#include "engine/object/GameCall.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/world/World.h"
@@ -57,7 +58,7 @@ void World::RunInvocations() {
             invocations_[i].cancelled = true;
             removed = true;
         } else if (target->gameObject().activeInHierarchy()) {
-            m->invoke(*target, Value{});
+            GameCall(*target, m->name, [m, target] { m->invoke(*target, Value{}); });
         }
     }
     if (removed) std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/object/GameCall.h"
 #include "engine/platform/Log.h"
 #include "engine/world/World.h"
 
@@ -70,7 +71,7 @@ void World::Teardown(Component& c) {
     if (c.live_) Disable(c);
     StopRoutines(c);
     CancelInvocations(c, {}, true);
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_) GameCall(c, "OnDestroy", [&c] { c.OnDestroy(); });
     if (c.startPending_) {
         pendingStarts_[static_cast<std::size_t>(c.startSlot_)] = nullptr;
         c.startPending_ = false;

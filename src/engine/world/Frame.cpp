@@ -1,6 +1,6 @@
 // The frame order and the step lists it walks: each step kind walks the components whose
 // class overrides it, in the order they joined.
-#include "engine/platform/Log.h"
+#include "engine/object/GameCall.h"
 #include "engine/world/World.h"
 
 namespace Quarn::Engine {
@@ -54,22 +54,10 @@ void World::RunPendingStarts() {
         c->startPending_ = false;
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
-        c->Start();
+        GameCall(*c, "Start", [c] { c->Start(); });
     }
     pendingStarts_.clear();
 }
-
-namespace {
-// A step that throws is reported and the walk goes on with the next component.
-template <class F>
-void Guarded(Component& c, const char* step, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogException(c.Type().name + "." + step + " on '" + c.name() + "': " + e.what());
-    }
-}
-}  // namespace
 
 template <class F>
 void World::WalkList(Step step, const char* stepName, F call) {
@@ -77,7 +65,7 @@ void World::WalkList(Step step, const char* stepName, F call) {
     ++list.walking;
     // Components added during the walk join it next time; removed ones leave a hole till then.
     for (std::size_t i = 0, n = list.items.size(); i < n; ++i) {
-        if (Component* c = list.items[i]) Guarded(*c, stepName, [c, &call] { call(*c); });
+        if (Component* c = list.items[i]) GameCall(*c, stepName, [c, &call] { call(*c); });
     }
     if (--list.walking == 0 && list.dirty) Compact(list);
 }

@@ -1,5 +1,6 @@
 // Activation and deactivation of objects, and the creation, enable and disable steps of
 // their components.
+#include "engine/object/GameCall.h"
 #include "engine/world/World.h"
 
 namespace Quarn::Engine {
@@ -36,7 +37,7 @@ void World::Deactivate(GameObject& g) {
 void World::Wake(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;
-    c.Awake();
+    GameCall(c, "Awake", [&c] { c.Awake(); });
 }
 
 void World::Enable(Component& c) {
@@ -48,14 +49,14 @@ void World::Enable(Component& c) {
         c.startSlot_ = static_cast<std::int32_t>(pendingStarts_.size());
         pendingStarts_.push_back(&c);
     }
-    c.OnEnable();
+    GameCall(c, "OnEnable", [&c] { c.OnEnable(); });
 }
 
 void World::Disable(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
     Unlisten(c);
-    c.OnDisable();
+    GameCall(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
 }  // namespace Quarn::Engine

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/object/Object.h"
 #include "engine/world/Time.h"
 
 namespace Quarn::Engine {
@@ -41,6 +42,7 @@ public:
         bool (*condition)(const void*) = nullptr;
         const void* conditionState = nullptr;
         Component* owner = nullptr;
+        ObjectId ownerId;  // for reporting a body that throws after destroying its owner
         std::uint32_t id = 0;
         bool stopped = false;
         bool running = false;

@@ -1,17 +1,13 @@
 // Routines: starting, stopping and resuming the coroutines that components own.
+#include "engine/object/GameCall.h"
 #include "engine/platform/Log.h"
 #include "engine/world/World.h"
 
 namespace Quarn::Engine {
 
+// A body that throws ends its routine.
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Debug::LogException(std::string("Routine ended by exception: ") + e.what());
-    } catch (...) {
-        Debug::LogException("Routine ended by an unknown exception");
-    }
+    ReportGameFault(ownerId, "routine");
 }
 
 RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
@@ -25,6 +21,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     }
     auto& p = h.promise();
     p.owner = &owner;
+    p.ownerId = owner.Id();
     p.id = nextRoutineId_++;
     if (nextRoutineId_ == 0) nextRoutineId_ = 1;
     std::uint32_t id = p.id;
@@ -93,7 +90,16 @@ void World::ResumeRoutines(bool endOfFrame) {
                 ready = endOfFrame;
                 break;
             case WaitKind::Condition:
-                ready = !endOfFrame && p.condition(p.conditionState);
+                if (endOfFrame) break;
+                try {
+                    ready = p.condition(p.conditionState);
+                } catch (...) {
+                    // A condition that throws ends its routine, as its body would.
+                    ReportGameFault(p.ownerId, "routine");
+                    h.destroy();
+                    routines_[i] = nullptr;
+                    continue;
+                }
                 break;
         }
         if (!ready) continue;

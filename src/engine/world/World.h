@@ -24,8 +24,8 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
-#include "engine/world/Routine.h"
 #include "engine/object/Transform.h"
+#include "engine/world/Routine.h"
 
 namespace Quarn::Engine {
 

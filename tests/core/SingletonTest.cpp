@@ -13,7 +13,9 @@ using namespace Quarn::Engine;
 
 struct ProbeManager : Singleton<ProbeManager> {
     static inline int registrations = 0;
+    static inline int starts = 0;
     int state = 0;
+    void Start() override { ++starts; }  // first-frame work, which a duplicate must not do
     void Register() override {
         Singleton::Register();
         ++registrations;  // creation work of a duplicate still runs
@@ -23,6 +25,21 @@ struct ProbeManager : Singleton<ProbeManager> {
 const Registered<ProbeManager> probeRegistered("ProbeManager");
 
 struct OtherManager : Singleton<OtherManager> {};
+
+// Notes its steps as "<object>.<step>".
+struct StepNotes : Component {
+    static inline std::vector<std::string> seen;
+    void Note(const char* step) { seen.push_back(name() + "." + step); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+const Registered<StepNotes> notesRegistered("StepNotes");
 const Registered<OtherManager> otherRegistered("OtherManager");
 
 class SingletonTest : public Engine::Testing::WorldTest {
@@ -73,6 +90,29 @@ TEST_F(SingletonTest, ADuplicateTakesItsWholeObjectAtTheEndOfTheFrame) {
     ASSERT_TRUE(ProbeManager::ins);
     EXPECT_EQ(&ProbeManager::ins->gameObject(), world.Find("A"));
     EXPECT_EQ(DeletingLines(), 1);
+}
+
+TEST_F(SingletonTest, ADuplicateIsCreatedWholeAndGetsNoFrameStep) {
+    Time::SetFixedDeltaTime(1.0f / 60.0f);  // one physics step a frame
+    StepNotes::seen.clear();
+    ProbeManager::starts = 0;
+    LoadText(R"({"objects": [
+        {"name": "A", "components": [{"type": "ProbeManager"}]},
+        {"name": "B", "components": [{"type": "StepNotes"}, {"type": "ProbeManager"}, {"type": "StepNotes"}],
+         "children": [{"name": "C", "components": [{"type": "StepNotes"}]}]},
+        {"name": "D", "components": [{"type": "StepNotes"}]}]})");
+    Handle<GameObject> child(world.Find("B/C"));
+    world.Frame();
+    EXPECT_EQ(
+        StepNotes::seen,
+        (std::vector<std::string>{"B.Awake", "B.OnEnable", "B.Awake", "B.OnEnable", "C.Awake",
+                                  "C.OnEnable", "D.Awake", "D.OnEnable", "D.Start", "D.FixedUpdate",
+                                  "D.Update", "D.LateUpdate", "B.OnDisable", "B.OnDisable",
+                                  "C.OnDisable", "C.OnDestroy", "B.OnDestroy", "B.OnDestroy"}));
+    EXPECT_EQ(ProbeManager::starts, 1);
+    EXPECT_FALSE(child);
+    world.Frame();
+    EXPECT_EQ(ProbeManager::starts, 1);
 }
 
 TEST_F(SingletonTest, ALevelLoadLeavesInsAbsentUntilTheNextInstanceRegisters) {

@@ -72,10 +72,7 @@ void World::Teardown(Component& c) {
     StopRoutines(c);
     CancelInvocations(c, {}, true);
     if (c.awoken_) GameCall(c, "OnDestroy", [&c] { c.OnDestroy(); });
-    if (c.startPending_) {
-        pendingStarts_[static_cast<std::size_t>(c.startSlot_)] = nullptr;
-        c.startPending_ = false;
-    }
+    Mute(c);
 }
 
 void World::DestroyNow(Component& c) {

@@ -5,8 +5,12 @@
 
 namespace Quarn::Engine {
 
-void World::Activate(GameObject& g) {
-    if (g.activeInHierarchy_ || !g.activeSelf_ || g.destroyPending_) return;
+// An object destroyed during its own creation (a duplicate manager) is still created whole, its
+// later components and its children too, so that every one of them gets its destruction step;
+// but none of them gets a before-first-frame, frame or after-frame step. An object that was
+// already going before its creation is not created at all.
+void World::Activate(GameObject& g, bool doomed) {
+    if (g.activeInHierarchy_ || !g.activeSelf_ || (g.destroyPending_ && !doomed)) return;
     g.activeInHierarchy_ = true;
     g.constructing_ = false;
     // Index loops: a creation step may add components or children.
@@ -16,8 +20,12 @@ void World::Activate(GameObject& g) {
         Wake(c);
         if (c.enabled_ && g.activeInHierarchy_ && !c.destroyPending_) Enable(c);
     }
+    doomed = doomed || g.destroyPending_;
+    if (doomed) {
+        for (const auto& c : g.components_) Mute(*c);
+    }
     for (std::size_t i = 0; i < g.transform_->children_.size() && g.activeInHierarchy_; ++i) {
-        Activate(g.transform_->children_[i]->gameObject());
+        Activate(g.transform_->children_[i]->gameObject(), doomed);
     }
 }
 
@@ -43,13 +51,22 @@ void World::Wake(Component& c) {
 void World::Enable(Component& c) {
     if (c.live_) return;
     c.live_ = true;
-    Listen(c);
-    if (!c.started_ && !c.startPending_) {
+    // A component of an object on its way out steps no more.
+    if (!c.owner_->destroyPending_) Listen(c);
+    if (!c.started_ && !c.startPending_ && !c.owner_->destroyPending_) {
         c.startPending_ = true;
         c.startSlot_ = static_cast<std::int32_t>(pendingStarts_.size());
         pendingStarts_.push_back(&c);
     }
     GameCall(c, "OnEnable", [&c] { c.OnEnable(); });
+}
+
+void World::Mute(Component& c) {
+    Unlisten(c);
+    if (c.startPending_) {
+        pendingStarts_[static_cast<std::size_t>(c.startSlot_)] = nullptr;
+        c.startPending_ = false;
+    }
 }
 
 void World::Disable(Component& c) {

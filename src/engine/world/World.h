@@ -104,11 +104,14 @@ private:
     void RemoveRoot(Transform& t);
 
     // Lifecycle
-    void Activate(GameObject& object);    // object became active in the hierarchy
+    // The object became active in the hierarchy; doomed when an ancestor was destroyed during
+    // its own creation.
+    void Activate(GameObject& object, bool doomed = false);
     void Deactivate(GameObject& object);  // object became inactive in the hierarchy
     void Wake(Component& c);
     void Enable(Component& c);
     void Disable(Component& c);
+    void Mute(Component& c);  // out of the step lists and the first-frame steps, still enabled
     void Listen(Component& c);
     void Unlisten(Component& c);
     void RunPendingStarts();

@@ -93,6 +93,10 @@ private:
     bool started_ = false;
     bool startPending_ = false;
     bool destroyPending_ = false;
+    // Set while the world may hold routines or delayed calls of this component, so that
+    // deactivating or destroying one that has none does not search for them.
+    bool mayHaveRoutines_ = false;
+    bool mayHaveInvocations_ = false;
 };
 
 // Which walked steps a component class overrides, found at compile time.

@@ -50,8 +50,9 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::Unlink() {
     if (parent_) {
+        // From the back: a parent's destruction removes its children last first.
         auto& siblings = parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        siblings.erase(std::find(siblings.rbegin(), siblings.rend(), this).base() - 1);
         parent_ = nullptr;
     } else {
         World::Get().RemoveRoot(*this);
@@ -92,7 +93,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : World::Get().Roots();
+    if (!parent_) {
+        World::Get().Roots();  // closes the holes, which leaves each root's slot its index
+        return rootSlot_;
+    }
+    const auto& list = parent_->children_;
     return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
 }
 

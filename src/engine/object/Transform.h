@@ -75,6 +75,7 @@ private:
     void Unlink();
 
     Transform* parent_ = nullptr;
+    std::int32_t rootSlot_ = -1;  // place in the world's roots while a root
     std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};

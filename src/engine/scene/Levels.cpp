@@ -1,7 +1,7 @@
 #include "engine/scene/Levels.h"
 
-#include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
@@ -84,14 +84,16 @@ void Levels::Complete(int index, const ParsedScene& parsed) {
         w.EndConstruction({});
         throw;
     }
-    std::vector<GameObject*> doomed;
+    const std::unordered_set<const GameObject*> built(roots.begin(), roots.end());
+    // By handle: a destruction step may destroy other doomed roots.
+    std::vector<Handle<GameObject>> doomed;
     for (Transform* r : w.Roots()) {
         GameObject& g = r->gameObject();
-        if (!g.KeptOnLoad() && std::find(roots.begin(), roots.end(), &g) == roots.end()) {
-            doomed.push_back(&g);
-        }
+        if (!g.KeptOnLoad() && !built.contains(&g)) doomed.emplace_back(&g);
     }
-    for (GameObject* g : doomed) DestroyImmediate(*g);
+    for (const Handle<GameObject>& g : doomed) {
+        if (g) DestroyImmediate(*g);
+    }
     S().active = index;
     w.EndConstruction(roots);
 }

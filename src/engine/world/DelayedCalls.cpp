@@ -18,15 +18,19 @@ void World::Schedule(Component& owner, std::string_view method, float delay, flo
     }
     invocations_.push_back(
         Invocation{owner.Id(), m, Time::time() + static_cast<double>(delay), repeat, false});
+    owner.mayHaveInvocations_ = true;
 }
 
-void World::CancelInvocations(const Component& owner, std::string_view method, bool all) {
+void World::CancelInvocations(Component& owner, std::string_view method, bool all) {
+    if (!owner.mayHaveInvocations_) return;
+    if (all) owner.mayHaveInvocations_ = false;
     for (Invocation& inv : invocations_) {
         if (inv.target == owner.Id() && (all || inv.method->name == method)) inv.cancelled = true;
     }
 }
 
 bool World::Invoking(const Component& owner, std::string_view method, bool any) const {
+    if (!owner.mayHaveInvocations_) return false;
     for (const Invocation& inv : invocations_) {
         if (!inv.cancelled && inv.target == owner.Id() && (any || inv.method->name == method))
             return true;

@@ -27,8 +27,10 @@ void World::Unlisten(Component& c) {
         StepList& list = steps_[s];
         list.items[static_cast<std::size_t>(slot)] = nullptr;
         c.stepSlot_[s] = -1;
-        list.dirty = true;
-        if (list.walking == 0) Compact(list);
+        // Closed after a walk, or at once when half the list is holes: leaving costs the same
+        // however many components leave.
+        ++list.holes;
+        if (list.walking == 0 && list.holes * 2 > list.items.size()) Compact(list);
     }
 }
 
@@ -42,7 +44,7 @@ void World::Compact(StepList& list) {
         list.items[out++] = c;
     }
     list.items.resize(out);
-    list.dirty = false;
+    list.holes = 0;
 }
 
 void World::RunPendingStarts() {
@@ -67,7 +69,7 @@ void World::WalkList(Step step, const char* stepName, F call) {
     for (std::size_t i = 0, n = list.items.size(); i < n; ++i) {
         if (Component* c = list.items[i]) GameCall(*c, stepName, [c, &call] { call(*c); });
     }
-    if (--list.walking == 0 && list.dirty) Compact(list);
+    if (--list.walking == 0 && list.holes > 0) Compact(list);
 }
 
 void World::Walk(Step step) {
@@ -97,7 +99,7 @@ void World::RaiseApplicationPause(bool paused) {
 }
 
 std::size_t World::StepListSize(Step step) const {
-    return steps_[Index(step)].items.size();
+    return steps_[Index(step)].items.size() - steps_[Index(step)].holes;
 }
 
 void World::Frame() {

@@ -33,6 +33,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
         return {};
     }
     routines_.push_back(h);
+    owner.mayHaveRoutines_ = true;
     return RoutineHandle(id);
 }
 
@@ -47,7 +48,10 @@ void World::EndRoutine(std::size_t index) {
     routines_[index] = nullptr;
 }
 
-void World::StopRoutines(const Component& owner) {
+void World::StopRoutines(Component& owner) {
+    // Most components never start one: ending theirs costs nothing.
+    if (!owner.mayHaveRoutines_) return;
+    owner.mayHaveRoutines_ = false;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         if (routines_[i] && routines_[i].promise().owner == &owner) EndRoutine(i);
     }

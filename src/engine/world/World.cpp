@@ -39,22 +39,53 @@ int World::ObjectCount() const {
     return static_cast<int>(objects_.size());
 }
 
-void World::AddRoot(Transform& t, int index) {
-    if (index < 0 || index > static_cast<int>(roots_.size()))
-        index = static_cast<int>(roots_.size());
-    roots_.insert(roots_.begin() + index, &t);
+const std::vector<Transform*>& World::Roots() const {
+    if (rootHoles_ > 0) CloseRootHoles();
+    return roots_;
 }
 
+void World::AddRoot(Transform& t, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= roots_.size() - rootHoles_) {
+        t.rootSlot_ = static_cast<std::int32_t>(roots_.size());
+        roots_.push_back(&t);
+        return;
+    }
+    CloseRootHoles();
+    roots_.insert(roots_.begin() + index, &t);
+    for (std::size_t i = static_cast<std::size_t>(index); i < roots_.size(); ++i)
+        roots_[i]->rootSlot_ = static_cast<std::int32_t>(i);
+}
+
+// A removed root leaves a hole, closed when half the list is holes or when the list is read:
+// removing every root, in any order, costs time in proportion to their number.
 void World::RemoveRoot(Transform& t) {
-    auto it = std::find(roots_.begin(), roots_.end(), &t);
-    if (it != roots_.end()) roots_.erase(it);
+    if (t.rootSlot_ < 0) return;
+    roots_[static_cast<std::size_t>(t.rootSlot_)] = nullptr;
+    t.rootSlot_ = -1;
+    ++rootHoles_;
+    while (!roots_.empty() && !roots_.back()) {
+        roots_.pop_back();
+        --rootHoles_;
+    }
+    if (rootHoles_ * 2 > roots_.size()) CloseRootHoles();
+}
+
+void World::CloseRootHoles() const {
+    std::size_t out = 0;
+    for (Transform* t : roots_) {
+        if (!t) continue;
+        t->rootSlot_ = static_cast<std::int32_t>(out);
+        roots_[out++] = t;
+    }
+    roots_.resize(out);
+    rootHoles_ = 0;
 }
 
 GameObject* World::Find(std::string_view path) const {
     std::size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (Transform* r : roots_) {
-        if (r->gameObject().name != first) continue;
+        if (!r || r->gameObject().name != first) continue;
         if (slash == std::string_view::npos) return &r->gameObject();
         if (Transform* t = r->Find(path.substr(slash + 1))) return &t->gameObject();
     }
@@ -81,7 +112,7 @@ void World::EndConstruction(const std::vector<GameObject*>& roots) {
 }
 
 void World::Reset() {
-    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());  // holes never trail
     while (!objects_.empty()) DestroyNow(*objects_.back());  // objects kept out of the roots
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         if (routines_[i]) routines_[i].destroy();
@@ -90,7 +121,10 @@ void World::Reset() {
     invocations_.clear();
     pendingStarts_.clear();
     destroyQueue_.clear();
-    for (StepList& l : steps_) l.items.clear();
+    for (StepList& l : steps_) {
+        l.items.clear();
+        l.holes = 0;
+    }
     physicsStep = physicsEvents = inputEvents = levelCompletion = nullptr;
     frameIndex_ = 0;
 }

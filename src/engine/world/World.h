@@ -49,7 +49,7 @@ public:
     std::function<void()> levelCompletion;  // polled at the very end of the frame
 
     // Root objects of the running world in order (kept objects included).
-    const std::vector<Transform*>& Roots() const { return roots_; }
+    const std::vector<Transform*>& Roots() const;
     // All objects, templates excluded.
     int ObjectCount() const;
 
@@ -87,8 +87,8 @@ private:
     World();
 
     struct StepList {
-        std::vector<Component*> items;
-        bool dirty = false;
+        std::vector<Component*> items;  // with holes (null) where components left
+        std::size_t holes = 0;
         int walking = 0;
     };
     struct Invocation {
@@ -102,6 +102,7 @@ private:
     GameObject& Adopt(std::unique_ptr<GameObject> object);
     void AddRoot(Transform& t, int index = -1);
     void RemoveRoot(Transform& t);
+    void CloseRootHoles() const;
 
     // Lifecycle
     // The object became active in the hierarchy; doomed when an ancestor was destroyed during
@@ -128,18 +129,20 @@ private:
 
     // Routines and delayed calls
     RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutines(const Component& owner);
+    void StopRoutines(Component& owner);
     void StopRoutine(std::uint32_t id);
     void ResumeRoutines(bool endOfFrame);
     void EndRoutine(std::size_t index);
     bool RoutineRunning(std::uint32_t id) const;
     void Schedule(Component& owner, std::string_view method, float delay, float repeat);
-    void CancelInvocations(const Component& owner, std::string_view method, bool all);
+    void CancelInvocations(Component& owner, std::string_view method, bool all);
     bool Invoking(const Component& owner, std::string_view method, bool any) const;
     void RunInvocations();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Transform*> roots_;
+    // In order, with holes (null) where roots were removed; Roots() closes them.
+    mutable std::vector<Transform*> roots_;
+    mutable std::size_t rootHoles_ = 0;
     std::array<StepList, kStepCount> steps_;
     std::vector<Component*> pendingStarts_;
     std::vector<ObjectId> destroyQueue_;
@@ -163,6 +166,7 @@ void DontDestroyOnLoad(GameObject& object);
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
     for (Transform* r : roots_) {
+        if (!r) continue;
         if (T* c = r->gameObject().GetComponentInChildren<T>(includeInactive)) return c;
     }
     return nullptr;
@@ -173,6 +177,7 @@ void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const 
     out.clear();
     std::vector<T*> part;
     for (Transform* r : roots_) {
+        if (!r) continue;
         r->gameObject().GetComponentsInChildren<T>(part, includeInactive);
         out.insert(out.end(), part.begin(), part.end());
     }

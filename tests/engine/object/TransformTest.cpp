@@ -40,6 +40,29 @@ TEST_F(TransformTest, ReparentingKeepsOrResetsTheWorldPose) {
     EXPECT_EQ(parent.transform().parent(), nullptr);
 }
 
+TEST_F(TransformTest, RootsKeepTheirOrderThroughRemovalsAndMoves) {
+    std::vector<GameObject*> g;
+    for (int i = 0; i < 8; ++i) g.push_back(&GameObject::Create("R" + std::to_string(i)));
+    auto names = [this] {
+        std::string out;
+        for (Transform* t : world.Roots()) out += t->gameObject().name.substr(1);
+        return out;
+    };
+    DestroyImmediate(*g[1]);
+    DestroyImmediate(*g[6]);
+    EXPECT_EQ(world.Find("R7"), g[7]) << "found past the holes";
+    EXPECT_EQ(g[7]->transform().GetSiblingIndex(), 5);
+    g[3]->transform().SetParent(&g[0]->transform());
+    g[7]->transform().SetSiblingIndex(1);
+    EXPECT_EQ(names(), "07245");
+    g[0]->transform().SetAsLastSibling();
+    g[3]->transform().SetParent(nullptr);
+    EXPECT_EQ(names(), "724503");
+    for (int i : {7, 2, 4, 5, 0, 3}) DestroyImmediate(*g[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(world.Roots().empty());
+    EXPECT_EQ(world.ObjectCount(), 0);
+}
+
 TEST_F(TransformTest, RotateTranslateAndLookAt) {
     Transform& t = GameObject::Create("T").transform();
     t.Rotate({0, 90, 0});

@@ -7,6 +7,7 @@
 
 #include "core/SceneEvents.h"
 #include "engine/platform/Log.h"
+#include "engine/reflect/EventHook.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/scene/Levels.h"
 #include "engine/scene/Scene.h"
@@ -43,7 +44,7 @@ void BM_ComponentStep(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     w.Reset();
 }
-BENCHMARK(BM_ComponentStep)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComponentStep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateTemplate(benchmark::State& state) {
     Log::SetSink({});
@@ -77,14 +78,19 @@ void BM_InstantiateTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
 
-// Relays whose hook has no call and no listener: the frame should cost what the walk costs.
-void BM_EmptyHookFrame(benchmark::State& state) {
+// The same as a relay, but its frame step raises nothing.
+struct SilentRelay : Component {
+    EventHook onCondition;
+    void Update() override {}
+};
+
+template <class Relay>
+void RelayFrame(benchmark::State& state) {
     World& w = World::Get();
     w.Reset();
     Time::Reset();
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i)
-        GameObject::Create("R").AddComponent<Quarn::SceneEvents::OnUpdated>();
+    for (int i = 0; i < count; ++i) GameObject::Create("R").AddComponent<Relay>();
     w.Frame();
     for (auto _ : state) w.Frame();
     state.counters["ns_per_relay"] =
@@ -92,7 +98,16 @@ void BM_EmptyHookFrame(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     w.Reset();
 }
+// Relays whose hook has no call and no listener: the frame should cost what it costs when the
+// relays raise nothing at all.
+void BM_EmptyHookFrame(benchmark::State& state) {
+    RelayFrame<Quarn::SceneEvents::OnUpdated>(state);
+}
 BENCHMARK(BM_EmptyHookFrame)->Arg(100000)->Unit(benchmark::kMicrosecond);
+void BM_SilentRelayFrame(benchmark::State& state) {
+    RelayFrame<SilentRelay>(state);
+}
+BENCHMARK(BM_SilentRelayFrame)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // A content folder whose build list holds one level of `count` root objects, each with a
 // component that steps every frame, and an empty level.

@@ -14,9 +14,14 @@
 
 namespace Quarn::Engine {
 
-template <class... Args>
-class CallbackList {
+// `kNoOp`: whether the list starts with a built-in no-op subscriber that no one can remove.
+template <bool kNoOp, class... Args>
+class BasicCallbackList {
 public:
+    BasicCallbackList() {
+        if constexpr (kNoOp) entries_.push_back({nullptr, {}, [](Args...) {}});
+    }
+
     using Handler = std::function<void(Args...)>;
 
     template <class C>
@@ -35,11 +40,23 @@ public:
     void Remove(const void* owner) { RemoveWhere(owner, {}); }
 
     void Raise(Args... args) {
-        if (entries_.size() == fixed_) return;  // nobody listens: a built-in no-op at most
+        if (entries_.size() != kFixed) RaiseAll(args...);  // else a built-in no-op at most
+    }
+
+    // Live subscribers (a notification's built-in no-op one included).
+    int Count() const {
+        int n = 0;
+        for (const auto& e : entries_) n += e.handler ? 1 : 0;
+        return n;
+    }
+    bool Empty() const { return entries_.size() == kFixed; }
+
+protected:
+    void RaiseAll(Args... args) {
         ++raising_;
         std::exception_ptr fault;
         const std::size_t n = entries_.size();
-        for (std::size_t i = fixed_; i < n; ++i) {
+        for (std::size_t i = kFixed; i < n; ++i) {
             if (!entries_[i].handler) continue;
             try {
                 entries_[i].handler(args...);
@@ -51,15 +68,6 @@ public:
         if (fault) std::rethrow_exception(fault);
     }
 
-    // Live subscribers (a notification's built-in no-op one included).
-    int Count() const {
-        int n = 0;
-        for (const auto& e : entries_) n += e.handler ? 1 : 0;
-        return n;
-    }
-    bool Empty() const { return entries_.size() == fixed_; }
-
-protected:
     struct Key {
         unsigned char bytes[16] = {};
         bool operator==(const Key& o) const { return std::memcmp(bytes, o.bytes, 16) == 0; }
@@ -79,7 +87,7 @@ protected:
     }
 
     void RemoveWhere(const void* owner, const Key& key) {
-        for (std::size_t i = fixed_; i < entries_.size(); ++i) {
+        for (std::size_t i = kFixed; i < entries_.size(); ++i) {
             Entry& e = entries_[i];
             if (e.handler && e.owner == owner && e.key == key) {
                 e.handler = nullptr;
@@ -96,18 +104,14 @@ protected:
     }
 
     std::vector<Entry> entries_;
-    std::size_t fixed_ = 0;  // leading entries that no one can remove
+    static constexpr std::size_t kFixed = kNoOp ? 1 : 0;  // leading entries no one can remove
     int raising_ = 0;
     bool dirty_ = false;
 };
 
 template <class... Args>
-class Notification : public CallbackList<Args...> {
-public:
-    Notification() {
-        this->entries_.push_back({nullptr, {}, [](Args...) {}});
-        this->fixed_ = 1;
-    }
-};
+using CallbackList = BasicCallbackList<false, Args...>;
+template <class... Args>
+using Notification = BasicCallbackList<true, Args...>;
 
 }  // namespace Quarn::Engine

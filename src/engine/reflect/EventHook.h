@@ -58,6 +58,7 @@ public:
     void RemoveListener(const void* owner) { added.Remove(owner); }
 
     void Raise(Args... args) {
+        if (calls.empty() && added.Empty()) return;
         // A listener's exception reaches the step that raised the hook, which reports it.
         if constexpr (sizeof...(Args) == 0) {
             for (const HookCall& c : calls) Detail::InvokeCall(c, nullptr);

@@ -66,7 +66,16 @@ void World::WalkList(Step step, const char* stepName, F call) {
     StepList& list = steps_[Index(step)];
     ++list.walking;
     // Components added during the walk join it next time; removed ones leave a hole till then.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0, n = list.items.size(); i < n; ++i) {
+        // Components lie apart on the heap: fetch the head of one a few places ahead (its
+        // first two cache lines hold what a step usually reads first).
+        if (i + kAhead < n) {
+            if (const char* ahead = reinterpret_cast<const char*>(list.items[i + kAhead])) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+        }
         if (Component* c = list.items[i]) GameCall(*c, stepName, [c, &call] { call(*c); });
     }
     if (--list.walking == 0 && list.holes > 0) Compact(list);

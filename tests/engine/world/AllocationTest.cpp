@@ -171,5 +171,27 @@ TEST_F(AllocationTest, ASteadyFrameThatPrintsALogLineAllocatesNothing) {
 #endif
 }
 
+TEST(HookCostTest, AHookNobodyListensToHoldsNoHeapMemory) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    long long before = allocations.load();
+    {
+        EventHook plain;
+        BasicHook<int> typed;
+        plain.Raise();
+        typed.Raise(3);
+        EXPECT_EQ(plain.added.Count(), 0);
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+    // A class-wide notification keeps its built-in no-op subscriber.
+    Notification<int> classWide;
+    EXPECT_EQ(classWide.Count(), 1);
+    before = allocations.load();
+    classWide.Raise(1);
+    EXPECT_EQ(allocations.load() - before, 0);
+#endif
+}
+
 }  // namespace
 }  // namespace Quarn::Engine::Testing

@@ -85,6 +85,7 @@ private:
     bool keptOnLoad_ = false;
     bool destroyPending_ = false;
     bool constructing_ = false;  // being built by the scene loader: no lifecycle yet
+    bool hidden_ = false;        // in a template's tree
 };
 
 }  // namespace Quarn::Engine

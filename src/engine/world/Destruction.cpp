@@ -92,6 +92,7 @@ void World::DestroyNow(GameObject& g) {
         DestroyNow(g.transform_->children_.back()->gameObject());
     for (std::size_t i = g.components_.size(); i-- > 0;) Teardown(*g.components_[i]);
     g.transform_->Unlink();
+    if (g.hidden_) --hiddenObjects_;
     std::size_t slot = g.worldSlot_;
     assert(slot < objects_.size() && objects_[slot].get() == &g);
     std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);

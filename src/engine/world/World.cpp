@@ -36,7 +36,21 @@ GameObject& World::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 int World::ObjectCount() const {
-    return static_cast<int>(objects_.size());
+    return static_cast<int>(objects_.size() - hiddenObjects_);
+}
+
+void World::Hide(GameObject& root) {
+    RemoveRoot(root.transform());
+    std::vector<Transform*> stack{&root.transform()};
+    while (!stack.empty()) {
+        GameObject& g = stack.back()->gameObject();
+        stack.pop_back();
+        if (!g.hidden_) {
+            g.hidden_ = true;
+            ++hiddenObjects_;
+        }
+        for (Transform* c : g.transform_->children_) stack.push_back(c);
+    }
 }
 
 const std::vector<Transform*>& World::Roots() const {
@@ -125,6 +139,7 @@ void World::Reset() {
         l.items.clear();
         l.holes = 0;
     }
+    hiddenObjects_ = 0;
     physicsStep = physicsEvents = inputEvents = levelCompletion = nullptr;
     frameIndex_ = 0;
 }

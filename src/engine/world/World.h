@@ -73,7 +73,7 @@ public:
     void EndConstruction(const std::vector<GameObject*>& roots);
     bool Constructing() const { return constructing_ > 0; }
     // Takes a never-woken root out of the running world's roots: a template's hidden tree.
-    void Hide(GameObject& root) { RemoveRoot(root.transform()); }
+    void Hide(GameObject& root);
 
 private:
     friend class GameObject;
@@ -143,6 +143,7 @@ private:
     // In order, with holes (null) where roots were removed; Roots() closes them.
     mutable std::vector<Transform*> roots_;
     mutable std::size_t rootHoles_ = 0;
+    std::size_t hiddenObjects_ = 0;  // in templates' trees
     std::array<StepList, kStepCount> steps_;
     std::vector<Component*> pendingStarts_;
     std::vector<ObjectId> destroyQueue_;

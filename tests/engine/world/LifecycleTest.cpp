@@ -208,6 +208,18 @@ TEST_F(LifecycleTest, RegistrationRejectsOneMethodNameWithTwoSignatures) {
     EXPECT_THROW(b.Method("Do", &Twice::B), std::logic_error);
 }
 
+TEST_F(LifecycleTest, TheObjectCountLeavesTemplatesOut) {
+    WriteContent("templates/Pair.json",
+                 R"({"objects": [{"name": "Pair", "children": [{"name": "Half"}]}]})");
+    LoadText(R"({"objects": [{"name": "A"}, {"template": "templates/Pair.json", "name": "Car"}]})");
+    EXPECT_EQ(world.ObjectCount(), 3) << "A, Car and Car/Half";
+    GameObject& clone = Instantiate(*Template::Load("templates/Pair.json"));
+    EXPECT_EQ(world.ObjectCount(), 5);
+    DestroyImmediate(clone);
+    DestroyImmediate(*world.Find("Car"));
+    EXPECT_EQ(world.ObjectCount(), 1);
+}
+
 TEST_F(LifecycleTest, ApplicationNotificationsReachListeners) {
     struct Focus : Component {
         std::vector<bool> seen;

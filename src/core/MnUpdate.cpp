@@ -1,5 +1,7 @@
 #include "core/MnUpdate.h"
 
+#include "engine/object/GameCall.h"
+
 namespace Quarn {
 
 void MnUpdate::OnEnable() {
@@ -26,8 +28,10 @@ void MnUpdate::LateUpdate() {
 
 Engine::Routine MnUpdate::IntervalLoop() {
     for (;;) {
-        // Disabling the component alone keeps the routine; it only stops raising.
-        if (isActiveAndEnabled()) onUpdateInterval.Raise();
+        // Disabling the component alone keeps the routine; it only stops raising. A subscriber
+        // that throws is reported and the loop goes on.
+        if (isActiveAndEnabled())
+            Engine::GameCall(*this, "onUpdateInterval", [] { onUpdateInterval.Raise(); });
         co_await Engine::WaitForSecondsRealtime(interval);
     }
 }

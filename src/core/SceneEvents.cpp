@@ -1,5 +1,6 @@
 #include "core/SceneEvents.h"
 
+#include "engine/object/GameCall.h"
 #include "engine/object/GameObject.h"
 
 namespace Quarn::SceneEvents {
@@ -37,11 +38,10 @@ void OnDestroyed::Bind(Engine::TypeBuilder<OnDestroyed>& type) {
 }
 
 void StateRelay::Relay(bool state) {
-    onCondition.Raise(state);
-    if (state)
-        onTrue.Raise();
-    else
-        onFalse.Raise();
+    // A listener of the state that throws does not cost the listeners of onTrue or onFalse.
+    Engine::GameCall(*this, "onCondition", [this, state] { onCondition.Raise(state); });
+    EventHook& then = state ? onTrue : onFalse;
+    Engine::GameCall(*this, state ? "onTrue" : "onFalse", [&then] { then.Raise(); });
 }
 
 void OnInvoked::OnInvoke(float delay) {

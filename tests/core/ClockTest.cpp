@@ -94,6 +94,19 @@ TEST_F(ClockTest, ANewIntervalAppliesFromTheNextWait) {
     EXPECT_EQ(Count("interval"), 3);
 }
 
+TEST_F(ClockTest, AThrowingSubscriberDoesNotEndTheInterval) {
+    QuarterSecondFrames();
+    GameObject::Create("Managers").AddComponent<MnUpdate>().interval = 0;
+    const int thrower = 0;
+    MnUpdate::onUpdateInterval.Add(&thrower, [] { throw std::runtime_error("boom"); });
+    Trace(MnUpdate::onUpdateInterval, "interval");
+    world.Run(3);
+    EXPECT_EQ(Count("interval"), 4) << "every subscriber, every time";
+    EXPECT_EQ(log.Count(LogType::Exception), 4);
+    EXPECT_TRUE(log.Has(LogType::Exception, "MnUpdate.onUpdateInterval on 'Managers': boom"));
+    MnUpdate::onUpdateInterval.Remove(&thrower);
+}
+
 TEST_F(ClockTest, OnlyTheRegisteredEnabledManagerRaises) {
     GameObject& a = GameObject::Create("A");
     MnUpdate& u = a.AddComponent<MnUpdate>();

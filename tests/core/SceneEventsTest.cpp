@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "support/CoreTestKit.h"
 #include "core/SceneEvents.h"
 #include "core/xEvent.h"
 #include "engine/platform/Application.h"
+#include "support/CoreTestKit.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn::Testing {
@@ -96,6 +96,14 @@ TEST_F(SceneEventsTest, ApplicationRelaysRaiseTheStateThenTrueOrFalse) {
     EXPECT_EQ(trace, (Lines{"flag false", "listener false", "foreground", "flag false", "unfocused",
                             "flag true", "focused"}));
     paused->onCondition.RemoveListener(this);
+
+    // A listener of the state that throws costs the others nothing.
+    trace.clear();
+    paused->onCondition.AddListener(paused, [](bool) { throw std::runtime_error("boom"); });
+    Application::InjectPause(true);
+    EXPECT_EQ(trace, (Lines{"flag true", "background"}));
+    EXPECT_TRUE(log.Has(LogType::Exception, "OnApplicationPaused.onCondition on 'Relays': boom"));
+    paused->onCondition.RemoveListener(paused);
 }
 
 TEST_F(SceneEventsTest, TypedHooksPassTheirArgumentUnlessACallCarriesOne) {

@@ -15,6 +15,14 @@
 // A component's creation step runs once, when its object is first active in the hierarchy,
 // followed by its enable step; a level's objects are all created before any of them is woken,
 // so all creation steps of a level run before any of its before-first-frame steps.
+//
+// Every call into game code (steps, delayed calls, calls by name, routines, hook calls) goes
+// through GameCall: a throw is one exception line, and the frame, the neighbours' steps and
+// destruction go on as if it had not happened.
+//
+// The parts live in files of their own: Frame.cpp (the frame order and the step lists),
+// Lifecycle.cpp, Destruction.cpp, Routines.cpp, DelayedCalls.cpp, and World.cpp (objects,
+// roots, construction, reset).
 #include <array>
 #include <functional>
 #include <memory>

@@ -20,6 +20,8 @@ echo "== layers"
 scripts/check-layers.sh
 echo "== tests"
 run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== style"
+scripts/check-style.sh build-test
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/reflect/EventHook.h"
-#include "engine/math/Math.h"
 #include "engine/image/Sprite.h"
+#include "engine/math/Math.h"
+#include "engine/reflect/EventHook.h"
 
 namespace Quarn {
 using Engine::EventHook;

@@ -3,8 +3,8 @@
 // (Offset) or to the present one (Add), as whole vectors or one axis at a time. Scene controls
 // bind float and vector events to these, and the acceleration behaviours drive it every
 // physics step. All sums are plain sums, scale included.
-#include "engine/object/Component.h"
 #include "engine/math/Math.h"
+#include "engine/object/Component.h"
 #include "engine/reflect/Reflection.h"
 
 namespace Quarn {

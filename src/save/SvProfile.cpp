@@ -1,7 +1,7 @@
 #include "save/SvProfile.h"
 
-#include "engine/platform/Log.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Log.h"
 #include "save/StPlayerPrefs.h"
 #include "save/TryGetValue.h"
 

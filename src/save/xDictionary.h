@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "core/Array.h"
-#include "engine/object/Handle.h"
 #include "engine/math/Math.h"
-#include "engine/reflect/Reflection.h"
+#include "engine/object/Handle.h"
 #include "engine/object/Transform.h"
+#include "engine/reflect/Reflection.h"
 #include "save/xCollection.h"
 
 namespace Quarn::xDictionary {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "support/ExpectNear.h"
 #include "engine/math/Random.h"
 #include "motion/ColorByte.h"
 #include "motion/ColorHue.h"
+#include "support/ExpectNear.h"
 
 namespace Quarn {
 namespace {

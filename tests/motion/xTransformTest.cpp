@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "engine/reflect/EventHook.h"
-#include "support/ExpectNear.h"
 #include "engine/object/GameObject.h"
-#include "engine/reflect/Reflection.h"
 #include "engine/object/Transform.h"
+#include "engine/reflect/EventHook.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/reflect/Value.h"
 #include "engine/world/World.h"
-#include "support/WorldFixture.h"
 #include "motion/ExtTransform.h"
 #include "motion/xTransform.h"
+#include "support/ExpectNear.h"
+#include "support/WorldFixture.h"
 
 namespace Quarn {
 namespace {

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "engine/scene/Scene.h"
-#include "support/WorldFixture.h"
 #include "save/xCollection.h"
 #include "save/xDictionary.h"
+#include "support/WorldFixture.h"
 
 namespace Quarn {
 namespace {

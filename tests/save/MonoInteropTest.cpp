@@ -11,13 +11,13 @@
 #include <set>
 #include <sstream>
 
-#include "support/SaveFixture.h"
 #include "save/StSerializer.h"
 #include "save/SvMission.h"
 #include "save/SvPlayer.h"
 #include "save/SvProfile.h"
 #include "save/SvSettings.h"
 #include "save/TryGetValue.h"
+#include "support/SaveFixture.h"
 
 namespace Quarn::Save {
 namespace {

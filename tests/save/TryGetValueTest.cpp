@@ -6,8 +6,8 @@
 #include <string>
 #include <tuple>
 
-#include "support/LogCapture.h"
 #include "save/TryGetValue.h"
+#include "support/LogCapture.h"
 
 namespace Quarn::Serialization::Generic {
 namespace {

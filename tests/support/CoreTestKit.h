@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/image/Sprite.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/Reflection.h"
-#include "engine/image/Sprite.h"
 
 namespace Quarn::Testing {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
-#include "support/LogCapture.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Storage.h"
-#include "support/TempDir.h"
 #include "save/Base64.h"
 #include "save/StPlayerPrefs.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace Quarn::Save::Testing {
 

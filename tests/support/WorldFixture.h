@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/scene/Levels.h"
-#include "support/LogCapture.h"
 #include "engine/scene/Scene.h"
-#include "support/TempDir.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace Quarn::Engine::Testing {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Log.h"
-#include "engine/math/Math.h"
 #include "engine/image/Texture.h"
+#include "engine/math/Math.h"
+#include "engine/platform/Log.h"
 
 namespace Quarn::Engine {
 

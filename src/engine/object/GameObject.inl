@@ -1,7 +1,7 @@
 #pragma once
 // Template members of GameObject.
-#include "engine/reflect/Reflection.h"
 #include "engine/object/Transform.h"
+#include "engine/reflect/Reflection.h"
 
 namespace Quarn::Engine {
 

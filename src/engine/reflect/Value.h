@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
-#include "engine/object/Handle.h"
 #include "engine/math/Math.h"
+#include "engine/object/Handle.h"
 #include "engine/object/Object.h"
 
 namespace Quarn::Engine {

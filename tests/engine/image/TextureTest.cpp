@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/LogCapture.h"
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture.h"
+#include "support/LogCapture.h"
 
 namespace Quarn::Engine {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/ExpectNear.h"
 #include "engine/math/Math.h"
+#include "support/ExpectNear.h"
 
 namespace Quarn {
 namespace {

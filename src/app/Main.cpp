@@ -181,7 +181,8 @@ int Main(int argc, char** argv) {
         "Tarnwick: a city-driving game.\n\n"
         "  tarnwick [options]                   runs the game\n"
         "  tarnwick save dump FILE              prints a save record as JSON\n"
-        "  tarnwick save pack FILE.json OUT.dat writes such JSON back as a save record\n",
+        "  tarnwick save pack FILE.json OUT.dat writes such JSON back as a save record\n"
+        "  tarnwick save --help                 the save tool's usage\n",
         "tarnwick"};
     Options o;
     std::optional<std::string> frames, seed;

@@ -1,0 +1,42 @@
+#pragma once
+// The physics settings and queries. Bodies and colliders join the physics world when they are
+// enabled; the world steps inside the frame's fixed steps (see PhysicsWorld.h).
+#include <limits>
+
+#include "engine/math/Math.h"
+
+namespace Quarn::Engine {
+
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vector3 point{};
+    Vector3 normal{};
+    float distance = 0;
+
+    // The body the hit collider belongs to, or null for a static collider.
+    Rigidbody* rigidbody() const;
+};
+
+namespace Physics {
+
+inline constexpr int kAllLayers = ~0;
+
+Vector3 gravity();
+// Refuses a non-finite vector with an error line.
+void SetGravity(Vector3 value);
+
+// The nearest collider along the ray within maxDistance whose object's layer is in layerMask.
+// Trigger colliders count only when hitTriggers is set. A zero or non-finite direction, a
+// non-finite origin or a negative distance is an error line and no hit.
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+             float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers,
+             bool hitTriggers = false);
+bool Raycast(Vector3 origin, Vector3 direction,
+             float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers,
+             bool hitTriggers = false);
+
+}  // namespace Physics
+}  // namespace Quarn::Engine

@@ -1,0 +1,450 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
+
+namespace Quarn::Engine {
+
+namespace {
+
+// Collision groups: triggers have one of their own, so neither bodies nor rays meet them
+// unless asked.
+constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
+constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
+constexpr int kSolidGroups = kGroupDynamic | kGroupStatic | kGroupKinematic;
+
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The collider a ray met: a child of a body's compound shape, or the shape of a static or
+// trigger collision object.
+Collider* ColliderOf(const btCollisionObject* object,
+                     const btCollisionWorld::LocalShapeInfo* info) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (!info || info->m_triangleIndex < 0 ||
+            info->m_triangleIndex >= compound->getNumChildShapes())
+            return nullptr;
+        shape = compound->getChildShape(info->m_triangleIndex);
+    }
+    return static_cast<Collider*>(shape->getUserPointer());
+}
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, int layers, int groups)
+        : ClosestRayResultCallback(from, to), layerMask(layers), wanted(groups) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return (proxy->m_collisionFilterGroup & wanted) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        Collider* c = ColliderOf(result.m_collisionObject, result.m_localShapeInfo);
+        int layer = c ? c->gameObject().layer : 0;
+        bool inMask = layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
+        if (!c || !inMask || (c->isTrigger() && !(wanted & kGroupTrigger)))
+            return m_closestHitFraction;  // passed through: the nearest hit so far stands
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    int layerMask;
+    int wanted;
+    Collider* collider = nullptr;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld physics;
+    return physics;
+}
+
+PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetGravity(Vector3 value) {
+    if (!Finite(value)) {
+        Debug::LogError("Physics.gravity: refused a non-finite vector");
+        return;
+    }
+    gravity_ = value;
+    if (!impl_) return;
+    impl_->world.setGravity(ToBt(value));
+    // Bodies take the world's gravity when added; those in it already take it here.
+    for (Rigidbody* b : bodies_) {
+        if (b->body_) b->ApplySettings();
+    }
+}
+
+void PhysicsWorld::Start() {
+    // The world's reset empties its slots; the hook goes back in with the next member.
+    World& world = World::Get();
+    if (!world.physicsStep)
+        world.physicsStep = [] { PhysicsWorld::Get().Step(Time::fixedDeltaTime()); };
+    if (impl_) return;
+    impl_ = std::make_unique<Impl>();
+    impl_->world.setGravity(ToBt(gravity_));
+    // Static objects' bounds are brought up to date when they move, not every step.
+    impl_->world.setForceUpdateAllAabbs(false);
+}
+
+void PhysicsWorld::StopIfEmpty() {
+    // A fresh Bullet world for the next run: no pair cache or solver state carries over.
+    if (bodies_.empty() && colliders_.empty()) impl_.reset();
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    Start();
+    c.inWorld_ = true;
+    c.slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+    MarkDirty(c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (!c.inWorld_) return;
+    if (Rigidbody* b = c.body_) {
+        b->parts_.erase(std::find(b->parts_.begin(), b->parts_.end(), &c));
+        MarkDirty(*b);
+        if (!c.object_) c.shape_ = nullptr;  // the body's compound owns it until rebuilt
+        c.body_ = nullptr;
+    }
+    ReleaseStatic(c);
+    auto slot = static_cast<std::size_t>(c.slot_);
+    colliders_[slot] = colliders_.back();
+    colliders_[slot]->slot_ = c.slot_;
+    colliders_.pop_back();
+    c.inWorld_ = false;
+    c.dirty_ = false;
+    c.slot_ = -1;
+    StopIfEmpty();
+}
+
+void PhysicsWorld::Add(Rigidbody& b) {
+    Start();
+    b.inWorld_ = true;
+    b.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&b);
+    MarkDirty(b);
+    // Colliders below it that were static, or parts of a body further up, now join it.
+    std::vector<Collider*> below;
+    b.gameObject().GetComponentsInChildren<Collider>(below, true);
+    for (Collider* c : below) {
+        if (c->inWorld_) MarkDirty(*c);
+    }
+}
+
+void PhysicsWorld::Remove(Rigidbody& b) {
+    if (!b.inWorld_) return;
+    for (Collider* c : b.parts_) MarkDirty(*c);  // static again, or parts of a body further up
+    ReleaseBody(b);
+    auto slot = static_cast<std::size_t>(b.slot_);
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = b.slot_;
+    bodies_.pop_back();
+    b.inWorld_ = false;
+    b.dirty_ = false;
+    b.slot_ = -1;
+    StopIfEmpty();
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    c.dirty_ = true;
+    dirty_ = true;
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody& b) {
+    b.dirty_ = true;
+    dirty_ = true;
+}
+
+Rigidbody* PhysicsWorld::OwnerOf(const Collider& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        for (const auto& component : t->gameObject().Components()) {
+            auto* b = dynamic_cast<Rigidbody*>(component.get());
+            if (b && b->inWorld_) return b;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::ReleaseStatic(Collider& c) {
+    if (!c.object_) return;
+    impl_->world.removeCollisionObject(c.object_);
+    delete c.object_;
+    delete c.shape_;
+    c.object_ = nullptr;
+    c.shape_ = nullptr;
+}
+
+void PhysicsWorld::BuildStatic(Collider& c) {
+    Transform& t = c.transform();
+    c.shape_ = c.BuildShape(Abs(t.lossyScale()));
+    c.shape_->setUserPointer(&c);
+    c.object_ = new btCollisionObject();
+    c.object_->setCollisionShape(c.shape_);
+    c.syncedPosition_ = t.position();
+    c.syncedRotation_ = t.rotation();
+    c.object_->setWorldTransform(
+        btTransform(ToBt(c.syncedRotation_), ToBt(t.TransformPoint(c.center_))));
+    c.object_->setFriction(c.friction_);
+    c.object_->setRestitution(c.bounciness_);
+    if (c.isTrigger_) {
+        c.object_->setCollisionFlags(c.object_->getCollisionFlags() |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        impl_->world.addCollisionObject(c.object_, kGroupTrigger, kGroupDynamic | kGroupKinematic);
+    } else {
+        c.object_->setCollisionFlags(c.object_->getCollisionFlags() |
+                                     btCollisionObject::CF_STATIC_OBJECT);
+        impl_->world.addCollisionObject(c.object_, kGroupStatic, kGroupDynamic);
+    }
+}
+
+void PhysicsWorld::ReleaseBody(Rigidbody& b) {
+    if (b.body_) {
+        b.velocity_ = FromBt(b.body_->getLinearVelocity());
+        b.angularVelocity_ = FromBt(b.body_->getAngularVelocity());
+        impl_->world.removeRigidBody(b.body_);
+        delete b.body_;
+        b.body_ = nullptr;
+    }
+    if (b.compound_) {
+        for (int i = 0; i < b.compound_->getNumChildShapes(); ++i)
+            delete b.compound_->getChildShape(i);
+        delete b.compound_;
+        b.compound_ = nullptr;
+    }
+    for (Collider* c : b.parts_) {
+        if (!c->object_) c->shape_ = nullptr;
+        c->body_ = nullptr;
+    }
+    b.parts_.clear();
+}
+
+void PhysicsWorld::BuildBody(Rigidbody& b) {
+    Transform& t = b.transform();
+    Vector3 position = t.position();
+    Quaternion rotation = t.rotation();
+    Quaternion inverse = Quaternion::Inverse(rotation);
+    b.compound_ = new btCompoundShape();
+
+    std::vector<Collider*> below;
+    b.gameObject().GetComponentsInChildren<Collider>(below);
+    const Collider* first = nullptr;
+    for (Collider* c : below) {
+        if (!c->inWorld_ || OwnerOf(*c) != &b) continue;
+        c->body_ = &b;
+        b.parts_.push_back(c);
+        if (c->isTrigger_) continue;
+        Transform& ct = c->transform();
+        c->shape_ = c->BuildShape(Abs(ct.lossyScale()));
+        c->shape_->setUserPointer(c);
+        btTransform local(ToBt(inverse * ct.rotation()),
+                          ToBt(inverse * (ct.TransformPoint(c->center_) - position)));
+        b.compound_->addChildShape(local, c->shape_);
+        if (!first) first = c;
+    }
+
+    btScalar mass = b.isKinematic_ ? 0 : b.mass_;
+    btVector3 inertia(0, 0, 0);
+    if (!b.isKinematic_) {
+        if (b.compound_->getNumChildShapes() > 0) {
+            b.compound_->calculateLocalInertia(mass, inertia);
+        } else {
+            inertia.setValue(mass / 6, mass / 6, mass / 6);  // a unit cube's
+        }
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound_, inertia);
+    info.m_startWorldTransform = btTransform(ToBt(rotation), ToBt(position));
+    info.m_friction = first ? first->friction_ : 0.6f;
+    info.m_restitution = first ? first->bounciness_ : 0;
+    b.body_ = new btRigidBody(info);
+    b.syncedPosition_ = position;
+    b.syncedRotation_ = rotation;
+    if (b.isKinematic_) {
+        b.body_->setCollisionFlags(b.body_->getCollisionFlags() |
+                                   btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.body_->setActivationState(DISABLE_DEACTIVATION);
+        impl_->world.addRigidBody(b.body_, kGroupKinematic, kGroupDynamic);
+    } else {
+        impl_->world.addRigidBody(b.body_, kGroupDynamic, kSolidGroups);
+        b.body_->setLinearVelocity(ToBt(b.velocity_));
+        b.body_->setAngularVelocity(ToBt(b.angularVelocity_));
+    }
+    b.ApplySettings();
+}
+
+void PhysicsWorld::Sync() {
+    if (!impl_) return;
+    if (dirty_) {
+        dirty_ = false;
+        for (Collider* c : colliders_) {
+            if (!c->dirty_) continue;
+            c->dirty_ = false;
+            Rigidbody* owner = OwnerOf(*c);
+            if (c->body_) MarkDirty(*c->body_);
+            if (owner) MarkDirty(*owner);
+            ReleaseStatic(*c);
+            if (c->isTrigger_ || !owner) BuildStatic(*c);
+        }
+        dirty_ = false;
+        for (Rigidbody* b : bodies_) {
+            if (!b->dirty_) continue;
+            b->dirty_ = false;
+            ReleaseBody(*b);
+            BuildBody(*b);
+        }
+    }
+    // Transforms moved by code since the last step move what stands for them.
+    for (Rigidbody* b : bodies_) {
+        Transform& t = b->transform();
+        Vector3 p = t.position();
+        Quaternion q = t.rotation();
+        if (p == b->syncedPosition_ && q == b->syncedRotation_) continue;
+        b->syncedPosition_ = p;
+        b->syncedRotation_ = q;
+        btTransform pose(ToBt(q), ToBt(p));
+        b->body_->setWorldTransform(pose);
+        if (!b->isKinematic_) {
+            b->body_->setInterpolationWorldTransform(pose);
+            b->body_->activate(true);
+        }
+    }
+    for (Collider* c : colliders_) {
+        if (!c->object_) continue;
+        Transform& t = c->transform();
+        Vector3 p = t.position();
+        Quaternion q = t.rotation();
+        if (p == c->syncedPosition_ && q == c->syncedRotation_) continue;
+        c->syncedPosition_ = p;
+        c->syncedRotation_ = q;
+        c->object_->setWorldTransform(btTransform(ToBt(q), ToBt(t.TransformPoint(c->center_))));
+        impl_->world.updateSingleAabb(c->object_);
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* b : bodies_) {
+        if (b->isKinematic_ || !b->body_->isActive()) continue;
+        const btTransform& pose = b->body_->getWorldTransform();
+        Transform& t = b->transform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        // What the transform holds now, rounding included: anything else was set by code.
+        b->syncedPosition_ = t.position();
+        b->syncedRotation_ = t.rotation();
+    }
+}
+
+void PhysicsWorld::Step(float seconds) {
+    if (!impl_) return;
+    Sync();
+    // Exactly one step of the given length: no substeps and no interpolation.
+    impl_->world.stepSimulation(seconds, 0, seconds);
+    WriteBack();
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, bool hitTriggers) {
+    hit = RaycastHit{};
+    float length = direction.Magnitude();
+    if (!Finite(origin) || !Finite(direction) || length == 0 || std::isnan(maxDistance) ||
+        maxDistance < 0) {
+        Debug::LogError(
+            "Physics.Raycast: refused a ray with a non-finite origin, a zero or "
+            "non-finite direction, or a negative distance");
+        return false;
+    }
+    if (!impl_ || maxDistance == 0) return false;
+    Sync();
+    Vector3 dir = direction / length;
+    // An endless ray ends past the farthest corner of everything in the world: a finite end
+    // keeps the hit distance as precise as the world's size allows.
+    if (!std::isfinite(maxDistance)) {
+        btVector3 lo;
+        btVector3 hi;
+        impl_->broadphase.getBroadphaseAabb(lo, hi);
+        float reach = 0;
+        for (int i = 0; i < 8; ++i) {
+            Vector3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(),
+                           (i & 4) ? hi.z() : lo.z()};
+            reach = std::max(reach, Vector3::Distance(origin, corner));
+        }
+        maxDistance = reach + 1;
+    }
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + dir * maxDistance);
+    RayCallback callback(from, to, layerMask, kSolidGroups | (hitTriggers ? kGroupTrigger : 0));
+    impl_->world.rayTest(from, to, callback);
+    if (!callback.hasHit() || !callback.collider) return false;
+    hit.collider = callback.collider;
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = FromBt(callback.m_hitNormalWorld.normalized());
+    return true;
+}
+
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+
+namespace Physics {
+
+Vector3 gravity() {
+    return PhysicsWorld::Get().gravity();
+}
+
+void SetGravity(Vector3 value) {
+    PhysicsWorld::Get().SetGravity(value);
+}
+
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+             bool hitTriggers) {
+    return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
+}
+
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+             bool hitTriggers) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
+}
+
+}  // namespace Physics
+}  // namespace Quarn::Engine

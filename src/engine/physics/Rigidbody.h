@@ -1,0 +1,96 @@
+#pragma once
+// A rigid body: it moves its object (and the children whose colliders it gathers into one
+// compound shape) under the physics world's forces. Dynamic bodies write their pose back to the
+// transform after each physics step; a transform moved by code teleports its body before the
+// next one. Kinematic bodies follow their transform and push dynamic ones.
+//
+// Values set by code are checked: a non-finite or out-of-range value is refused with one error
+// line and the body keeps its last good state.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/Reflection.h"
+
+class btRigidBody;
+class btCompoundShape;
+
+namespace Quarn::Engine {
+
+class Collider;
+class PhysicsWorld;
+
+// Axes a body may not move or turn along, combinable.
+enum RigidbodyConstraints : std::int32_t {
+    kFreezeNone = 0,
+    kFreezePositionX = 1 << 1,
+    kFreezePositionY = 1 << 2,
+    kFreezePositionZ = 1 << 3,
+    kFreezeRotationX = 1 << 4,
+    kFreezeRotationY = 1 << 5,
+    kFreezeRotationZ = 1 << 6,
+    kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
+    kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
+    kFreezeAll = kFreezePosition | kFreezeRotation,
+};
+
+class Rigidbody final : public Component {
+public:
+    float mass() const { return mass_; }
+    void SetMass(float value);  // finite and above zero
+    float drag() const { return drag_; }
+    void SetDrag(float value);  // finite and not negative
+    float angularDrag() const { return angularDrag_; }
+    void SetAngularDrag(float value);
+    bool isKinematic() const { return isKinematic_; }
+    void SetIsKinematic(bool value);
+    bool useGravity() const { return useGravity_; }
+    void SetUseGravity(bool value);
+    std::int32_t constraints() const { return constraints_; }
+    void SetConstraints(std::int32_t value);
+
+    // World-space velocities (angular in radians per second); setting one wakes the body.
+    Vector3 velocity() const;
+    void SetVelocity(Vector3 value);
+    Vector3 angularVelocity() const;
+    void SetAngularVelocity(Vector3 value);
+
+    bool IsSleeping() const;
+    void Sleep();
+    void WakeUp();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Bind(TypeBuilder<Rigidbody>& type);
+
+private:
+    friend class PhysicsWorld;
+    bool Check(bool good, const char* field, float value, const char* rule) const;
+    bool CheckVector(Vector3 v, const char* field) const;
+    void ApplySettings();  // mass, damping, gravity, factors onto the live body
+    void Changed();        // the body must be built again
+
+    float mass_ = 1;
+    float drag_ = 0;
+    float angularDrag_ = 0.05f;
+    bool isKinematic_ = false;
+    bool useGravity_ = true;
+    std::int32_t constraints_ = kFreezeNone;
+    Vector3 velocity_{};
+    Vector3 angularVelocity_{};
+
+    // Physics world state.
+    bool inWorld_ = false;
+    bool dirty_ = false;
+    int slot_ = -1;
+    btRigidBody* body_ = nullptr;
+    btCompoundShape* compound_ = nullptr;
+    std::vector<Collider*> parts_;  // the colliders attached to it, triggers included
+    // The pose last written to (or read from) the transform: a different one was set by code.
+    Vector3 syncedPosition_{};
+    Quaternion syncedRotation_{};
+};
+
+}  // namespace Quarn::Engine

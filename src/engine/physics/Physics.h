@@ -28,9 +28,14 @@ Vector3 gravity();
 // Refuses a non-finite vector with an error line.
 void SetGravity(Vector3 value);
 
+// Moves bodies and colliders to where code has put their transforms since the last step; the
+// step does this by itself, queries do not.
+void SyncTransforms();
+
 // The nearest collider along the ray within maxDistance whose object's layer is in layerMask.
-// Trigger colliders count only when hitTriggers is set. A zero or non-finite direction, a
-// non-finite origin or a negative distance is an error line and no hit.
+// Trigger colliders count only when hitTriggers is set. Colliders added or changed count at once;
+// a transform moved by code counts from the next step or SyncTransforms. A zero or non-finite
+// direction, a non-finite origin or a negative distance is an error line and no hit.
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
              float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers,
              bool hitTriggers = false);

@@ -24,6 +24,7 @@ constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
 constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
 constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
 constexpr int kSolidGroups = kGroupDynamic | kGroupStatic | kGroupKinematic;
+constexpr int kRebalanceAfter = 64;
 
 btVector3 ToBt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -128,7 +129,10 @@ void PhysicsWorld::Start() {
 
 void PhysicsWorld::StopIfEmpty() {
     // A fresh Bullet world for the next run: no pair cache or solver state carries over.
-    if (bodies_.empty() && colliders_.empty()) impl_.reset();
+    if (bodies_.empty() && colliders_.empty()) {
+        impl_.reset();
+        rebalanceIn_ = 0;
+    }
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -227,6 +231,8 @@ void PhysicsWorld::BuildStatic(Collider& c) {
         btTransform(ToBt(c.syncedRotation_), ToBt(t.TransformPoint(c.center_))));
     c.object_->setFriction(c.friction_);
     c.object_->setRestitution(c.bounciness_);
+    // Asleep, Bullet leaves its bounds alone in each step; Sync updates them when it moves.
+    c.object_->setActivationState(ISLAND_SLEEPING);
     if (c.isTrigger_) {
         c.object_->setCollisionFlags(c.object_->getCollisionFlags() |
                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -314,8 +320,14 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
 
 void PhysicsWorld::Sync() {
     if (!impl_) return;
+    Rebuild();
+    SyncTransforms();
+}
+
+void PhysicsWorld::Rebuild() {
     if (dirty_) {
         dirty_ = false;
+        int built = 0;
         for (Collider* c : colliders_) {
             if (!c->dirty_) continue;
             c->dirty_ = false;
@@ -323,7 +335,18 @@ void PhysicsWorld::Sync() {
             if (c->body_) MarkDirty(*c->body_);
             if (owner) MarkDirty(*owner);
             ReleaseStatic(*c);
-            if (c->isTrigger_ || !owner) BuildStatic(*c);
+            if (c->isTrigger_ || !owner) {
+                BuildStatic(*c);
+                ++built;
+            }
+        }
+        // Bounds added one by one make a lopsided tree, which Bullet mends only a little each
+        // step. After a level's worth of them the tree is balanced at once, and again once the
+        // broadphase has moved the ones that stay still to its tree of still bounds (within
+        // two steps), so that queries walk balanced trees.
+        if (built >= kRebalanceAfter) {
+            impl_->broadphase.optimize();
+            rebalanceIn_ = 3;
         }
         dirty_ = false;
         for (Rigidbody* b : bodies_) {
@@ -333,6 +356,10 @@ void PhysicsWorld::Sync() {
             BuildBody(*b);
         }
     }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (!impl_) return;
     // Transforms moved by code since the last step move what stands for them.
     for (Rigidbody* b : bodies_) {
         Transform& t = b->transform();
@@ -378,6 +405,7 @@ void PhysicsWorld::Step(float seconds) {
     Sync();
     // Exactly one step of the given length: no substeps and no interpolation.
     impl_->world.stepSimulation(seconds, 0, seconds);
+    if (rebalanceIn_ > 0 && --rebalanceIn_ == 0) impl_->broadphase.optimize();
     WriteBack();
 }
 
@@ -393,7 +421,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
         return false;
     }
     if (!impl_ || maxDistance == 0) return false;
-    Sync();
+    // Bodies and colliders added or changed count at once; transforms moved by code count from
+    // the next step (or SyncTransforms), so a query walks no transforms.
+    Rebuild();
     Vector3 dir = direction / length;
     // An endless ray ends past the farthest corner of everything in the world: a finite end
     // keeps the hit distance as precise as the world's size allows.
@@ -433,6 +463,10 @@ Vector3 gravity() {
 
 void SetGravity(Vector3 value) {
     PhysicsWorld::Get().SetGravity(value);
+}
+
+void SyncTransforms() {
+    PhysicsWorld::Get().Sync();
 }
 
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,

@@ -30,7 +30,10 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void Step(float seconds);
+    // Builds what was added or changed, then moves what transforms moved by code.
     void Sync();
+    void Rebuild();
+    void SyncTransforms();
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                  int layerMask, bool hitTriggers);
 
@@ -67,6 +70,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     bool dirty_ = false;
+    int rebalanceIn_ = 0;  // steps until the broadphase's trees are balanced again
     Vector3 gravity_{0, -9.81f, 0};
 };
 

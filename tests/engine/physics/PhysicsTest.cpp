@@ -203,12 +203,18 @@ TEST_F(PhysicsTest, ATransformMovedByCodeMovesItsBody) {
     EXPECT_NEAR(p.x, 8, 1e-4f);
     EXPECT_NEAR(p.y, 20 + (v.y - 9.81f * 0.02f) * 0.02f, 1e-3f);
 
-    // A static collider moved by code is met at its new place.
+    // A static collider moved by code is met at its new place from the next step on (or once
+    // transforms are synced); a new one is met at once.
     GameObject& post = Box("Post", {0, 1, 30}, {1, 1, 1});
     EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 100));
     post.transform().SetPosition({0, 1, -30});
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 100));
+    world.Frame();
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 100));
     EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, -1}, 100));
+    post.transform().SetPosition({0, 1, 30});
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 100));
 }
 
 TEST_F(PhysicsTest, BadValuesAreRefusedAndTheBodyKeepsItsState) {

@@ -17,6 +17,8 @@ namespace Quarn::Engine {
 class GameObject;
 class Transform;
 class Routine;
+class Collider;
+struct Collision;
 class RoutineHandle;
 struct TypeInfo;
 
@@ -74,6 +76,14 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Trigger and contact notifications, raised after each physics step to the components of
+    // both objects of a pair (the collider's object and, if elsewhere, its body's object).
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
 protected:
     Component();

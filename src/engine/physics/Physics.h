@@ -20,6 +20,28 @@ struct RaycastHit {
     Rigidbody* rigidbody() const;
 };
 
+// One point of a contact, seen from the collider being told: the normal points from the other
+// collider towards this one, and separation is negative while they overlap.
+struct ContactPoint {
+    Vector3 point{};
+    Vector3 normal{};
+    float separation = 0;
+};
+
+// A contact between two colliders, seen from one of them: the other collider, the velocity of
+// this side relative to the other before the step, the impulse the step applied to this side,
+// and the contact points (none on exit). It is valid only during the notification.
+struct Collision {
+    Collider* collider = nullptr;  // the other collider
+    Vector3 relativeVelocity{};
+    Vector3 impulse{};
+    const ContactPoint* contacts = nullptr;
+    int contactCount = 0;
+
+    // The body of the other collider, or null when it is static.
+    Rigidbody* rigidbody() const;
+};
+
 namespace Physics {
 
 inline constexpr int kAllLayers = ~0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/object/GameCall.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
@@ -83,9 +84,62 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     Collider* collider = nullptr;
 };
 
+// The collider behind a contact point's side: a child of a body's compound shape, or the shape
+// of a static or trigger collision object.
+Collider* ColliderOf(const btCollisionObject* object, int child) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
+        shape = compound->getChildShape(child);
+    }
+    return static_cast<Collider*>(shape->getUserPointer());
+}
+
+bool Less(ObjectId x, ObjectId y) {
+    return x.index != y.index ? x.index < y.index : x.generation < y.generation;
+}
+
+// One contact point of a pair, before the points are grouped by pair.
+struct PointRecord {
+    ObjectId a;
+    ObjectId b;
+    std::uint32_t order;  // place in the step's manifolds, for a stable order
+    bool trigger;
+    bool asleep;
+    Vector3 velocity;
+    Vector3 impulse;
+    ContactPoint pointA;
+    ContactPoint pointB;
+};
+
+Collider* FindCollider(ObjectId id) {
+    return static_cast<Collider*>(Object::Find(id));
+}
+
+// Tells the components of the object behind `target` about `other`, seen from `self`; stops
+// once either collider is gone or `self` is about to be, so a handler may destroy anything.
+template <class F>
+void NotifyObject(ObjectId target, ObjectId self, ObjectId other, const char* step, F call) {
+    for (std::size_t k = 0;; ++k) {
+        auto* g = static_cast<GameObject*>(Object::Find(target));
+        Collider* me = FindCollider(self);
+        Collider* them = FindCollider(other);
+        if (!g || g->DestroyPending() || !me || !them || me->DestroyPending() ||
+            me->gameObject().DestroyPending())
+            return;
+        const auto& components = g->Components();
+        if (k >= components.size()) return;
+        Component* c = components[k].get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        GameCall(*c, step, [&call, c, them] { call(*c, *them); });
+    }
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    std::vector<PointRecord> records;  // reused from step to step
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -120,6 +174,7 @@ void PhysicsWorld::Start() {
     World& world = World::Get();
     if (!world.physicsStep)
         world.physicsStep = [] { PhysicsWorld::Get().Step(Time::fixedDeltaTime()); };
+    if (!world.physicsEvents) world.physicsEvents = [] { PhysicsWorld::Get().DispatchEvents(); };
     if (impl_) return;
     impl_ = std::make_unique<Impl>();
     impl_->world.setGravity(ToBt(gravity_));
@@ -309,9 +364,9 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         b.body_->setCollisionFlags(b.body_->getCollisionFlags() |
                                    btCollisionObject::CF_KINEMATIC_OBJECT);
         b.body_->setActivationState(DISABLE_DEACTIVATION);
-        impl_->world.addRigidBody(b.body_, kGroupKinematic, kGroupDynamic);
+        impl_->world.addRigidBody(b.body_, kGroupKinematic, kGroupDynamic | kGroupTrigger);
     } else {
-        impl_->world.addRigidBody(b.body_, kGroupDynamic, kSolidGroups);
+        impl_->world.addRigidBody(b.body_, kGroupDynamic, kSolidGroups | kGroupTrigger);
         b.body_->setLinearVelocity(ToBt(b.velocity_));
         b.body_->setAngularVelocity(ToBt(b.angularVelocity_));
     }
@@ -403,6 +458,7 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::Step(float seconds) {
     if (!impl_) return;
     Sync();
+    for (Rigidbody* b : bodies_) b->stepVelocity_ = FromBt(b->body_->getLinearVelocity());
     // Exactly one step of the given length: no substeps and no interpolation.
     impl_->world.stepSimulation(seconds, 0, seconds);
     if (rebalanceIn_ > 0 && --rebalanceIn_ == 0) impl_->broadphase.optimize();
@@ -449,6 +505,156 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     hit.point = origin + dir * hit.distance;
     hit.normal = FromBt(callback.m_hitNormalWorld.normalized());
     return true;
+}
+
+void PhysicsWorld::GatherPairs() {
+    current_.clear();
+    pointsA_.clear();
+    pointsB_.clear();
+    if (!impl_) return;
+    std::vector<PointRecord>& records = impl_->records;
+    records.clear();
+    auto velocityOf = [](const Collider& c) {
+        return c.body_ ? c.body_->stepVelocity_ : Vector3{};
+    };
+    btCollisionDispatcher& dispatcher = impl_->dispatcher;
+    std::uint32_t order = 0;
+    for (int m = 0, n = dispatcher.getNumManifolds(); m < n; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        // Static colliders count as asleep: a pair is asleep when no body in it is awake.
+        bool asleep = !o0->isActive() && !o1->isActive();
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            Collider* c0 = ColliderOf(o0, point.m_index0);
+            Collider* c1 = ColliderOf(o1, point.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            bool trigger = c0->isTrigger_ || c1->isTrigger_;
+            // A trigger touches what overlaps it, never the body it is part of.
+            if (trigger && (point.getDistance() > 0 || (c0->body_ && c0->body_ == c1->body_)))
+                continue;
+            bool swap = Less(c1->Id(), c0->Id());
+            const Collider* a = swap ? c1 : c0;
+            const Collider* b = swap ? c0 : c1;
+            // Bullet's normal points from body 1 towards body 0.
+            Vector3 normal = FromBt(point.m_normalWorldOnB);
+            if (swap) normal = -normal;
+            Vector3 onA = FromBt(swap ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+            Vector3 onB = FromBt(swap ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
+            float separation = point.getDistance();
+            records.push_back(PointRecord{
+                a->Id(), b->Id(), order++, trigger, asleep, velocityOf(*a) - velocityOf(*b),
+                normal * point.getAppliedImpulse(), ContactPoint{onA, normal, separation},
+                ContactPoint{onB, -normal, separation}});
+        }
+    }
+    std::sort(records.begin(), records.end(), [](const PointRecord& x, const PointRecord& y) {
+        if (!(x.a == y.a)) return Less(x.a, y.a);
+        if (!(x.b == y.b)) return Less(x.b, y.b);
+        return x.order < y.order;
+    });
+    for (const PointRecord& r : records) {
+        if (current_.empty() || !(current_.back().a == r.a) || !(current_.back().b == r.b)) {
+            Pair pair;
+            pair.a = r.a;
+            pair.b = r.b;
+            pair.trigger = r.trigger;
+            pair.asleep = true;
+            pair.velocity = r.velocity;
+            pair.first = pointsA_.size();
+            current_.push_back(pair);
+        }
+        Pair& pair = current_.back();
+        pair.asleep = pair.asleep && r.asleep;
+        pair.impulse = pair.impulse + r.impulse;
+        ++pair.count;
+        pointsA_.push_back(r.pointA);
+        pointsB_.push_back(r.pointB);
+    }
+}
+
+void PhysicsWorld::DispatchEvents() {
+    GatherPairs();
+    // The pairs of the last dispatch and of this step, both in id order: those only in the
+    // last have ended, those only in this step begin.
+    auto before = [](const Pair& x, const Pair& y) {
+        return x.a == y.a ? Less(x.b, y.b) : Less(x.a, y.a);
+    };
+    events_.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < pairs_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < pairs_.size() && before(pairs_[i], current_[j]))) {
+            Pair ended = pairs_[i++];
+            ended.impulse = {};
+            ended.count = 0;
+            events_.push_back({Phase::Exit, ended});
+        } else if (i == pairs_.size() || before(current_[j], pairs_[i])) {
+            events_.push_back({Phase::Enter, current_[j++]});
+        } else {
+            ++i;
+            const Pair& pair = current_[j++];
+            if (!pair.asleep) events_.push_back({Phase::Stay, pair});
+        }
+    }
+    pairs_.swap(current_);
+
+    static constexpr const char* kTriggerSteps[] = {"OnTriggerEnter", "OnTriggerStay",
+                                                    "OnTriggerExit"};
+    static constexpr const char* kCollisionSteps[] = {"OnCollisionEnter", "OnCollisionStay",
+                                                      "OnCollisionExit"};
+    for (const Event& e : events_) {
+        for (int side = 0; side < 2; ++side) {
+            ObjectId self = side == 0 ? e.pair.a : e.pair.b;
+            ObjectId other = side == 0 ? e.pair.b : e.pair.a;
+            Collider* me = FindCollider(self);
+            if (!me) continue;
+            // The collider's object, then its body's if that lies elsewhere.
+            ObjectId targets[2] = {me->gameObject().Id(), {}};
+            if (me->body_ && &me->body_->gameObject() != &me->gameObject())
+                targets[1] = me->body_->gameObject().Id();
+            auto phase = static_cast<std::size_t>(e.phase);
+            for (ObjectId target : targets) {
+                if (!target) continue;
+                if (e.pair.trigger) {
+                    NotifyObject(target, self, other, kTriggerSteps[phase],
+                                 [&e](Component& c, Collider& them) {
+                                     if (e.phase == Phase::Enter)
+                                         c.OnTriggerEnter(them);
+                                     else if (e.phase == Phase::Stay)
+                                         c.OnTriggerStay(them);
+                                     else
+                                         c.OnTriggerExit(them);
+                                 });
+                    continue;
+                }
+                const std::vector<ContactPoint>& points = side == 0 ? pointsA_ : pointsB_;
+                float sign = side == 0 ? 1.0f : -1.0f;
+                NotifyObject(target, self, other, kCollisionSteps[phase],
+                             [&e, &points, sign](Component& c, Collider& them) {
+                                 Collision collision;
+                                 collision.collider = &them;
+                                 collision.relativeVelocity = e.pair.velocity * sign;
+                                 collision.impulse = e.pair.impulse * sign;
+                                 if (e.pair.count > 0) {
+                                     collision.contacts = points.data() + e.pair.first;
+                                     collision.contactCount = static_cast<int>(e.pair.count);
+                                 }
+                                 if (e.phase == Phase::Enter)
+                                     c.OnCollisionEnter(collision);
+                                 else if (e.phase == Phase::Stay)
+                                     c.OnCollisionStay(collision);
+                                 else
+                                     c.OnCollisionExit(collision);
+                             });
+            }
+        }
+    }
+}
+
+Rigidbody* Collision::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
 }
 
 Rigidbody* RaycastHit::rigidbody() const {

@@ -9,12 +9,17 @@
 //      wall clock), so the same inputs give bit-identical poses;
 //   3. dynamic bodies' poses written back to their transforms.
 //
-// Contact and trigger notifications join later, queued during the step and delivered after it
-// through the world's physics event slot.
+// Trigger and contact notifications are gathered from the step's contact pairs after it, and
+// delivered through the world's physics event slot in the order of the pairs' collider ids:
+// enter when a pair first touches, stay every step it goes on touching, exit once it no longer
+// does, or once either collider has left the world (disabled, deactivated or destroyed). A pair
+// whose bodies are all asleep stays touching but hears no stay until one wakes. A trigger pair
+// touches while the shapes overlap; a contact pair while Bullet keeps contact points for it.
 #include <memory>
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/object/Object.h"
 #include "engine/physics/Physics.h"
 
 namespace Quarn::Engine {
@@ -30,6 +35,8 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void Step(float seconds);
+    // Trigger and contact notifications of the last step.
+    void DispatchEvents();
     // Builds what was added or changed, then moves what transforms moved by code.
     void Sync();
     void Rebuild();
@@ -65,6 +72,30 @@ private:
     void BuildBody(Rigidbody& b);
     void WriteBack();
     static Rigidbody* OwnerOf(const Collider& c);
+    void GatherPairs();
+
+    // A touching pair of colliders, a's id below b's; its points lie in the point buffers.
+    struct Pair {
+        ObjectId a;
+        ObjectId b;
+        bool trigger = false;
+        bool asleep = false;
+        Vector3 velocity{};  // a's relative to b's before the step
+        Vector3 impulse{};   // applied to a
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    enum class Phase : std::uint8_t { Enter, Stay, Exit };
+    struct Event {
+        Phase phase;
+        Pair pair;
+    };
+    // Reused from step to step.
+    std::vector<Pair> pairs_;    // touching after the last dispatch, in id order
+    std::vector<Pair> current_;  // touching after this step
+    std::vector<Event> events_;
+    std::vector<ContactPoint> pointsA_;  // as seen from a
+    std::vector<ContactPoint> pointsB_;  // as seen from b
 
     std::unique_ptr<Impl> impl_;
     std::vector<Rigidbody*> bodies_;

@@ -91,6 +91,7 @@ private:
     // The pose last written to (or read from) the transform: a different one was set by code.
     Vector3 syncedPosition_{};
     Quaternion syncedRotation_{};
+    Vector3 stepVelocity_{};  // the velocity before the last step, for contact notifications
 };
 
 }  // namespace Quarn::Engine

@@ -1,0 +1,202 @@
+// Trigger and contact notifications from real Bullet bodies, one physics step per frame.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "support/WorldFixture.h"
+
+namespace Quarn::Engine::Testing {
+namespace {
+
+// Writes "<object> <step> <other>" for every notification it hears.
+struct Listener : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::function<void(const std::string&)> onEvent;  // runs after the line is written
+    Collision last;
+    float maxImpulse = 0;
+    int contactPoints = 0;
+
+    void Note(const char* step, const Collider& other) {
+        std::string line = gameObject().name + " " + step + " " + other.gameObject().name;
+        journal->push_back(line);
+        // A copy: the handler may destroy this component, and the function with it.
+        if (auto handler = onEvent) handler(line);
+    }
+    void Contact(const char* step, const Collision& c) {
+        last = c;
+        last.contacts = nullptr;
+        maxImpulse = std::max(maxImpulse, c.impulse.Magnitude());
+        contactPoints = std::max(contactPoints, c.contactCount);
+        Note(step, *c.collider);
+    }
+    void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other); }
+    void OnTriggerStay(Collider& other) override { Note("TriggerStay", other); }
+    void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
+    void OnCollisionEnter(const Collision& c) override { Contact("CollisionEnter", c); }
+    void OnCollisionStay(const Collision& c) override { Contact("CollisionStay", c); }
+    void OnCollisionExit(const Collision& c) override { Contact("CollisionExit", c); }
+};
+
+class PhysicsEventsTest : public WorldTest {
+protected:
+    PhysicsEventsTest() {
+        Time::SetClock(std::make_unique<VirtualClock>(static_cast<double>(Time::fixedDeltaTime())));
+    }
+    ~PhysicsEventsTest() override { Physics::SetGravity({0, -9.81f, 0}); }
+
+    GameObject& Box(const char* name, Vector3 position, Vector3 size, bool trigger = false) {
+        GameObject& g = GameObject::Create(name);
+        g.transform().SetPosition(position);
+        auto& box = g.AddComponent<BoxCollider>();
+        box.SetSize(size);
+        box.SetIsTrigger(trigger);
+        g.AddComponent<Listener>().journal = &journal;
+        return g;
+    }
+    static Listener& Ear(GameObject& g) { return *g.GetComponent<Listener>(); }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), line));
+    }
+    // Runs frames until the line appears; the frames it took, or -1.
+    int RunUntil(const std::string& line, int frames) {
+        for (int i = 1; i <= frames; ++i) {
+            world.Run(1);
+            if (Count(line) > 0) return i;
+        }
+        return -1;
+    }
+
+    std::vector<std::string> journal;
+};
+
+TEST_F(PhysicsEventsTest, ABoxDroppedOnAStaticBoxTouchesStaysAndKeepsQuietAsleep) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& box = Box("Box", {0, 2, 0}, {1, 1, 1});
+    Rigidbody& body = box.AddComponent<Rigidbody>();
+
+    ASSERT_GT(RunUntil("Box CollisionEnter Floor", 100), 0);
+    EXPECT_EQ(Count("Floor CollisionEnter Box"), 1);
+    Listener& ear = Ear(box);
+    EXPECT_GT(ear.maxImpulse, 0);
+    EXPECT_GT(ear.contactPoints, 0);
+    // Falling about 1.5 m: close to 5.4 m/s downwards relative to the floor before the step.
+    EXPECT_LT(ear.last.relativeVelocity.y, -4.0f);
+    EXPECT_EQ(ear.last.rigidbody(), nullptr);
+    Listener& floor = Ear(*world.Find("Floor"));
+    EXPECT_EQ(floor.last.rigidbody(), &body);
+    EXPECT_GT(floor.last.relativeVelocity.y, 4.0f);
+
+    world.Run(20);
+    EXPECT_GE(Count("Box CollisionStay Floor"), 20);
+    EXPECT_EQ(Count("Box CollisionExit Floor"), 0);
+    // Once the box sleeps the pair holds but hears no stay; woken, stay goes on.
+    for (int i = 0; i < 300 && !body.IsSleeping(); ++i) world.Run(1);
+    ASSERT_TRUE(body.IsSleeping());
+    world.Run(1);
+    int stays = Count("Box CollisionStay Floor");
+    world.Run(10);
+    EXPECT_EQ(Count("Box CollisionStay Floor"), stays);
+    body.WakeUp();
+    world.Run(2);
+    EXPECT_GT(Count("Box CollisionStay Floor"), stays);
+    EXPECT_EQ(Count("Box CollisionEnter Floor"), 1);
+    EXPECT_EQ(Count("Box CollisionExit Floor"), 0);
+}
+
+TEST_F(PhysicsEventsTest, ABodyPassingThroughATriggerEntersStaysAndExitsOnce) {
+    Physics::SetGravity({0, 0, 0});
+    Box("Gate", {0, 0, 0}, {1, 4, 4}, true);
+    GameObject& ball = Box("Ball", {-3, 0, 0}, {0.5f, 0.5f, 0.5f});
+    ball.AddComponent<Rigidbody>().SetVelocity({5, 0, 0});
+    world.Run(100);  // 2 s: 10 m, well past the gate
+
+    std::vector<std::string> seen;  // the ball's side, stays merged
+    for (const std::string& line : journal) {
+        if (line.rfind("Ball ", 0) == 0 && (seen.empty() || seen.back() != line))
+            seen.push_back(line);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Ball TriggerEnter Gate", "Ball TriggerStay Gate",
+                                              "Ball TriggerExit Gate"}));
+    EXPECT_EQ(Count("Gate TriggerEnter Ball"), 1);
+    EXPECT_EQ(Count("Gate TriggerExit Ball"), 1);
+    // 1.5 m of overlap at 5 m/s: some 15 steps, less the enter step.
+    EXPECT_GT(Count("Gate TriggerStay Ball"), 8);
+    EXPECT_EQ(Count("Gate TriggerStay Ball"), Count("Ball TriggerStay Gate"));
+    for (const std::string& line : journal) EXPECT_EQ(line.find("Collision"), std::string::npos);
+}
+
+TEST_F(PhysicsEventsTest, LeavingTheWorldEndsContactsInTheNextDispatch) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& a = Box("A", {-2, 0.5f, 0}, {1, 1, 1});
+    a.AddComponent<Rigidbody>();
+    GameObject& b = Box("B", {2, 0.5f, 0}, {1, 1, 1});
+    b.AddComponent<Rigidbody>();
+    world.Run(5);
+    ASSERT_EQ(Count("A CollisionEnter Floor"), 1);
+    ASSERT_EQ(Count("B CollisionEnter Floor"), 1);
+
+    // Disabled: both sides hear the exit in the next frame's dispatch, then nothing more.
+    a.GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(Count("A CollisionExit Floor"), 0);
+    world.Run(1);
+    EXPECT_EQ(Count("A CollisionExit Floor"), 1);
+    EXPECT_EQ(Count("Floor CollisionExit A"), 1);
+    // Deactivated: its components are asleep, the floor hears.
+    b.SetActive(false);
+    world.Run(1);
+    EXPECT_EQ(Count("Floor CollisionExit B"), 1);
+    EXPECT_EQ(Count("B CollisionExit Floor"), 0);
+    std::size_t lines = journal.size();
+    world.Run(5);
+    for (std::size_t i = lines; i < journal.size(); ++i) {
+        EXPECT_EQ(journal[i].find(" A"), std::string::npos) << journal[i];
+        EXPECT_EQ(journal[i].find(" B"), std::string::npos) << journal[i];
+    }
+    // Enabled again: a fresh enter.
+    a.GetComponent<BoxCollider>()->SetEnabled(true);
+    world.Run(2);
+    EXPECT_EQ(Count("A CollisionEnter Floor"), 2);
+}
+
+TEST_F(PhysicsEventsTest, ABodyDestroyedInItsOwnNotificationHearsNoMore) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& box = Box("Box", {0, 1, 0}, {1, 1, 1});
+    box.AddComponent<Rigidbody>();
+    GameObject& other = Box("Other", {3, 1, 0}, {1, 1, 1});
+    other.AddComponent<Rigidbody>();
+    Ear(box).onEvent = [&box](const std::string&) { Destroy(box); };
+    Ear(other).onEvent = [&other](const std::string&) { DestroyImmediate(other); };
+
+    world.Run(60);
+    EXPECT_EQ(Count("Box CollisionEnter Floor"), 1);
+    EXPECT_EQ(Count("Other CollisionEnter Floor"), 1);
+    // The floor heard both enters and nothing else of either: no exit names a destroyed collider.
+    EXPECT_EQ(Count("Floor CollisionEnter Box"), 1);
+    EXPECT_EQ(Count("Floor CollisionEnter Other"), 1);
+    EXPECT_EQ(journal.size(), 4u);
+    EXPECT_EQ(world.Find("Box"), nullptr);
+    EXPECT_EQ(world.Find("Other"), nullptr);
+}
+
+TEST_F(PhysicsEventsTest, AThrowingHandlerIsOneLineAndTheOtherSideIsStillTold) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& box = Box("Box", {0, 1, 0}, {1, 1, 1});
+    box.AddComponent<Rigidbody>();
+    Ear(box).onEvent = [](const std::string& line) {
+        if (line == "Box CollisionEnter Floor") throw std::runtime_error("dented");
+    };
+    world.Run(40);
+    EXPECT_EQ(Count("Box CollisionEnter Floor"), 1);
+    EXPECT_EQ(Count("Floor CollisionEnter Box"), 1);
+    EXPECT_GT(Count("Floor CollisionStay Box"), 0);
+    EXPECT_EQ(log.Count(LogType::Exception), 1);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "OnCollisionEnter on 'Box': dented"));
+}
+
+}  // namespace
+}  // namespace Quarn::Engine::Testing

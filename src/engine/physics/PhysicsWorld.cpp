@@ -592,6 +592,14 @@ void PhysicsWorld::DispatchEvents() {
             events_.push_back({Phase::Exit, ended});
         } else if (i == pairs_.size() || before(current_[j], pairs_[i])) {
             events_.push_back({Phase::Enter, current_[j++]});
+        } else if (pairs_[i].trigger != current_[j].trigger) {
+            // A collider became a trigger, or stopped being one: the old kind ends, the new
+            // one begins.
+            Pair ended = pairs_[i++];
+            ended.impulse = {};
+            ended.count = 0;
+            events_.push_back({Phase::Exit, ended});
+            events_.push_back({Phase::Enter, current_[j++]});
         } else {
             ++i;
             const Pair& pair = current_[j++];

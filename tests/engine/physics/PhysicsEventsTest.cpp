@@ -1,6 +1,7 @@
 // Trigger and contact notifications from real Bullet bodies, one physics step per frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -161,6 +162,23 @@ TEST_F(PhysicsEventsTest, LeavingTheWorldEndsContactsInTheNextDispatch) {
     a.GetComponent<BoxCollider>()->SetEnabled(true);
     world.Run(2);
     EXPECT_EQ(Count("A CollisionEnter Floor"), 2);
+}
+
+TEST_F(PhysicsEventsTest, AColliderTurnedTriggerEndsTheContactAndBeginsTheTrigger) {
+    GameObject& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1});
+    box.AddComponent<Rigidbody>();
+    world.Run(3);
+    ASSERT_EQ(Count("Box CollisionEnter Floor"), 1);
+    floor.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    ASSERT_GT(RunUntil("Box TriggerEnter Floor", 5), 0);
+    EXPECT_EQ(Count("Box CollisionExit Floor"), 1);
+    EXPECT_EQ(Count("Floor CollisionExit Box"), 1);
+    EXPECT_EQ(Count("Floor TriggerEnter Box"), 1);
+    // The exit comes before the enter in the same dispatch.
+    auto exit = std::find(journal.begin(), journal.end(), "Box CollisionExit Floor");
+    auto enter = std::find(journal.begin(), journal.end(), "Box TriggerEnter Floor");
+    EXPECT_LT(exit - journal.begin(), enter - journal.begin());
 }
 
 TEST_F(PhysicsEventsTest, ABodyDestroyedInItsOwnNotificationHearsNoMore) {

@@ -33,6 +33,10 @@ enum class Step : std::uint8_t {
 };
 inline constexpr std::size_t kStepCount = static_cast<std::size_t>(Step::Count);
 using StepMask = std::uint8_t;
+// Not a walked step: set for classes that override any trigger or contact notification, so the
+// physics world tells only those.
+static_assert(kStepCount < 8, "a step mask holds the walked steps and the physics events bit");
+inline constexpr StepMask kPhysicsEventsStep = 1u << kStepCount;
 
 class Component : public Object {
 public:
@@ -47,6 +51,8 @@ public:
     // Enabled, on an object that is active in the hierarchy, and its enable step has run.
     bool isActiveAndEnabled() const { return live_; }
     bool DestroyPending() const { return destroyPending_; }
+    // Whether the class overrides a trigger or contact notification.
+    bool HearsPhysicsEvents() const { return (steps_ & kPhysicsEventsStep) != 0; }
 
     const TypeInfo& Type() const { return *type_; }
 
@@ -123,6 +129,13 @@ constexpr StepMask StepsOf() {
         Step::ApplicationFocus);
     bit(!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>,
         Step::ApplicationPause);
+    if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)> ||
+        !std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)> ||
+        !std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)>)
+        m |= kPhysicsEventsStep;
     return m;
 }
 

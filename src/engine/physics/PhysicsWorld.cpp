@@ -100,17 +100,17 @@ bool Less(ObjectId x, ObjectId y) {
     return x.index != y.index ? x.index < y.index : x.generation < y.generation;
 }
 
-// One contact point of a pair, before the points are grouped by pair.
-struct PointRecord {
+// A run of one manifold's contact points between the same two colliders, before the runs are
+// grouped by pair; its points lie in the step's point buffers from `first` on.
+struct PointRun {
     ObjectId a;
     ObjectId b;
-    std::uint32_t order;  // place in the step's manifolds, for a stable order
+    std::uint32_t first;  // also the run's place in the step's manifolds, for a stable order
+    std::uint32_t count;
     bool trigger;
     bool asleep;
     Vector3 velocity;
     Vector3 impulse;
-    ContactPoint pointA;
-    ContactPoint pointB;
 };
 
 Collider* FindCollider(ObjectId id) {
@@ -131,7 +131,7 @@ void NotifyObject(ObjectId target, ObjectId self, ObjectId other, const char* st
         const auto& components = g->Components();
         if (k >= components.size()) return;
         Component* c = components[k].get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->HearsPhysicsEvents() || !c->isActiveAndEnabled()) continue;
         GameCall(*c, step, [&call, c, them] { call(*c, *them); });
     }
 }
@@ -139,7 +139,10 @@ void NotifyObject(ObjectId target, ObjectId self, ObjectId other, const char* st
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    std::vector<PointRecord> records;  // reused from step to step
+    // Reused from step to step.
+    std::vector<PointRun> runs;
+    std::vector<ContactPoint> pointsA;
+    std::vector<ContactPoint> pointsB;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -512,19 +515,24 @@ void PhysicsWorld::GatherPairs() {
     pointsA_.clear();
     pointsB_.clear();
     if (!impl_) return;
-    std::vector<PointRecord>& records = impl_->records;
-    records.clear();
+    std::vector<PointRun>& runs = impl_->runs;
+    std::vector<ContactPoint>& stepA = impl_->pointsA;
+    std::vector<ContactPoint>& stepB = impl_->pointsB;
+    runs.clear();
+    stepA.clear();
+    stepB.clear();
     auto velocityOf = [](const Collider& c) {
         return c.body_ ? c.body_->stepVelocity_ : Vector3{};
     };
     btCollisionDispatcher& dispatcher = impl_->dispatcher;
-    std::uint32_t order = 0;
     for (int m = 0, n = dispatcher.getNumManifolds(); m < n; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
         // Static colliders count as asleep: a pair is asleep when no body in it is awake.
         bool asleep = !o0->isActive() && !o1->isActive();
+        const Collider* last0 = nullptr;
+        const Collider* last1 = nullptr;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             Collider* c0 = ColliderOf(o0, point.m_index0);
@@ -537,24 +545,32 @@ void PhysicsWorld::GatherPairs() {
             bool swap = Less(c1->Id(), c0->Id());
             const Collider* a = swap ? c1 : c0;
             const Collider* b = swap ? c0 : c1;
+            if (c0 != last0 || c1 != last1) {
+                runs.push_back(PointRun{a->Id(), b->Id(), static_cast<std::uint32_t>(stepA.size()),
+                                        0, trigger, asleep, velocityOf(*a) - velocityOf(*b),
+                                        Vector3{}});
+                last0 = c0;
+                last1 = c1;
+            }
             // Bullet's normal points from body 1 towards body 0.
             Vector3 normal = FromBt(point.m_normalWorldOnB);
             if (swap) normal = -normal;
             Vector3 onA = FromBt(swap ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
             Vector3 onB = FromBt(swap ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
             float separation = point.getDistance();
-            records.push_back(PointRecord{
-                a->Id(), b->Id(), order++, trigger, asleep, velocityOf(*a) - velocityOf(*b),
-                normal * point.getAppliedImpulse(), ContactPoint{onA, normal, separation},
-                ContactPoint{onB, -normal, separation}});
+            PointRun& run = runs.back();
+            ++run.count;
+            run.impulse = run.impulse + normal * point.getAppliedImpulse();
+            stepA.push_back(ContactPoint{onA, normal, separation});
+            stepB.push_back(ContactPoint{onB, -normal, separation});
         }
     }
-    std::sort(records.begin(), records.end(), [](const PointRecord& x, const PointRecord& y) {
+    std::sort(runs.begin(), runs.end(), [](const PointRun& x, const PointRun& y) {
         if (!(x.a == y.a)) return Less(x.a, y.a);
         if (!(x.b == y.b)) return Less(x.b, y.b);
-        return x.order < y.order;
+        return x.first < y.first;
     });
-    for (const PointRecord& r : records) {
+    for (const PointRun& r : runs) {
         if (current_.empty() || !(current_.back().a == r.a) || !(current_.back().b == r.b)) {
             Pair pair;
             pair.a = r.a;
@@ -568,9 +584,9 @@ void PhysicsWorld::GatherPairs() {
         Pair& pair = current_.back();
         pair.asleep = pair.asleep && r.asleep;
         pair.impulse = pair.impulse + r.impulse;
-        ++pair.count;
-        pointsA_.push_back(r.pointA);
-        pointsB_.push_back(r.pointB);
+        pair.count += r.count;
+        pointsA_.insert(pointsA_.end(), stepA.begin() + r.first, stepA.begin() + r.first + r.count);
+        pointsB_.insert(pointsB_.end(), stepB.begin() + r.first, stepB.begin() + r.first + r.count);
     }
 }
 

@@ -5,7 +5,8 @@
 #
 #   engine, bottom up:  containers text math | platform | image | object reflect world | scene
 #                       | physics render ui audio input net
-#   then:               the platform packages (vehicle, localization, messenger, advert) | the record codec (save/nrbf, which stands alone) | the game's library
+#   then:               the platform packages (vehicle, localization, messenger, advert)
+#                       | the record codec (save/nrbf, which stands alone) | the game's library
 #                       and game (core, then the rest) | client | app
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,7 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBullet.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "engine/world/Time.h"
@@ -18,100 +17,25 @@ namespace Quarn::Engine {
 
 namespace {
 
-// Collision groups: triggers have one of their own, so neither bodies nor rays meet them
-// unless asked.
-constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
-constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
-constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
-constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
-constexpr int kSolidGroups = kGroupDynamic | kGroupStatic | kGroupKinematic;
+using PhysicsBullet::ColliderOf;
+using PhysicsBullet::Finite;
+using PhysicsBullet::FromBt;
+using PhysicsBullet::kGroupDynamic;
+using PhysicsBullet::kGroupKinematic;
+using PhysicsBullet::kGroupStatic;
+using PhysicsBullet::kGroupTrigger;
+using PhysicsBullet::kSolidGroups;
+using PhysicsBullet::ToBt;
+
 constexpr int kRebalanceAfter = 64;
 
-btVector3 ToBt(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-btQuaternion ToBt(Quaternion q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-Quaternion FromBt(const btQuaternion& q) {
-    return {q.x(), q.y(), q.z(), q.w()};
-}
 Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-}
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// The collider a ray met: a child of a body's compound shape, or the shape of a static or
-// trigger collision object.
-Collider* ColliderOf(const btCollisionObject* object,
-                     const btCollisionWorld::LocalShapeInfo* info) {
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (shape->isCompound()) {
-        const auto* compound = static_cast<const btCompoundShape*>(shape);
-        if (!info || info->m_triangleIndex < 0 ||
-            info->m_triangleIndex >= compound->getNumChildShapes())
-            return nullptr;
-        shape = compound->getChildShape(info->m_triangleIndex);
-    }
-    return static_cast<Collider*>(shape->getUserPointer());
-}
-
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, int layers, int groups)
-        : ClosestRayResultCallback(from, to), layerMask(layers), wanted(groups) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return (proxy->m_collisionFilterGroup & wanted) != 0;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorldSpace) override {
-        Collider* c = ColliderOf(result.m_collisionObject, result.m_localShapeInfo);
-        int layer = c ? c->gameObject().layer : 0;
-        bool inMask = layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
-        if (!c || !inMask || (c->isTrigger() && !(wanted & kGroupTrigger)))
-            return m_closestHitFraction;  // passed through: the nearest hit so far stands
-        collider = c;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-
-    int layerMask;
-    int wanted;
-    Collider* collider = nullptr;
-};
-
-// The collider behind a contact point's side: a child of a body's compound shape, or the shape
-// of a static or trigger collision object.
-Collider* ColliderOf(const btCollisionObject* object, int child) {
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (shape->isCompound()) {
-        const auto* compound = static_cast<const btCompoundShape*>(shape);
-        if (child < 0 || child >= compound->getNumChildShapes()) return nullptr;
-        shape = compound->getChildShape(child);
-    }
-    return static_cast<Collider*>(shape->getUserPointer());
 }
 
 bool Less(ObjectId x, ObjectId y) {
     return x.index != y.index ? x.index < y.index : x.generation < y.generation;
 }
-
-// A run of one manifold's contact points between the same two colliders, before the runs are
-// grouped by pair; its points lie in the step's point buffers from `first` on.
-struct PointRun {
-    ObjectId a;
-    ObjectId b;
-    std::uint32_t first;  // also the run's place in the step's manifolds, for a stable order
-    std::uint32_t count;
-    bool trigger;
-    bool asleep;
-    Vector3 velocity;
-    Vector3 impulse;
-};
 
 Collider* FindCollider(ObjectId id) {
     return static_cast<Collider*>(Object::Find(id));
@@ -137,18 +61,6 @@ void NotifyObject(ObjectId target, ObjectId self, ObjectId other, const char* st
 }
 
 }  // namespace
-
-struct PhysicsWorld::Impl {
-    // Reused from step to step.
-    std::vector<PointRun> runs;
-    std::vector<ContactPoint> pointsA;
-    std::vector<ContactPoint> pointsB;
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-};
 
 PhysicsWorld& PhysicsWorld::Get() {
     static PhysicsWorld physics;
@@ -181,8 +93,24 @@ void PhysicsWorld::Start() {
     if (impl_) return;
     impl_ = std::make_unique<Impl>();
     impl_->world.setGravity(ToBt(gravity_));
+    impl_->world.addAction(&impl_->actions);
     // Static objects' bounds are brought up to date when they move, not every step.
     impl_->world.setForceUpdateAllAabbs(false);
+}
+
+void PhysicsWorld::AddAction(PhysicsBullet::Action& action) {
+    if (std::find(actions_.begin(), actions_.end(), &action) == actions_.end())
+        actions_.push_back(&action);
+}
+
+void PhysicsWorld::RemoveAction(PhysicsBullet::Action& action) {
+    actions_.erase(std::remove(actions_.begin(), actions_.end(), &action), actions_.end());
+}
+
+void PhysicsWorld::Impl::Actions::updateAction(btCollisionWorld* /*world*/, btScalar seconds) {
+    // An action may remove itself or another while it runs.
+    const std::vector<PhysicsBullet::Action*>& actions = PhysicsWorld::Get().actions_;
+    for (std::size_t i = 0; i < actions.size(); ++i) actions[i]->StepAction(seconds);
 }
 
 void PhysicsWorld::StopIfEmpty() {
@@ -468,54 +396,12 @@ void PhysicsWorld::Step(float seconds) {
     WriteBack();
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                           int layerMask, bool hitTriggers) {
-    hit = RaycastHit{};
-    float length = direction.Magnitude();
-    if (!Finite(origin) || !Finite(direction) || length == 0 || std::isnan(maxDistance) ||
-        maxDistance < 0) {
-        Debug::LogError(
-            "Physics.Raycast: refused a ray with a non-finite origin, a zero or "
-            "non-finite direction, or a negative distance");
-        return false;
-    }
-    if (!impl_ || maxDistance == 0) return false;
-    // Bodies and colliders added or changed count at once; transforms moved by code count from
-    // the next step (or SyncTransforms), so a query walks no transforms.
-    Rebuild();
-    Vector3 dir = direction / length;
-    // An endless ray ends past the farthest corner of everything in the world: a finite end
-    // keeps the hit distance as precise as the world's size allows.
-    if (!std::isfinite(maxDistance)) {
-        btVector3 lo;
-        btVector3 hi;
-        impl_->broadphase.getBroadphaseAabb(lo, hi);
-        float reach = 0;
-        for (int i = 0; i < 8; ++i) {
-            Vector3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(),
-                           (i & 4) ? hi.z() : lo.z()};
-            reach = std::max(reach, Vector3::Distance(origin, corner));
-        }
-        maxDistance = reach + 1;
-    }
-    btVector3 from = ToBt(origin);
-    btVector3 to = ToBt(origin + dir * maxDistance);
-    RayCallback callback(from, to, layerMask, kSolidGroups | (hitTriggers ? kGroupTrigger : 0));
-    impl_->world.rayTest(from, to, callback);
-    if (!callback.hasHit() || !callback.collider) return false;
-    hit.collider = callback.collider;
-    hit.distance = callback.m_closestHitFraction * maxDistance;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = FromBt(callback.m_hitNormalWorld.normalized());
-    return true;
-}
-
 void PhysicsWorld::GatherPairs() {
     current_.clear();
     pointsA_.clear();
     pointsB_.clear();
     if (!impl_) return;
-    std::vector<PointRun>& runs = impl_->runs;
+    std::vector<Impl::PointRun>& runs = impl_->runs;
     std::vector<ContactPoint>& stepA = impl_->pointsA;
     std::vector<ContactPoint>& stepB = impl_->pointsB;
     runs.clear();
@@ -546,9 +432,9 @@ void PhysicsWorld::GatherPairs() {
             const Collider* a = swap ? c1 : c0;
             const Collider* b = swap ? c0 : c1;
             if (c0 != last0 || c1 != last1) {
-                runs.push_back(PointRun{a->Id(), b->Id(), static_cast<std::uint32_t>(stepA.size()),
-                                        0, trigger, asleep, velocityOf(*a) - velocityOf(*b),
-                                        Vector3{}});
+                runs.push_back(Impl::PointRun{a->Id(), b->Id(),
+                                              static_cast<std::uint32_t>(stepA.size()), 0, trigger,
+                                              asleep, velocityOf(*a) - velocityOf(*b), Vector3{}});
                 last0 = c0;
                 last1 = c1;
             }
@@ -558,19 +444,19 @@ void PhysicsWorld::GatherPairs() {
             Vector3 onA = FromBt(swap ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
             Vector3 onB = FromBt(swap ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
             float separation = point.getDistance();
-            PointRun& run = runs.back();
+            Impl::PointRun& run = runs.back();
             ++run.count;
             run.impulse = run.impulse + normal * point.getAppliedImpulse();
             stepA.push_back(ContactPoint{onA, normal, separation});
             stepB.push_back(ContactPoint{onB, -normal, separation});
         }
     }
-    std::sort(runs.begin(), runs.end(), [](const PointRun& x, const PointRun& y) {
+    std::sort(runs.begin(), runs.end(), [](const Impl::PointRun& x, const Impl::PointRun& y) {
         if (!(x.a == y.a)) return Less(x.a, y.a);
         if (!(x.b == y.b)) return Less(x.b, y.b);
         return x.first < y.first;
     });
-    for (const PointRun& r : runs) {
+    for (const Impl::PointRun& r : runs) {
         if (current_.empty() || !(current_.back().a == r.a) || !(current_.back().b == r.b)) {
             Pair pair;
             pair.a = r.a;
@@ -677,11 +563,28 @@ void PhysicsWorld::DispatchEvents() {
     }
 }
 
-Rigidbody* Collision::rigidbody() const {
-    return collider ? collider->attachedRigidbody() : nullptr;
+namespace PhysicsBullet {
+
+btRigidBody* BodyOf(Rigidbody& body) {
+    return body.body_;
 }
 
-Rigidbody* RaycastHit::rigidbody() const {
+btDiscreteDynamicsWorld* World() {
+    PhysicsWorld& physics = PhysicsWorld::Get();
+    return physics.impl_ ? &physics.impl_->world : nullptr;
+}
+
+void AddAction(Action& action) {
+    PhysicsWorld::Get().AddAction(action);
+}
+
+void RemoveAction(Action& action) {
+    PhysicsWorld::Get().RemoveAction(action);
+}
+
+}  // namespace PhysicsBullet
+
+Rigidbody* Collision::rigidbody() const {
     return collider ? collider->attachedRigidbody() : nullptr;
 }
 
@@ -697,17 +600,6 @@ void SetGravity(Vector3 value) {
 
 void SyncTransforms() {
     PhysicsWorld::Get().Sync();
-}
-
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-             bool hitTriggers) {
-    return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
-}
-
-bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-             bool hitTriggers) {
-    RaycastHit hit;
-    return Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
 }
 
 }  // namespace Physics

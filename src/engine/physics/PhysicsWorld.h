@@ -22,7 +22,14 @@
 #include "engine/object/Object.h"
 #include "engine/physics/Physics.h"
 
+class btDiscreteDynamicsWorld;
+
 namespace Quarn::Engine {
+
+namespace PhysicsBullet {
+class Action;
+btDiscreteDynamicsWorld* World();
+}  // namespace PhysicsBullet
 
 class Collider;
 class Rigidbody;
@@ -47,6 +54,9 @@ public:
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 value);
 
+    void AddAction(PhysicsBullet::Action& action);
+    void RemoveAction(PhysicsBullet::Action& action);
+
     // What is in the world (tests and benchmarks).
     std::size_t BodyCount() const { return bodies_.size(); }
     std::size_t ColliderCount() const { return colliders_.size(); }
@@ -55,6 +65,7 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend btDiscreteDynamicsWorld* PhysicsBullet::World();
     struct Impl;
     PhysicsWorld();
 
@@ -100,6 +111,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    std::vector<PhysicsBullet::Action*> actions_;
     bool dirty_ = false;
     int rebalanceIn_ = 0;  // steps until the broadphase's trees are balanced again
     Vector3 gravity_{0, -9.81f, 0};

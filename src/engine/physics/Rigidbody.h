@@ -20,6 +20,11 @@ namespace Quarn::Engine {
 
 class Collider;
 class PhysicsWorld;
+class Rigidbody;
+
+namespace PhysicsBullet {
+btRigidBody* BodyOf(Rigidbody& body);
+}
 
 // Axes a body may not move or turn along, combinable.
 enum RigidbodyConstraints : std::int32_t {
@@ -67,6 +72,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend btRigidBody* PhysicsBullet::BodyOf(Rigidbody& body);
     bool Check(bool good, const char* field, float value, const char* rule) const;
     bool CheckVector(Vector3 v, const char* field) const;
     void ApplySettings();  // mass, damping, gravity, factors onto the live body

@@ -9,6 +9,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsBullet.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/ExpectNear.h"
@@ -329,6 +330,44 @@ std::uint64_t RunPile(World& world) {
         for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(f);
     }
     return hash;
+}
+
+// An action pushing its body upwards inside each step, as a vehicle's wheels do.
+struct Lift final : PhysicsBullet::Action {
+    explicit Lift(Rigidbody& b) : body(b) {}
+    void StepAction(float seconds) override {
+        ++steps;
+        btRigidBody* bullet = PhysicsBullet::BodyOf(body);
+        ASSERT_NE(bullet, nullptr);
+        bullet->applyCentralImpulse(btVector3(0, 9.81f * body.mass() * seconds, 0));
+    }
+    Rigidbody& body;
+    int steps = 0;
+};
+
+TEST_F(PhysicsTest, ActionsRunInsideEachStepAcrossWorlds) {
+    GameObject& box = Box("Box", {0, 3, 0}, {1, 1, 1});
+    Lift lift(Body(box));
+    PhysicsBullet::AddAction(lift);
+    PhysicsBullet::AddAction(lift);  // once only
+    world.Run(50);
+    EXPECT_EQ(lift.steps, 50);
+    // Gravity moved it in the step; the action took the speed away again for the next one.
+    EXPECT_NEAR(box.GetComponent<Rigidbody>()->velocity().y, 0, 1e-4f);
+
+    // The world ends with its last member and a new one begins with the next: the action
+    // stays until removed.
+    box.GetComponent<Rigidbody>()->SetEnabled(false);
+    box.GetComponent<BoxCollider>()->SetEnabled(false);
+    world.Run(1);
+    EXPECT_FALSE(PhysicsWorld::Get().Running());
+    box.GetComponent<BoxCollider>()->SetEnabled(true);
+    box.GetComponent<Rigidbody>()->SetEnabled(true);
+    world.Run(10);
+    EXPECT_EQ(lift.steps, 60);
+    PhysicsBullet::RemoveAction(lift);
+    world.Run(10);
+    EXPECT_EQ(lift.steps, 60);
 }
 
 TEST_F(PhysicsTest, IdenticalRunsGiveBitIdenticalPoses) {

@@ -10,6 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
+#include "engine/reflect/FieldRules.h"
 
 namespace Quarn::Engine {
 
@@ -45,17 +46,13 @@ void Collider::SetIsTrigger(bool value) {
 }
 
 void Collider::SetFriction(float value) {
-    if (!Check(std::isfinite(value) && value >= 0, "friction", value,
-               "must be finite, not below 0"))
-        return;
+    if (!Check("friction", value, Rules::NotNegative(value))) return;
     friction_ = value;
     Changed();
 }
 
 void Collider::SetBounciness(float value) {
-    if (!Check(std::isfinite(value) && value >= 0 && value <= 1, "bounciness", value,
-               "must lie in 0..1"))
-        return;
+    if (!Check("bounciness", value, Rules::Fraction(value))) return;
     bounciness_ = value;
     Changed();
 }
@@ -64,7 +61,7 @@ void Collider::SetCenter(Vector3 value) {
     if (!Finite(value)) {
         Check(false, "center",
               std::isfinite(value.x) ? (std::isfinite(value.y) ? value.z : value.y) : value.x,
-              "must be finite");
+              Rules::Finite(value));
         return;
     }
     center_ = value;
@@ -72,17 +69,6 @@ void Collider::SetCenter(Vector3 value) {
 }
 
 void Collider::OnEnable() {
-    // Scene data sets the fields directly: out-of-range ones fall back to their defaults.
-    if (!Check(std::isfinite(friction_) && friction_ >= 0, "friction", friction_,
-               "must be finite, not below 0"))
-        friction_ = 0.6f;
-    if (!Check(std::isfinite(bounciness_) && bounciness_ >= 0 && bounciness_ <= 1, "bounciness",
-               bounciness_, "must lie in 0..1"))
-        bounciness_ = 0;
-    if (!Finite(center_)) {
-        Check(false, "center", center_.x, "must be finite");
-        center_ = {};
-    }
     PhysicsWorld::Get().Add(*this);
 }
 
@@ -92,9 +78,9 @@ void Collider::OnDisable() {
 
 void Collider::Bind(TypeBuilder<Collider>& type) {
     type.Field("isTrigger", &Collider::isTrigger_)
-        .Field("friction", &Collider::friction_)
-        .Field("bounciness", &Collider::bounciness_)
-        .Field("center", &Collider::center_);
+        .Field("friction", &Collider::friction_, Rules::NotNegative)
+        .Field("bounciness", &Collider::bounciness_, Rules::Fraction)
+        .Field("center", &Collider::center_, Rules::Finite);
 }
 
 // ---- box ----
@@ -104,7 +90,7 @@ void BoxCollider::SetSize(Vector3 value) {
         float bad = !(std::isfinite(value.x) && value.x >= 0)   ? value.x
                     : !(std::isfinite(value.y) && value.y >= 0) ? value.y
                                                                 : value.z;
-        Check(false, "size", bad, "every axis must be finite, not below 0");
+        Check(false, "size", bad, Rules::NotNegative(value));
         return;
     }
     size_ = value;
@@ -112,12 +98,7 @@ void BoxCollider::SetSize(Vector3 value) {
 }
 
 btCollisionShape* BoxCollider::BuildShape(Vector3 scale) const {
-    Vector3 s = size_;
-    if (!NotNegative(s)) {
-        Check(false, "size", s.x, "every axis must be finite, not below 0");
-        s = {1, 1, 1};
-    }
-    Vector3 half{s.x * scale.x / 2, s.y * scale.y / 2, s.z * scale.z / 2};
+    Vector3 half{size_.x * scale.x / 2, size_.y * scale.y / 2, size_.z * scale.z / 2};
     // Bullet keeps a collision margin inside the box: none wider than its thinnest half.
     auto* box = new btBoxShape(btVector3(half.x, half.y, half.z));
     box->setMargin(std::min({box->getMargin(), half.x, half.y, half.z}));
@@ -125,68 +106,54 @@ btCollisionShape* BoxCollider::BuildShape(Vector3 scale) const {
 }
 
 void BoxCollider::Bind(TypeBuilder<BoxCollider>& type) {
-    type.Base<Collider>().Field("size", &BoxCollider::size_);
+    type.Base<Collider>().Field("size", &BoxCollider::size_, Rules::NotNegative);
 }
 
 // ---- sphere ----
 
 void SphereCollider::SetRadius(float value) {
-    if (!Check(std::isfinite(value) && value >= 0, "radius", value, "must be finite, not below 0"))
-        return;
+    if (!Check("radius", value, Rules::NotNegative(value))) return;
     radius_ = value;
     Changed();
 }
 
 btCollisionShape* SphereCollider::BuildShape(Vector3 scale) const {
-    float r = radius_;
-    if (!Check(std::isfinite(r) && r >= 0, "radius", r, "must be finite, not below 0")) r = 0.5f;
-    return new btSphereShape(r * Largest(scale));
+    return new btSphereShape(radius_ * Largest(scale));
 }
 
 void SphereCollider::Bind(TypeBuilder<SphereCollider>& type) {
-    type.Base<Collider>().Field("radius", &SphereCollider::radius_);
+    type.Base<Collider>().Field("radius", &SphereCollider::radius_, Rules::NotNegative);
 }
 
 // ---- capsule ----
 
 void CapsuleCollider::SetRadius(float value) {
-    if (!Check(std::isfinite(value) && value >= 0, "radius", value, "must be finite, not below 0"))
-        return;
+    if (!Check("radius", value, Rules::NotNegative(value))) return;
     radius_ = value;
     Changed();
 }
 
 void CapsuleCollider::SetHeight(float value) {
-    if (!Check(std::isfinite(value) && value >= 0, "height", value, "must be finite, not below 0"))
-        return;
+    if (!Check("height", value, Rules::NotNegative(value))) return;
     height_ = value;
     Changed();
 }
 
 void CapsuleCollider::SetDirection(int value) {
-    if (!Check(value >= 0 && value <= 2, "direction", static_cast<float>(value),
-               "must be 0 (x), 1 (y) or 2 (z)"))
-        return;
+    if (!Check("direction", static_cast<float>(value), Rules::Axis(value))) return;
     direction_ = value;
     Changed();
 }
 
 btCollisionShape* CapsuleCollider::BuildShape(Vector3 scale) const {
-    float r = radius_;
-    float h = height_;
     int axis = direction_;
-    if (!Check(std::isfinite(r) && r >= 0, "radius", r, "must be finite, not below 0")) r = 0.5f;
-    if (!Check(std::isfinite(h) && h >= 0, "height", h, "must be finite, not below 0")) h = 2;
-    if (!Check(axis >= 0 && axis <= 2, "direction", static_cast<float>(axis),
-               "must be 0 (x), 1 (y) or 2 (z)"))
-        axis = 1;
     // The radius follows the larger scale across the axis, the height the scale along it.
     float across = axis == 0
                        ? std::max(scale.y, scale.z)
                        : (axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y));
     float along = scale[axis];
-    float radius = r * across;
-    float cylinder = std::max(h * along - 2 * radius, 0.0f);
+    float radius = radius_ * across;
+    float cylinder = std::max(height_ * along - 2 * radius, 0.0f);
     switch (axis) {
         case 0:
             return new btCapsuleShapeX(radius, cylinder);
@@ -199,9 +166,9 @@ btCollisionShape* CapsuleCollider::BuildShape(Vector3 scale) const {
 
 void CapsuleCollider::Bind(TypeBuilder<CapsuleCollider>& type) {
     type.Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius_)
-        .Field("height", &CapsuleCollider::height_)
-        .Field("direction", &CapsuleCollider::direction_);
+        .Field("radius", &CapsuleCollider::radius_, Rules::NotNegative)
+        .Field("height", &CapsuleCollider::height_, Rules::NotNegative)
+        .Field("direction", &CapsuleCollider::direction_, Rules::Axis);
 }
 
 namespace {

@@ -41,6 +41,10 @@ protected:
     Collider() = default;
     // Refuses a value with one error line naming the field; returns whether it was good.
     bool Check(bool good, const char* field, float value, const char* rule) const;
+    // `broken` is what a rule says of the value: null when it is good.
+    bool Check(const char* field, float value, const char* broken) const {
+        return Check(!broken, field, value, broken);
+    }
     void Changed();  // the shape must be built again
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
+#include "engine/reflect/FieldRules.h"
 
 namespace Quarn::Engine {
 
@@ -34,7 +35,7 @@ bool Rigidbody::Check(bool good, const char* field, float value, const char* rul
 bool Rigidbody::CheckVector(Vector3 v, const char* field) const {
     if (Finite(v)) return true;
     float bad = !std::isfinite(v.x) ? v.x : (!std::isfinite(v.y) ? v.y : v.z);
-    return Check(false, field, bad, "must be finite");
+    return Check(false, field, bad, Rules::Finite(v));
 }
 
 void Rigidbody::Changed() {
@@ -42,22 +43,19 @@ void Rigidbody::Changed() {
 }
 
 void Rigidbody::SetMass(float value) {
-    if (!Check(std::isfinite(value) && value > 0, "mass", value, "must be finite, above 0")) return;
+    if (!Check("mass", value, Rules::Positive(value))) return;
     mass_ = value;
     Changed();
 }
 
 void Rigidbody::SetDrag(float value) {
-    if (!Check(std::isfinite(value) && value >= 0, "drag", value, "must be finite, not below 0"))
-        return;
+    if (!Check("drag", value, Rules::NotNegative(value))) return;
     drag_ = value;
     if (body_) ApplySettings();
 }
 
 void Rigidbody::SetAngularDrag(float value) {
-    if (!Check(std::isfinite(value) && value >= 0, "angularDrag", value,
-               "must be finite, not below 0"))
-        return;
+    if (!Check("angularDrag", value, Rules::NotNegative(value))) return;
     angularDrag_ = value;
     if (body_) ApplySettings();
 }
@@ -147,16 +145,6 @@ void Rigidbody::ApplySettings() {
 }
 
 void Rigidbody::OnEnable() {
-    // Scene data sets the fields directly: out-of-range ones fall back to their defaults.
-    if (!Check(std::isfinite(mass_) && mass_ > 0, "mass", mass_, "must be finite, above 0"))
-        mass_ = 1;
-    if (!Check(std::isfinite(drag_) && drag_ >= 0, "drag", drag_, "must be finite, not below 0"))
-        drag_ = 0;
-    if (!Check(std::isfinite(angularDrag_) && angularDrag_ >= 0, "angularDrag", angularDrag_,
-               "must be finite, not below 0"))
-        angularDrag_ = 0.05f;
-    if (!CheckVector(velocity_, "velocity")) velocity_ = {};
-    if (!CheckVector(angularVelocity_, "angularVelocity")) angularVelocity_ = {};
     constraints_ &= kFreezeAll;
     PhysicsWorld::Get().Add(*this);
 }
@@ -166,14 +154,14 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::Bind(TypeBuilder<Rigidbody>& type) {
-    type.Field("mass", &Rigidbody::mass_)
-        .Field("drag", &Rigidbody::drag_)
-        .Field("angularDrag", &Rigidbody::angularDrag_)
+    type.Field("mass", &Rigidbody::mass_, Rules::Positive)
+        .Field("drag", &Rigidbody::drag_, Rules::NotNegative)
+        .Field("angularDrag", &Rigidbody::angularDrag_, Rules::NotNegative)
         .Field("isKinematic", &Rigidbody::isKinematic_)
         .Field("useGravity", &Rigidbody::useGravity_)
         .Field("constraints", &Rigidbody::constraints_)
-        .Field("velocity", &Rigidbody::velocity_)
-        .Field("angularVelocity", &Rigidbody::angularVelocity_);
+        .Field("velocity", &Rigidbody::velocity_, Rules::Finite)
+        .Field("angularVelocity", &Rigidbody::angularVelocity_, Rules::Finite);
 }
 
 namespace {

@@ -74,6 +74,10 @@ private:
     friend class PhysicsWorld;
     friend btRigidBody* PhysicsBullet::BodyOf(Rigidbody& body);
     bool Check(bool good, const char* field, float value, const char* rule) const;
+    // `broken` is what a rule says of the value: null when it is good.
+    bool Check(const char* field, float value, const char* broken) const {
+        return Check(!broken, field, value, broken);
+    }
     bool CheckVector(Vector3 v, const char* field) const;
     void ApplySettings();  // mass, damping, gravity, factors onto the live body
     void Changed();        // the body must be built again

@@ -132,6 +132,21 @@ public:
         return *this;
     }
 
+    // A field whose value from scene data must keep `rule` (see FieldRules.h): a value that
+    // breaks it is a load error and the field keeps what it had.
+    template <class F, class C>
+    TypeBuilder& Field(const char* name, F C::*member, const char* (*rule)(const F&)) {
+        Field(name, member);
+        info_.fields.back().load = [member, rule](void* object, const SceneValue& value,
+                                                  LoadContext& ctx) {
+            F loaded{};
+            FieldCodec<F>::Load(loaded, value, ctx);
+            if (const char* broken = rule(loaded)) LoadContext::Fail(value, broken);
+            static_cast<T*>(object)->*member = loaded;
+        };
+        return *this;
+    }
+
     template <class C>
     TypeBuilder& Method(const char* name, void (C::*method)()) {
         static_assert(std::is_base_of_v<C, T>);

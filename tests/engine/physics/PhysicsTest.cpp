@@ -259,10 +259,9 @@ TEST_F(PhysicsTest, SceneDataSetsTheFields) {
         {"type": "BoxCollider", "size": [2, 1, 1], "center": [0, 0.5, 0], "friction": 0.3,
          "bounciness": 0.1}]},
       {"name": "Zone", "components": [
-        {"type": "CapsuleCollider", "radius": 1, "height": 4, "direction": 2, "isTrigger": true}]},
-      {"name": "Bad", "components": [{"type": "Rigidbody", "mass": -5}]}
+        {"type": "CapsuleCollider", "radius": 1, "height": 4, "direction": 2, "isTrigger": true}]}
     ]})");
-    ASSERT_EQ(roots.size(), 3u);
+    ASSERT_EQ(roots.size(), 2u);
     Rigidbody& body = *roots[0]->GetComponent<Rigidbody>();
     EXPECT_EQ(body.mass(), 3);
     EXPECT_FLOAT_EQ(body.drag(), 0.2f);
@@ -274,9 +273,6 @@ TEST_F(PhysicsTest, SceneDataSetsTheFields) {
     auto& zone = *roots[1]->GetComponent<CapsuleCollider>();
     EXPECT_TRUE(zone.isTrigger());
     EXPECT_EQ(zone.direction(), 2);
-    // A bad value from scene data falls back to the default, with an error line.
-    EXPECT_EQ(roots[2]->GetComponent<Rigidbody>()->mass(), 1);
-    EXPECT_TRUE(log.Contains(LogType::Error, "Rigidbody.mass on \"Bad\": refused -5"));
 
     // Frozen in position, the crate stays put; its box sits half a unit above its origin.
     world.Run(20);
@@ -288,6 +284,37 @@ TEST_F(PhysicsTest, SceneDataSetsTheFields) {
     ASSERT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit, 100, Physics::kAllLayers, true));
     EXPECT_EQ(hit.collider, &zone);
     EXPECT_NEAR(hit.distance, 8, 1e-3f);
+}
+
+TEST_F(PhysicsTest, BadValuesInSceneDataAreLoadErrorsNamingFileAndLine) {
+    const struct {
+        const char* component;
+        const char* rule;
+    } cases[] = {
+        {R"({"type": "Rigidbody", "mass": 0})", "must be finite, above 0"},
+        {R"({"type": "Rigidbody", "drag": -1})", "must be finite, not below 0"},
+        {R"({"type": "Rigidbody", "angularDrag": -0.5})", "must be finite, not below 0"},
+        {R"({"type": "Rigidbody", "velocity": [0, 1e39, 0]})", "every axis must be finite"},
+        {R"({"type": "BoxCollider", "size": [1, -2, 1]})", "not below 0"},
+        {R"({"type": "SphereCollider", "radius": -1})", "must be finite, not below 0"},
+        {R"({"type": "CapsuleCollider", "direction": 3})", "must be 0 (x), 1 (y) or 2 (z)"},
+        {R"({"type": "BoxCollider", "bounciness": 2})", "must lie in 0..1"},
+        {R"({"type": "BoxCollider", "center": [0, 0, 1e39]})", "every axis must be finite"},
+    };
+    for (const auto& c : cases) {
+        std::string text =
+            std::string("{\"objects\": [\n  {\"name\": \"Crate\", \"components\": [\n    ") +
+            c.component + "]}]}";
+        try {
+            LoadText(text, "levels/Bad.json");
+            ADD_FAILURE() << c.component << " loaded";
+        } catch (const SceneError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("levels/Bad.json:3"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.rule), std::string::npos) << what;
+        }
+    }
+    EXPECT_EQ(PhysicsWorld::Get().BodyCount() + PhysicsWorld::Get().ColliderCount(), 0u);
 }
 
 // Hashes every bit of the poses of a pile of tumbling bodies after 200 steps.

@@ -76,6 +76,10 @@ void Collider::OnDisable() {
     PhysicsWorld::Get().Remove(*this);
 }
 
+void Collider::OnDestroy() {
+    PhysicsWorld::Get().EndPairs(*this);
+}
+
 void Collider::Bind(TypeBuilder<Collider>& type) {
     type.Field("isTrigger", &Collider::isTrigger_)
         .Field("friction", &Collider::friction_, Rules::NotNegative)

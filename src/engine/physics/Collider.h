@@ -34,6 +34,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     static void Bind(TypeBuilder<Collider>& type);
 

@@ -21,12 +21,21 @@ class Rigidbody;
 namespace PhysicsBullet {
 
 // Collision groups: triggers have one of their own, so neither bodies nor rays meet them
-// unless asked.
+// unless asked. A trigger that is part of a body carries a second bit: it meets static
+// colliders and other triggers, which a static trigger does not.
 inline constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
 inline constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
 inline constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
 inline constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
+inline constexpr int kGroupBodyTrigger = kGroupTrigger | 64;
 inline constexpr int kSolidGroups = kGroupDynamic | kGroupStatic | kGroupKinematic;
+
+// What each kind meets; Bullet pairs two objects when each one's group is in the other's mask.
+inline constexpr int kMaskDynamic = kSolidGroups | kGroupTrigger;
+inline constexpr int kMaskKinematic = kGroupDynamic | kGroupTrigger;
+inline constexpr int kMaskStatic = kGroupDynamic | (kGroupBodyTrigger & ~kGroupTrigger);
+inline constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic | kMaskStatic;
+inline constexpr int kMaskBodyTrigger = kSolidGroups | kGroupTrigger;
 
 inline btVector3 ToBt(Vector3 v) {
     return {v.x, v.y, v.z};

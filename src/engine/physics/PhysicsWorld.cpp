@@ -20,11 +20,16 @@ namespace {
 using PhysicsBullet::ColliderOf;
 using PhysicsBullet::Finite;
 using PhysicsBullet::FromBt;
+using PhysicsBullet::kGroupBodyTrigger;
 using PhysicsBullet::kGroupDynamic;
 using PhysicsBullet::kGroupKinematic;
 using PhysicsBullet::kGroupStatic;
 using PhysicsBullet::kGroupTrigger;
-using PhysicsBullet::kSolidGroups;
+using PhysicsBullet::kMaskBodyTrigger;
+using PhysicsBullet::kMaskDynamic;
+using PhysicsBullet::kMaskKinematic;
+using PhysicsBullet::kMaskStatic;
+using PhysicsBullet::kMaskTrigger;
 using PhysicsBullet::ToBt;
 
 constexpr int kRebalanceAfter = 64;
@@ -42,15 +47,17 @@ Collider* FindCollider(ObjectId id) {
 }
 
 // Tells the components of the object behind `target` about `other`, seen from `self`; stops
-// once either collider is gone or `self` is about to be, so a handler may destroy anything.
+// once either collider is gone or `self` is about to be (unless it is leaving already), so a
+// handler may destroy anything.
 template <class F>
-void NotifyObject(ObjectId target, ObjectId self, ObjectId other, const char* step, F call) {
+void NotifyObject(ObjectId target, ObjectId self, ObjectId other, bool leaving, const char* step,
+                  F call) {
     for (std::size_t k = 0;; ++k) {
         auto* g = static_cast<GameObject*>(Object::Find(target));
         Collider* me = FindCollider(self);
         Collider* them = FindCollider(other);
-        if (!g || g->DestroyPending() || !me || !them || me->DestroyPending() ||
-            me->gameObject().DestroyPending())
+        if (!g || g->DestroyPending() || !me || !them ||
+            (!leaving && (me->DestroyPending() || me->gameObject().DestroyPending())))
             return;
         const auto& components = g->Components();
         if (k >= components.size()) return;
@@ -205,7 +212,7 @@ void PhysicsWorld::ReleaseStatic(Collider& c) {
     c.shape_ = nullptr;
 }
 
-void PhysicsWorld::BuildStatic(Collider& c) {
+void PhysicsWorld::BuildStatic(Collider& c, bool partOfBody) {
     Transform& t = c.transform();
     c.shape_ = c.BuildShape(Abs(t.lossyScale()));
     c.shape_->setUserPointer(&c);
@@ -217,16 +224,25 @@ void PhysicsWorld::BuildStatic(Collider& c) {
         btTransform(ToBt(c.syncedRotation_), ToBt(t.TransformPoint(c.center_))));
     c.object_->setFriction(c.friction_);
     c.object_->setRestitution(c.bounciness_);
+    if (c.isTrigger_ && partOfBody) {
+        // It moves with its body, and meets static colliders: Bullet pairs nothing asleep with
+        // anything asleep.
+        c.object_->setCollisionFlags(c.object_->getCollisionFlags() |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        c.object_->setActivationState(DISABLE_DEACTIVATION);
+        impl_->world.addCollisionObject(c.object_, kGroupBodyTrigger, kMaskBodyTrigger);
+        return;
+    }
     // Asleep, Bullet leaves its bounds alone in each step; Sync updates them when it moves.
     c.object_->setActivationState(ISLAND_SLEEPING);
     if (c.isTrigger_) {
         c.object_->setCollisionFlags(c.object_->getCollisionFlags() |
                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        impl_->world.addCollisionObject(c.object_, kGroupTrigger, kGroupDynamic | kGroupKinematic);
+        impl_->world.addCollisionObject(c.object_, kGroupTrigger, kMaskTrigger);
     } else {
         c.object_->setCollisionFlags(c.object_->getCollisionFlags() |
                                      btCollisionObject::CF_STATIC_OBJECT);
-        impl_->world.addCollisionObject(c.object_, kGroupStatic, kGroupDynamic);
+        impl_->world.addCollisionObject(c.object_, kGroupStatic, kMaskStatic);
     }
 }
 
@@ -295,9 +311,9 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         b.body_->setCollisionFlags(b.body_->getCollisionFlags() |
                                    btCollisionObject::CF_KINEMATIC_OBJECT);
         b.body_->setActivationState(DISABLE_DEACTIVATION);
-        impl_->world.addRigidBody(b.body_, kGroupKinematic, kGroupDynamic | kGroupTrigger);
+        impl_->world.addRigidBody(b.body_, kGroupKinematic, kMaskKinematic);
     } else {
-        impl_->world.addRigidBody(b.body_, kGroupDynamic, kSolidGroups | kGroupTrigger);
+        impl_->world.addRigidBody(b.body_, kGroupDynamic, kMaskDynamic);
         b.body_->setLinearVelocity(ToBt(b.velocity_));
         b.body_->setAngularVelocity(ToBt(b.angularVelocity_));
     }
@@ -322,7 +338,7 @@ void PhysicsWorld::Rebuild() {
             if (owner) MarkDirty(*owner);
             ReleaseStatic(*c);
             if (c->isTrigger_ || !owner) {
-                BuildStatic(*c);
+                BuildStatic(*c, owner != nullptr);
                 ++built;
             }
         }
@@ -461,6 +477,17 @@ void PhysicsWorld::GatherPairs() {
             Pair pair;
             pair.a = r.a;
             pair.b = r.b;
+            const Collider* ca = FindCollider(r.a);
+            const Collider* cb = FindCollider(r.b);
+            auto bodyObject = [](const Collider& c) {
+                return c.body_ && &c.body_->gameObject() != &c.gameObject()
+                           ? c.body_->gameObject().Id()
+                           : ObjectId{};
+            };
+            pair.bodyA = bodyObject(*ca);
+            pair.bodyB = bodyObject(*cb);
+            pair.layerA = ca->gameObject().layer;
+            pair.layerB = cb->gameObject().layer;
             pair.trigger = r.trigger;
             pair.asleep = true;
             pair.velocity = r.velocity;
@@ -494,9 +521,11 @@ void PhysicsWorld::DispatchEvents() {
             events_.push_back({Phase::Exit, ended});
         } else if (i == pairs_.size() || before(current_[j], pairs_[i])) {
             events_.push_back({Phase::Enter, current_[j++]});
-        } else if (pairs_[i].trigger != current_[j].trigger) {
-            // A collider became a trigger, or stopped being one: the old kind ends, the new
-            // one begins.
+        } else if (pairs_[i].trigger != current_[j].trigger ||
+                   pairs_[i].layerA != current_[j].layerA ||
+                   pairs_[i].layerB != current_[j].layerB) {
+            // A collider became a trigger or stopped being one, or moved to another layer: the
+            // old pair ends, the new one begins.
             Pair ended = pairs_[i++];
             ended.impulse = {};
             ended.count = 0;
@@ -509,57 +538,76 @@ void PhysicsWorld::DispatchEvents() {
         }
     }
     pairs_.swap(current_);
+    for (const Event& e : events_) {
+        Deliver(e, 0, false);
+        Deliver(e, 1, false);
+    }
+}
 
+void PhysicsWorld::EndPairs(Collider& c) {
+    const ObjectId id = c.Id();
+    auto mine = [id](const Pair& p) { return p.a == id || p.b == id; };
+    if (std::none_of(pairs_.begin(), pairs_.end(), mine)) return;
+    // Taken out first: the partners' handlers may end more pairs.
+    std::vector<Event> ended;
+    for (const Pair& p : pairs_) {
+        if (!mine(p)) continue;
+        Pair pair = p;
+        pair.impulse = {};
+        pair.count = 0;
+        ended.push_back({Phase::Exit, pair});
+    }
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), mine), pairs_.end());
+    for (const Event& e : ended) {
+        Deliver(e, 0, e.pair.a == id);
+        Deliver(e, 1, e.pair.b == id);
+    }
+}
+
+void PhysicsWorld::Deliver(const Event& e, int side, bool leaving) {
     static constexpr const char* kTriggerSteps[] = {"OnTriggerEnter", "OnTriggerStay",
                                                     "OnTriggerExit"};
     static constexpr const char* kCollisionSteps[] = {"OnCollisionEnter", "OnCollisionStay",
                                                       "OnCollisionExit"};
-    for (const Event& e : events_) {
-        for (int side = 0; side < 2; ++side) {
-            ObjectId self = side == 0 ? e.pair.a : e.pair.b;
-            ObjectId other = side == 0 ? e.pair.b : e.pair.a;
-            Collider* me = FindCollider(self);
-            if (!me) continue;
-            // The collider's object, then its body's if that lies elsewhere.
-            ObjectId targets[2] = {me->gameObject().Id(), {}};
-            if (me->body_ && &me->body_->gameObject() != &me->gameObject())
-                targets[1] = me->body_->gameObject().Id();
-            auto phase = static_cast<std::size_t>(e.phase);
-            for (ObjectId target : targets) {
-                if (!target) continue;
-                if (e.pair.trigger) {
-                    NotifyObject(target, self, other, kTriggerSteps[phase],
-                                 [&e](Component& c, Collider& them) {
-                                     if (e.phase == Phase::Enter)
-                                         c.OnTriggerEnter(them);
-                                     else if (e.phase == Phase::Stay)
-                                         c.OnTriggerStay(them);
-                                     else
-                                         c.OnTriggerExit(them);
-                                 });
-                    continue;
-                }
-                const std::vector<ContactPoint>& points = side == 0 ? pointsA_ : pointsB_;
-                float sign = side == 0 ? 1.0f : -1.0f;
-                NotifyObject(target, self, other, kCollisionSteps[phase],
-                             [&e, &points, sign](Component& c, Collider& them) {
-                                 Collision collision;
-                                 collision.collider = &them;
-                                 collision.relativeVelocity = e.pair.velocity * sign;
-                                 collision.impulse = e.pair.impulse * sign;
-                                 if (e.pair.count > 0) {
-                                     collision.contacts = points.data() + e.pair.first;
-                                     collision.contactCount = static_cast<int>(e.pair.count);
-                                 }
-                                 if (e.phase == Phase::Enter)
-                                     c.OnCollisionEnter(collision);
-                                 else if (e.phase == Phase::Stay)
-                                     c.OnCollisionStay(collision);
-                                 else
-                                     c.OnCollisionExit(collision);
-                             });
-            }
+    ObjectId self = side == 0 ? e.pair.a : e.pair.b;
+    ObjectId other = side == 0 ? e.pair.b : e.pair.a;
+    Collider* me = FindCollider(self);
+    if (!me) return;
+    ObjectId targets[2] = {me->gameObject().Id(), side == 0 ? e.pair.bodyA : e.pair.bodyB};
+    auto phase = static_cast<std::size_t>(e.phase);
+    for (ObjectId target : targets) {
+        if (!target) continue;
+        if (e.pair.trigger) {
+            NotifyObject(target, self, other, leaving, kTriggerSteps[phase],
+                         [&e](Component& c, Collider& them) {
+                             if (e.phase == Phase::Enter)
+                                 c.OnTriggerEnter(them);
+                             else if (e.phase == Phase::Stay)
+                                 c.OnTriggerStay(them);
+                             else
+                                 c.OnTriggerExit(them);
+                         });
+            continue;
         }
+        const std::vector<ContactPoint>& points = side == 0 ? pointsA_ : pointsB_;
+        float sign = side == 0 ? 1.0f : -1.0f;
+        NotifyObject(target, self, other, leaving, kCollisionSteps[phase],
+                     [&e, &points, sign](Component& c, Collider& them) {
+                         Collision collision;
+                         collision.collider = &them;
+                         collision.relativeVelocity = e.pair.velocity * sign;
+                         collision.impulse = e.pair.impulse * sign;
+                         if (e.pair.count > 0) {
+                             collision.contacts = points.data() + e.pair.first;
+                             collision.contactCount = static_cast<int>(e.pair.count);
+                         }
+                         if (e.phase == Phase::Enter)
+                             c.OnCollisionEnter(collision);
+                         else if (e.phase == Phase::Stay)
+                             c.OnCollisionStay(collision);
+                         else
+                             c.OnCollisionExit(collision);
+                     });
     }
 }
 

@@ -44,6 +44,9 @@ public:
     void Step(float seconds);
     // Trigger and contact notifications of the last step.
     void DispatchEvents();
+    // A collider being destroyed: its partners hear the end of their pairs now, while it is
+    // still there to be named.
+    void EndPairs(Collider& c);
     // Builds what was added or changed, then moves what transforms moved by code.
     void Sync();
     void Rebuild();
@@ -79,7 +82,7 @@ private:
     void StopIfEmpty();
     void ReleaseStatic(Collider& c);
     void ReleaseBody(Rigidbody& b);
-    void BuildStatic(Collider& c);
+    void BuildStatic(Collider& c, bool partOfBody);
     void BuildBody(Rigidbody& b);
     void WriteBack();
     static Rigidbody* OwnerOf(const Collider& c);
@@ -89,6 +92,12 @@ private:
     struct Pair {
         ObjectId a;
         ObjectId b;
+        // The objects of the bodies the colliders are parts of, where those are not the
+        // colliders' own: they hear the pair too, its end included.
+        ObjectId bodyA;
+        ObjectId bodyB;
+        int layerA = 0;  // the colliders' objects' layers: a move to another ends the pair
+        int layerB = 0;
         bool trigger = false;
         bool asleep = false;
         Vector3 velocity{};  // a's relative to b's before the step
@@ -101,6 +110,9 @@ private:
         Phase phase;
         Pair pair;
     };
+    // Tells one side of a pair (its collider's object, then its body's) about the event; a
+    // leaving side is one whose collider is being destroyed.
+    void Deliver(const Event& e, int side, bool leaving);
     // Reused from step to step.
     std::vector<Pair> pairs_;    // touching after the last dispatch, in id order
     std::vector<Pair> current_;  // touching after this step

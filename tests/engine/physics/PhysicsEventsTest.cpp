@@ -181,7 +181,7 @@ TEST_F(PhysicsEventsTest, AColliderTurnedTriggerEndsTheContactAndBeginsTheTrigge
     EXPECT_LT(exit - journal.begin(), enter - journal.begin());
 }
 
-TEST_F(PhysicsEventsTest, ABodyDestroyedInItsOwnNotificationHearsNoMore) {
+TEST_F(PhysicsEventsTest, ABodyDestroyedInItsOwnNotificationHearsNoMoreAndItsPartnersHearTheEnd) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     GameObject& box = Box("Box", {0, 1, 0}, {1, 1, 1});
     box.AddComponent<Rigidbody>();
@@ -193,12 +193,104 @@ TEST_F(PhysicsEventsTest, ABodyDestroyedInItsOwnNotificationHearsNoMore) {
     world.Run(60);
     EXPECT_EQ(Count("Box CollisionEnter Floor"), 1);
     EXPECT_EQ(Count("Other CollisionEnter Floor"), 1);
-    // The floor heard both enters and nothing else of either: no exit names a destroyed collider.
+    // The floor heard both enters, and the end of each contact as the collider went: once, and
+    // nothing after it.
     EXPECT_EQ(Count("Floor CollisionEnter Box"), 1);
     EXPECT_EQ(Count("Floor CollisionEnter Other"), 1);
-    EXPECT_EQ(journal.size(), 4u);
+    EXPECT_EQ(Count("Floor CollisionExit Box"), 1);
+    EXPECT_EQ(Count("Floor CollisionExit Other"), 1);
+    EXPECT_EQ(journal.size(), 6u);
     EXPECT_EQ(world.Find("Box"), nullptr);
     EXPECT_EQ(world.Find("Other"), nullptr);
+}
+
+TEST_F(PhysicsEventsTest, ATriggerHearsABodyDestroyedInsideItLeave) {
+    Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    GameObject& car = Box("Car", {0, 0, 0}, {1, 1, 1});
+    car.AddComponent<Rigidbody>().SetUseGravity(false);
+    world.Run(3);
+    ASSERT_EQ(Count("Zone TriggerEnter Car"), 1);
+    // Disabled, then destroyed in the same frame: the zone hears one exit, and nothing after.
+    car.GetComponent<BoxCollider>()->SetEnabled(false);
+    Destroy(car);
+    world.Run(1);
+    EXPECT_EQ(Count("Zone TriggerExit Car"), 1);
+    world.Run(3);
+    EXPECT_EQ(Count("Zone TriggerExit Car"), 1);
+    EXPECT_EQ(journal.back(), "Zone TriggerExit Car");
+}
+
+TEST_F(PhysicsEventsTest, ABodysObjectHearsThePairsOfItsChildrenEnd) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& car = GameObject::Create("Car");
+    car.transform().SetPosition({0, 0.5f, 0});
+    car.AddComponent<Listener>().journal = &journal;
+    car.AddComponent<Rigidbody>();
+    GameObject& bumper = Box("Bumper", {0, 0.5f, 0}, {1, 1, 1});
+    bumper.transform().SetParent(&car.transform());
+    world.Run(3);
+    ASSERT_EQ(Count("Car CollisionEnter Floor"), 1);
+    ASSERT_EQ(Count("Bumper CollisionEnter Floor"), 1);
+    bumper.GetComponent<BoxCollider>()->SetEnabled(false);
+    world.Run(1);
+    EXPECT_EQ(Count("Car CollisionExit Floor"), 1);
+    EXPECT_EQ(Count("Bumper CollisionExit Floor"), 1);
+}
+
+// Which kinds of collider meet: at least one side is part of a body, and a trigger meets any
+// collider of a body, and, when it is itself part of a body, static colliders and triggers.
+TEST_F(PhysicsEventsTest, WhichKindsOfColliderMeet) {
+    Physics::SetGravity({0, 0, 0});
+    enum Kind { Static, StaticTrigger, Dynamic, DynamicTrigger, Kinematic, KinematicTrigger };
+    auto make = [this](const char* name, Kind kind, float x) {
+        bool trigger = kind == StaticTrigger || kind == DynamicTrigger || kind == KinematicTrigger;
+        GameObject& g = Box(name, {x, 0, 0}, {1, 1, 1}, trigger);
+        if (kind == Dynamic || kind == DynamicTrigger) g.AddComponent<Rigidbody>();
+        if (kind == Kinematic || kind == KinematicTrigger)
+            g.AddComponent<Rigidbody>().SetIsKinematic(true);
+    };
+    const struct {
+        Kind a;
+        Kind b;
+        const char* heard;  // what a hears of b, or null for nothing
+    } cases[] = {
+        {Static, StaticTrigger, nullptr},
+        {StaticTrigger, StaticTrigger, nullptr},
+        {Kinematic, Static, nullptr},
+        {Dynamic, Static, "A CollisionEnter B"},
+        {Dynamic, StaticTrigger, "A TriggerEnter B"},
+        {DynamicTrigger, Static, "A TriggerEnter B"},
+        {DynamicTrigger, StaticTrigger, "A TriggerEnter B"},
+        {KinematicTrigger, Static, "A TriggerEnter B"},
+        {Kinematic, StaticTrigger, "A TriggerEnter B"},
+        {Kinematic, Dynamic, "A CollisionEnter B"},
+        {DynamicTrigger, DynamicTrigger, "A TriggerEnter B"},
+    };
+    for (const auto& c : cases) {
+        World::Get().Reset();
+        journal.clear();
+        make("A", c.a, 0);
+        make("B", c.b, 0.5f);  // overlapping by half
+        world.Run(2);
+        if (c.heard) {
+            EXPECT_EQ(Count(c.heard), 1) << c.a << " " << c.b;
+        } else {
+            EXPECT_TRUE(journal.empty()) << c.a << " " << c.b << ": " << journal.front();
+        }
+    }
+}
+
+TEST_F(PhysicsEventsTest, AnObjectMovedToAnotherLayerEndsItsPairs) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1});
+    box.AddComponent<Rigidbody>();
+    world.Run(3);
+    ASSERT_EQ(Count("Box CollisionEnter Floor"), 1);
+    box.layer = 5;
+    world.Run(1);
+    EXPECT_EQ(Count("Box CollisionExit Floor"), 1);
+    EXPECT_EQ(Count("Floor CollisionExit Box"), 1);
+    EXPECT_EQ(Count("Box CollisionEnter Floor"), 2);  // the layers still meet
 }
 
 TEST_F(PhysicsEventsTest, AThrowingHandlerIsOneLineAndTheOtherSideIsStillTold) {

@@ -19,6 +19,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Storage.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Levels.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/Time.h"
@@ -136,6 +137,7 @@ int RunGame(const Options& o) {
         Time::SetClock(std::make_unique<WallClock>());
 
     try {
+        Physics::LoadSettings();
         Levels::LoadBuildList();
         if (Levels::Count() == 0)
             throw SceneError("build.json", 0, "", "", "", "the build list names no level");

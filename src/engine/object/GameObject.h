@@ -25,7 +25,9 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    int layer = 0;  // 0..31, see Layers.h
+
+    bool CompareTag(std::string_view t) const { return tag == t; }
 
     Transform& transform() const { return *transform_; }
 

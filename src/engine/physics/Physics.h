@@ -2,6 +2,7 @@
 // The physics settings and queries. Bodies and colliders join the physics world when they are
 // enabled; the world steps inside the frame's fixed steps (see PhysicsWorld.h).
 #include <limits>
+#include <string_view>
 
 #include "engine/math/Math.h"
 
@@ -49,6 +50,20 @@ inline constexpr int kAllLayers = ~0;
 Vector3 gravity();
 // Refuses a non-finite vector with an error line.
 void SetGravity(Vector3 value);
+
+// Whether colliders on layers a and b (0..31) meet: collide, and touch each other's triggers.
+// Every pair of layers meets until told otherwise. The colliders of a body meet others by the
+// layer of the body's object; rays test each collider's own. A layer outside 0..31 is an
+// error line and changes nothing.
+void IgnoreLayerCollision(int a, int b, bool ignore = true);
+bool GetIgnoreLayerCollision(int a, int b);
+
+// Reads the layer names, the pairs of layers that do not meet, and gravity from a settings file
+// in the content:
+//   {"layers": {"8": "Ground", ...}, "ignore": [["Vehicle", "Sensor"], ...], "gravity": [x, y, z]}
+// A file with a fault is a SceneError naming the file and line, and changes nothing; a missing
+// file keeps the defaults.
+void LoadSettings(std::string_view contentPath = "physics.json");
 
 // Moves bodies and colliders to where code has put their transforms since the last step; the
 // step does this by itself, queries do not.

@@ -103,6 +103,11 @@ struct PhysicsWorld::Impl {
         Vector3 velocity;
         Vector3 impulse;
     };
+    // Pairs what the groups and the layers let meet; a collision object's user index holds
+    // its layer.
+    struct LayerFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
     // Runs the added actions inside the Bullet step.
     struct Actions final : btActionInterface {
         void updateAction(btCollisionWorld* /*world*/, btScalar seconds) override;
@@ -118,6 +123,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     Actions actions;
+    LayerFilter filter;
 };
 
 }  // namespace Quarn::Engine

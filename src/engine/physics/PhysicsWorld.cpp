@@ -101,8 +101,54 @@ void PhysicsWorld::Start() {
     impl_ = std::make_unique<Impl>();
     impl_->world.setGravity(ToBt(gravity_));
     impl_->world.addAction(&impl_->actions);
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     // Static objects' bounds are brought up to date when they move, not every step.
     impl_->world.setForceUpdateAllAabbs(false);
+}
+
+bool PhysicsWorld::Impl::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                              btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    auto layer = [](const btBroadphaseProxy* p) {
+        return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
+    };
+    return PhysicsWorld::Get().LayersMeet(layer(p0), layer(p1));
+}
+
+bool PhysicsWorld::LayersMeet(int a, int b) const {
+    auto index = [](int layer) {
+        return layer >= 0 && layer < 32 ? static_cast<unsigned>(layer) : 0u;
+    };
+    return (ignored_[index(a)] & (1u << index(b))) == 0;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+        Debug::LogError("Physics.IgnoreLayerCollision: layers " + std::to_string(a) + " and " +
+                        std::to_string(b) + " refused (a layer lies in 0..31)");
+        return;
+    }
+    if (LayersMeet(a, b) != ignore) return;
+    auto ua = static_cast<unsigned>(a);
+    auto ub = static_cast<unsigned>(b);
+    if (ignore) {
+        ignored_[ua] |= 1u << ub;
+        ignored_[ub] |= 1u << ua;
+    } else {
+        ignored_[ua] &= ~(1u << ub);
+        ignored_[ub] &= ~(1u << ua);
+    }
+    // Pairs are chosen as objects join the world: those on the two layers join again.
+    for (Collider* c : colliders_) {
+        int layer = c->gameObject().layer;
+        if (layer == a || layer == b) MarkDirty(*c);
+    }
+    for (Rigidbody* body : bodies_) {
+        int layer = body->gameObject().layer;
+        if (layer == a || layer == b) MarkDirty(*body);
+    }
 }
 
 void PhysicsWorld::AddAction(PhysicsBullet::Action& action) {
@@ -218,6 +264,7 @@ void PhysicsWorld::BuildStatic(Collider& c, bool partOfBody) {
     c.shape_->setUserPointer(&c);
     c.object_ = new btCollisionObject();
     c.object_->setCollisionShape(c.shape_);
+    c.object_->setUserIndex(c.gameObject().layer);
     c.syncedPosition_ = t.position();
     c.syncedRotation_ = t.rotation();
     c.object_->setWorldTransform(
@@ -305,6 +352,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     info.m_friction = first ? first->friction_ : 0.6f;
     info.m_restitution = first ? first->bounciness_ : 0;
     b.body_ = new btRigidBody(info);
+    b.body_->setUserIndex(b.gameObject().layer);
     b.syncedPosition_ = position;
     b.syncedRotation_ = rotation;
     if (b.isKinematic_) {
@@ -364,6 +412,8 @@ void PhysicsWorld::SyncTransforms() {
     if (!impl_) return;
     // Transforms moved by code since the last step move what stands for them.
     for (Rigidbody* b : bodies_) {
+        // A move to another layer joins the world again, to meet what the new layer meets.
+        if (b->gameObject().layer != b->body_->getUserIndex()) MarkDirty(*b);
         Transform& t = b->transform();
         Vector3 p = t.position();
         Quaternion q = t.rotation();
@@ -379,6 +429,7 @@ void PhysicsWorld::SyncTransforms() {
     }
     for (Collider* c : colliders_) {
         if (!c->object_) continue;
+        if (c->gameObject().layer != c->object_->getUserIndex()) MarkDirty(*c);
         Transform& t = c->transform();
         Vector3 p = t.position();
         Quaternion q = t.rotation();
@@ -388,6 +439,7 @@ void PhysicsWorld::SyncTransforms() {
         c->object_->setWorldTransform(btTransform(ToBt(q), ToBt(t.TransformPoint(c->center_))));
         impl_->world.updateSingleAabb(c->object_);
     }
+    Rebuild();  // what moved to another layer
 }
 
 void PhysicsWorld::WriteBack() {
@@ -644,6 +696,14 @@ Vector3 gravity() {
 
 void SetGravity(Vector3 value) {
     PhysicsWorld::Get().SetGravity(value);
+}
+
+void IgnoreLayerCollision(int a, int b, bool ignore) {
+    PhysicsWorld::Get().IgnoreLayerCollision(a, b, ignore);
+}
+
+bool GetIgnoreLayerCollision(int a, int b) {
+    return !PhysicsWorld::Get().LayersMeet(a, b);
 }
 
 void SyncTransforms() {

@@ -15,6 +15,8 @@
 // does, or once either collider has left the world (disabled, deactivated or destroyed). A pair
 // whose bodies are all asleep stays touching but hears no stay until one wakes. A trigger pair
 // touches while the shapes overlap; a contact pair while Bullet keeps contact points for it.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,6 +58,9 @@ public:
 
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 value);
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    // Layers outside 0..31 count as layer 0.
+    bool LayersMeet(int a, int b) const;
 
     void AddAction(PhysicsBullet::Action& action);
     void RemoveAction(PhysicsBullet::Action& action);
@@ -124,6 +129,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<PhysicsBullet::Action*> actions_;
+    std::array<std::uint32_t, 32> ignored_{};  // per layer, the layers it does not meet
     bool dirty_ = false;
     int rebalanceIn_ = 0;  // steps until the broadphase's trees are balanced again
     Vector3 gravity_{0, -9.81f, 0};

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/object/Layers.h"
 #include "engine/platform/FileLimits.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/Resources.h"
@@ -173,6 +174,20 @@ public:
         return roots_;
     }
 
+    // A layer by number (0..31) or by the name the content gives it.
+    void LoadLayer(GameObject& g, const SceneValue& value) {
+        if (value.IsString()) {
+            int layer = LayerMask::NameToLayer(value.Text());
+            if (layer < 0) Fail(value, "no layer is named \"" + value.AsString() + "\"");
+            g.layer = layer;
+            return;
+        }
+        int layer = 0;
+        FieldCodec<int>::Load(layer, value, *this);
+        if (layer < 0 || layer >= LayerMask::kCount) Fail(value, "a layer lies in 0..31");
+        g.layer = layer;
+    }
+
     // The objects the file made, its templates' clones included, and how deep they nest.
     std::size_t Created() const { return created_; }
     int Deepest() const { return deepest_; }
@@ -290,7 +305,7 @@ private:
                 if (key == "tag") {
                     FieldCodec<std::string>::Load(g->tag, value, *this);
                 } else if (key == "layer") {
-                    FieldCodec<int>::Load(g->layer, value, *this);
+                    LoadLayer(*g, value);
                 } else if (key == "active") {
                     bool active = true;
                     FieldCodec<bool>::Load(active, value, *this);

@@ -106,6 +106,43 @@ GameObject* World::Find(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+// Walks the active objects below `t` in hierarchy order until `visit` returns true.
+template <class F>
+bool VisitActive(Transform& t, F& visit) {
+    GameObject& g = t.gameObject();
+    if (!g.activeInHierarchy()) return false;
+    if (visit(g)) return true;
+    for (int i = 0; i < t.childCount(); ++i) {
+        if (VisitActive(t.GetChild(i), visit)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    auto visit = [&](GameObject& g) {
+        if (g.CompareTag(tag)) found = &g;
+        return found != nullptr;
+    };
+    for (Transform* r : roots_) {
+        if (r && VisitActive(*r, visit)) break;
+    }
+    return found;
+}
+
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
+    auto visit = [&](GameObject& g) {
+        if (g.CompareTag(tag)) out.push_back(&g);
+        return false;
+    };
+    for (Transform* r : roots_) {
+        if (r) VisitActive(*r, visit);
+    }
+}
+
 void World::EndConstruction(const std::vector<GameObject*>& roots) {
     assert(constructing_ > 0);
     if (--constructing_ > 0) return;

@@ -66,6 +66,9 @@ public:
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     GameObject* Find(std::string_view path) const;
+    // Active objects with the tag, in hierarchy order: the first, or all of them.
+    GameObject* FindWithTag(std::string_view tag) const;
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
 
     // Raised by the window (or injected in headless runs) to every component that listens.
     void RaiseApplicationFocus(bool focused);

@@ -69,6 +69,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool wasActive = g.activeInHierarchy();
 
     Unlink();
+    ++parentChanges_;
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(this);

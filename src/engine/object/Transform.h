@@ -1,6 +1,7 @@
 #pragma once
 // The position node of a scene object: local pose relative to the parent, an ordered list of
 // children. World values are derived on demand by walking up the parents.
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -23,6 +24,9 @@ public:
 
     // Re-parents; keeps the world pose when worldPositionStays, else keeps the local pose.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
+    // Counts the re-parentings so far, so that what depends on the hierarchy (a body's
+    // colliders) can tell cheaply whether to look at it again.
+    static std::uint64_t ParentChanges() { return parentChanges_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -72,6 +76,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    static inline std::uint64_t parentChanges_ = 0;
     void Unlink();
 
     Transform* parent_ = nullptr;

@@ -375,6 +375,13 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::Rebuild() {
+    // A collider moved into or out of a body's hierarchy changes hands.
+    if (parentChanges_ != Transform::ParentChanges()) {
+        parentChanges_ = Transform::ParentChanges();
+        for (Collider* c : colliders_) {
+            if (OwnerOf(*c) != c->body_) MarkDirty(*c);
+        }
+    }
     if (dirty_) {
         dirty_ = false;
         int built = 0;

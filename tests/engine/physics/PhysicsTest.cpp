@@ -174,6 +174,14 @@ TEST_F(PhysicsTest, ABodyGathersTheCollidersOfItsChildren) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, car.GetComponent<BoxCollider>());
 
+    // Moved out of the body's hierarchy the roof is static; moved back it is a part again.
+    roof.transform().SetParent(nullptr);
+    ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    roof.transform().SetParent(&car.transform());
+    ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody(), &body);
+
     // Turning the body turns the child's shape with it.
     body.SetAngularVelocity({0, 0, 3.14159265f});  // half a turn about z in 1 s
     world.Run(50);

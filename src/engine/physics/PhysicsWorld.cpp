@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,55 @@ constexpr int kRebalanceAfter = 64;
 
 Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+// Where Bullet holds a body whose object has that pose: at its centre of mass.
+btTransform BodyPose(const Rigidbody& b, Vector3 position, Quaternion rotation) {
+    return btTransform(ToBt(rotation), ToBt(position + rotation * b.centerOfMass()));
+}
+
+// The centre of a compound's children, each weighted by the volume of its bounds (or all alike
+// when they are flat); the origin when it has none.
+Vector3 CentreOfVolume(const btCompoundShape& compound) {
+    btVector3 sum(0, 0, 0);
+    btVector3 plain(0, 0, 0);
+    btScalar volume = 0;
+    int n = compound.getNumChildShapes();
+    for (int i = 0; i < n; ++i) {
+        btVector3 lo;
+        btVector3 hi;
+        compound.getChildShape(i)->getAabb(compound.getChildTransform(i), lo, hi);
+        btVector3 size = hi - lo;
+        btScalar v = size.x() * size.y() * size.z();
+        sum += (lo + hi) * btScalar(0.5) * v;
+        plain += (lo + hi) * btScalar(0.5);
+        volume += v;
+    }
+    if (n == 0) return {};
+    return FromBt(volume > 0 ? sum / volume : plain / btScalar(n));
+}
+
+// Friction and bounciness of a contact: the mean of the two colliders' (a body's parts each
+// keep their own), where Bullet would take one for a whole body and multiply the frictions.
+const Collider* MaterialOf(const btCollisionObjectWrapper* w) {
+    if (const void* own = w->getCollisionShape()->getUserPointer())
+        return static_cast<const Collider*>(own);
+    const btCollisionShape* top = w->getCollisionObject()->getCollisionShape();
+    return top->isCompound() ? nullptr : static_cast<const Collider*>(top->getUserPointer());
+}
+
+bool MixMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int /*part0*/,
+                  int /*index0*/, const btCollisionObjectWrapper* w1, int /*part1*/,
+                  int /*index1*/) {
+    const Collider* c0 = MaterialOf(w0);
+    const Collider* c1 = MaterialOf(w1);
+    float f0 = c0 ? c0->friction() : w0->getCollisionObject()->getFriction();
+    float f1 = c1 ? c1->friction() : w1->getCollisionObject()->getFriction();
+    float b0 = c0 ? c0->bounciness() : w0->getCollisionObject()->getRestitution();
+    float b1 = c1 ? c1->bounciness() : w1->getCollisionObject()->getRestitution();
+    point.m_combinedFriction = (f0 + f1) / 2;
+    point.m_combinedRestitution = (b0 + b1) / 2;
+    return true;
 }
 
 bool Less(ObjectId x, ObjectId y) {
@@ -102,6 +153,7 @@ void PhysicsWorld::Start() {
     impl_->world.setGravity(ToBt(gravity_));
     impl_->world.addAction(&impl_->actions);
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    gContactAddedCallback = MixMaterials;
     // Static objects' bounds are brought up to date when they move, not every step.
     impl_->world.setForceUpdateAllAabbs(false);
 }
@@ -265,6 +317,7 @@ void PhysicsWorld::BuildStatic(Collider& c, bool partOfBody) {
     c.object_ = new btCollisionObject();
     c.object_->setCollisionShape(c.shape_);
     c.object_->setUserIndex(c.gameObject().layer);
+    c.object_->setCollisionFlags(btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     c.syncedPosition_ = t.position();
     c.syncedRotation_ = t.rotation();
     c.object_->setWorldTransform(
@@ -337,24 +390,39 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         b.compound_->addChildShape(local, c->shape_);
         if (!first) first = c;
     }
+    // Bullet turns a body about its origin, so the body's frame sits at the centre of mass and
+    // the shapes are placed around it.
+    int parts = b.compound_->getNumChildShapes();
+    if (b.automaticCenterOfMass_) b.centerOfMass_ = CentreOfVolume(*b.compound_);
+    if (b.centerOfMass_ != Vector3{}) {
+        btVector3 shift = ToBt(b.centerOfMass_);
+        for (int i = 0; i < parts; ++i) {
+            btTransform local = b.compound_->getChildTransform(i);
+            local.setOrigin(local.getOrigin() - shift);
+            b.compound_->updateChildTransform(i, local, false);
+        }
+        b.compound_->recalculateLocalAabb();
+    }
 
     btScalar mass = b.isKinematic_ ? 0 : b.mass_;
     btVector3 inertia(0, 0, 0);
     if (!b.isKinematic_) {
-        if (b.compound_->getNumChildShapes() > 0) {
+        if (parts > 0) {
             b.compound_->calculateLocalInertia(mass, inertia);
         } else {
             inertia.setValue(mass / 6, mass / 6, mass / 6);  // a unit cube's
         }
     }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound_, inertia);
-    info.m_startWorldTransform = btTransform(ToBt(rotation), ToBt(position));
+    info.m_startWorldTransform = BodyPose(b, position, rotation);
     info.m_friction = first ? first->friction_ : 0.6f;
     info.m_restitution = first ? first->bounciness_ : 0;
     b.body_ = new btRigidBody(info);
     b.body_->setUserIndex(b.gameObject().layer);
-    b.syncedPosition_ = position;
-    b.syncedRotation_ = rotation;
+    b.body_->setCollisionFlags(b.body_->getCollisionFlags() |
+                               btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    b.syncedPosition_ = b.previousPosition_ = position;
+    b.syncedRotation_ = b.previousRotation_ = rotation;
     if (b.isKinematic_) {
         b.body_->setCollisionFlags(b.body_->getCollisionFlags() |
                                    btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -425,9 +493,9 @@ void PhysicsWorld::SyncTransforms() {
         Vector3 p = t.position();
         Quaternion q = t.rotation();
         if (p == b->syncedPosition_ && q == b->syncedRotation_) continue;
-        b->syncedPosition_ = p;
-        b->syncedRotation_ = q;
-        btTransform pose(ToBt(q), ToBt(p));
+        b->syncedPosition_ = b->previousPosition_ = p;
+        b->syncedRotation_ = b->previousRotation_ = q;
+        btTransform pose = BodyPose(*b, p, q);
         b->body_->setWorldTransform(pose);
         if (!b->isKinematic_) {
             b->body_->setInterpolationWorldTransform(pose);
@@ -451,10 +519,14 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : bodies_) {
-        if (b->isKinematic_ || !b->body_->isActive()) continue;
+        if (b->isKinematic_) continue;
+        b->previousPosition_ = b->syncedPosition_;
+        b->previousRotation_ = b->syncedRotation_;
+        if (!b->body_->isActive()) continue;
         const btTransform& pose = b->body_->getWorldTransform();
+        Quaternion q = FromBt(pose.getRotation());
         Transform& t = b->transform();
-        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()) - q * b->centerOfMass_, q);
         // What the transform holds now, rounding included: anything else was set by code.
         b->syncedPosition_ = t.position();
         b->syncedRotation_ = t.rotation();

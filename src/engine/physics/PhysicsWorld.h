@@ -129,7 +129,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<PhysicsBullet::Action*> actions_;
-    std::uint64_t parentChanges_ = 0;  // the hierarchy's count when last looked at
+    std::uint64_t parentChanges_ = 0;          // the hierarchy's count when last looked at
     std::array<std::uint32_t, 32> ignored_{};  // per layer, the layers it does not meet
     bool dirty_ = false;
     int rebalanceIn_ = 0;  // steps until the broadphase's trees are balanced again

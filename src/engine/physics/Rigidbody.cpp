@@ -2,20 +2,28 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/FieldRules.h"
+#include "engine/world/Time.h"
 
 namespace Quarn::Engine {
 
 namespace {
 bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+// How far game time has run into the next physics step, 0..1.
+float StepFraction() {
+    double into = (Time::time() - Time::fixedTime()) / static_cast<double>(Time::fixedDeltaTime());
+    return static_cast<float>(std::clamp(into, 0.0, 1.0));
 }
 // Drag slows a body by the factor e^-drag each second; Bullet keeps 1 - damping each second.
 btScalar Damping(float drag) {
@@ -107,6 +115,35 @@ void Rigidbody::SetAngularVelocity(Vector3 value) {
     }
 }
 
+void Rigidbody::SetCenterOfMass(Vector3 value) {
+    if (!CheckVector(value, "centerOfMass")) return;
+    centerOfMass_ = value;
+    automaticCenterOfMass_ = false;
+    Changed();
+}
+
+void Rigidbody::ResetCenterOfMass() {
+    automaticCenterOfMass_ = true;
+    Changed();
+}
+
+Vector3 Rigidbody::worldCenterOfMass() const {
+    const Transform& t = transform();
+    return t.position() + t.rotation() * centerOfMass_;
+}
+
+Vector3 Rigidbody::RenderPosition() const {
+    if (interpolation_ == RigidbodyInterpolation::None || !body_ || isKinematic_)
+        return transform().position();
+    return Vector3::Lerp(previousPosition_, syncedPosition_, StepFraction());
+}
+
+Quaternion Rigidbody::RenderRotation() const {
+    if (interpolation_ == RigidbodyInterpolation::None || !body_ || isKinematic_)
+        return transform().rotation();
+    return Quaternion::Slerp(previousRotation_, syncedRotation_, StepFraction());
+}
+
 bool Rigidbody::IsSleeping() const {
     return body_ && body_->getActivationState() == ISLAND_SLEEPING;
 }
@@ -161,7 +198,10 @@ void Rigidbody::Bind(TypeBuilder<Rigidbody>& type) {
         .Field("useGravity", &Rigidbody::useGravity_)
         .Field("constraints", &Rigidbody::constraints_)
         .Field("velocity", &Rigidbody::velocity_, Rules::Finite)
-        .Field("angularVelocity", &Rigidbody::angularVelocity_, Rules::Finite);
+        .Field("angularVelocity", &Rigidbody::angularVelocity_, Rules::Finite)
+        .Field("centerOfMass", &Rigidbody::centerOfMass_, Rules::Finite)
+        .Field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass_)
+        .Field("interpolation", &Rigidbody::interpolation_);
 }
 
 namespace {

@@ -40,6 +40,9 @@ enum RigidbodyConstraints : std::int32_t {
     kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
+// Whether the pose drawn between physics steps is blended from the last two steps' poses.
+enum class RigidbodyInterpolation : std::int32_t { None = 0, Interpolate = 1 };
+
 class Rigidbody final : public Component {
 public:
     float mass() const { return mass_; }
@@ -60,6 +63,24 @@ public:
     void SetVelocity(Vector3 value);
     Vector3 angularVelocity() const;
     void SetAngularVelocity(Vector3 value);
+
+    // The centre of mass, in the object's axes from its origin (in metres: the object's scale
+    // does not apply). Until set it is worked out from the solid colliders, each weighted by the
+    // volume of its bounds, or is the origin when there are none; once set it stays until
+    // ResetCenterOfMass. worldCenterOfMass is where it lies now.
+    Vector3 centerOfMass() const { return centerOfMass_; }
+    void SetCenterOfMass(Vector3 value);
+    void ResetCenterOfMass();
+    Vector3 worldCenterOfMass() const;
+
+    // Off by default: the drawn pose is the transform's, which moves once per physics step.
+    RigidbodyInterpolation interpolation() const { return interpolation_; }
+    void SetInterpolation(RigidbodyInterpolation value) { interpolation_ = value; }
+    // The pose to draw this frame: with interpolation, the blend of the last two physics steps'
+    // poses by how far game time has run into the next step (so it trails by up to a step,
+    // and never overshoots); else the transform's.
+    Vector3 RenderPosition() const;
+    Quaternion RenderRotation() const;
 
     bool IsSleeping() const;
     void Sleep();
@@ -90,6 +111,9 @@ private:
     std::int32_t constraints_ = kFreezeNone;
     Vector3 velocity_{};
     Vector3 angularVelocity_{};
+    Vector3 centerOfMass_{};
+    bool automaticCenterOfMass_ = true;
+    RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
 
     // Physics world state.
     bool inWorld_ = false;
@@ -101,6 +125,8 @@ private:
     // The pose last written to (or read from) the transform: a different one was set by code.
     Vector3 syncedPosition_{};
     Quaternion syncedRotation_{};
+    Vector3 previousPosition_{};  // the pose before the last step, for interpolation
+    Quaternion previousRotation_{};
     Vector3 stepVelocity_{};  // the velocity before the last step, for contact notifications
 };
 

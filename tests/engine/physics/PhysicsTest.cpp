@@ -182,16 +182,30 @@ TEST_F(PhysicsTest, ABodyGathersTheCollidersOfItsChildren) {
     ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.rigidbody(), &body);
 
-    // Turning the body turns the child's shape with it.
+    // The centre of mass lies between the two boxes by their volumes (8 and 4 cubic metres):
+    // turning the body turns both about it.
+    world.Run(1);
+    ExpectNear(body.centerOfMass(), {0, 1, 0}, 1e-5f);
+    body.SetAngularDrag(0);
     body.SetAngularVelocity({0, 0, 3.14159265f});  // half a turn about z in 1 s
     world.Run(50);
+    ExpectNear(body.worldCenterOfMass(), {0, 1, 10}, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({0, 3, 0}, {0, 0, 1}, 100));
-    ASSERT_TRUE(Physics::Raycast({0, -3, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({0, -1, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, roof.GetComponent<BoxCollider>());
+    ExpectNear(car.transform().position(), {0, 2, 10}, 1e-3f);
+
+    // A centre of mass set by code stays: at the origin, the next turn is about the car's box.
+    body.SetCenterOfMass({});
+    body.SetAngularVelocity({0, 0, 3.14159265f});
+    world.Run(50);
+    ExpectNear(car.transform().position(), {0, 2, 10}, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, roof.GetComponent<BoxCollider>());
 
     // Without the body the colliders are static again; destroying everything empties the world.
     DestroyImmediate(body);
-    ASSERT_TRUE(Physics::Raycast({0, -3, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.rigidbody(), nullptr);
     EXPECT_EQ(PhysicsWorld::Get().BodyCount(), 0u);
     DestroyImmediate(car);
@@ -365,6 +379,59 @@ std::uint64_t RunPile(World& world) {
         for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(f);
     }
     return hash;
+}
+
+TEST_F(PhysicsTest, EachPartOfABodyRubsWithItsOwnFriction) {
+    // Friction is the mean of the two colliders': the skid's 0 and the floor's 0.5 give 0.25,
+    // whatever the roof's is; from 5 m/s that stops in 5.1 m (the roof's 1 would give 1.7 m).
+    GameObject& floor = Floor();
+    floor.GetComponent<BoxCollider>()->SetFriction(0.5f);
+    GameObject& sled = GameObject::Create("Sled");
+    sled.transform().SetPosition({-8, 0.25f, 0});
+    GameObject& roof = Box("Roof", {-8, 2, 0}, {1, 0.5f, 1});
+    roof.transform().SetParent(&sled.transform());
+    roof.GetComponent<BoxCollider>()->SetFriction(1);
+    GameObject& skid = Box("Skid", {-8, 0.25f, 0}, {1, 0.5f, 1});
+    skid.transform().SetParent(&sled.transform());
+    skid.GetComponent<BoxCollider>()->SetFriction(0);
+    Rigidbody& body = Body(sled);
+    body.SetConstraints(kFreezeRotation);
+    world.Run(5);
+    body.SetVelocity({5, 0, 0});
+    world.Run(150);
+    EXPECT_NEAR(sled.transform().position().x + 8, 5.1f, 0.4f);
+}
+
+TEST_F(PhysicsTest, InterpolationBlendsTheLastTwoStepsPoses) {
+    // Frames of half a physics step: every other frame runs a step.
+    Time::SetClock(std::make_unique<VirtualClock>(0.01));
+    GameObject& box = Box("Box", {0, 10, 0}, {1, 1, 1});
+    Rigidbody& body = Body(box);
+    body.SetVelocity({2, 0, 0});
+    body.SetUseGravity(false);
+    EXPECT_EQ(body.interpolation(), RigidbodyInterpolation::None);
+    body.SetInterpolation(RigidbodyInterpolation::Interpolate);
+    world.Run(1);
+    // Right after a step the drawn pose is the one before it, half a step later halfway on.
+    float x = box.transform().position().x;
+    for (int i = 0; i < 4; ++i) {
+        world.Run(1);
+        float now = box.transform().position().x;
+        float drawn = body.RenderPosition().x;
+        if (now != x) {
+            EXPECT_NEAR(drawn, x, 1e-5f);
+        } else {
+            EXPECT_NEAR(drawn, x - 0.02f, 1e-4f);
+        }
+        x = now;
+    }
+    // Teleported, it is drawn where it was put, not smeared from where it was.
+    box.transform().SetPosition({0, 10, 5});
+    world.Run(1);
+    world.Run(1);
+    EXPECT_GT(body.RenderPosition().z, 4.99f);
+    body.SetInterpolation(RigidbodyInterpolation::None);
+    EXPECT_EQ(body.RenderPosition(), box.transform().position());
 }
 
 // An action pushing its body upwards inside each step, as a vehicle's wheels do.

@@ -52,6 +52,7 @@ Vector3 CentreOfVolume(const btCompoundShape& compound) {
     btVector3 plain(0, 0, 0);
     btScalar volume = 0;
     int n = compound.getNumChildShapes();
+    if (n == 1) return FromBt(compound.getChildTransform(0).getOrigin());
     for (int i = 0; i < n; ++i) {
         btVector3 lo;
         btVector3 hi;
@@ -360,6 +361,8 @@ void PhysicsWorld::ReleaseBody(Rigidbody& b) {
         delete b.compound_;
         b.compound_ = nullptr;
     }
+    delete b.single_;
+    b.single_ = nullptr;
     for (Collider* c : b.parts_) {
         if (!c->object_) c->shape_ = nullptr;
         c->body_ = nullptr;
@@ -385,8 +388,9 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         Transform& ct = c->transform();
         c->shape_ = c->BuildShape(Abs(ct.lossyScale()));
         c->shape_->setUserPointer(c);
-        btTransform local(ToBt(inverse * ct.rotation()),
-                          ToBt(inverse * (ct.TransformPoint(c->center_) - position)));
+        // On the body's own object the shape turns with it exactly.
+        btQuaternion turn = &ct == &t ? btQuaternion::getIdentity() : ToBt(inverse * ct.rotation());
+        btTransform local(turn, ToBt(inverse * (ct.TransformPoint(c->center_) - position)));
         b.compound_->addChildShape(local, c->shape_);
         if (!first) first = c;
     }
@@ -394,7 +398,16 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     // the shapes are placed around it.
     int parts = b.compound_->getNumChildShapes();
     if (b.automaticCenterOfMass_) b.centerOfMass_ = CentreOfVolume(*b.compound_);
-    if (b.centerOfMass_ != Vector3{}) {
+    // One shape at the centre of mass is the body's shape itself: Bullet's compound pairs
+    // allocate as they meet and as they touch, which a steady frame must not.
+    btCollisionShape* shape = b.compound_;
+    if (parts == 1 && first && &first->transform() == &t &&
+        b.compound_->getChildTransform(0).getOrigin() == ToBt(b.centerOfMass_)) {
+        shape = b.single_ = b.compound_->getChildShape(0);
+        delete b.compound_;
+        b.compound_ = nullptr;
+    }
+    if (b.compound_ && b.centerOfMass_ != Vector3{}) {
         btVector3 shift = ToBt(b.centerOfMass_);
         for (int i = 0; i < parts; ++i) {
             btTransform local = b.compound_->getChildTransform(i);
@@ -408,12 +421,12 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     btVector3 inertia(0, 0, 0);
     if (!b.isKinematic_) {
         if (parts > 0) {
-            b.compound_->calculateLocalInertia(mass, inertia);
+            shape->calculateLocalInertia(mass, inertia);
         } else {
             inertia.setValue(mass / 6, mass / 6, mass / 6);  // a unit cube's
         }
     }
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound_, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform = BodyPose(b, position, rotation);
     info.m_friction = first ? first->friction_ : 0.6f;
     info.m_restitution = first ? first->bounciness_ : 0;

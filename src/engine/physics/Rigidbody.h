@@ -15,6 +15,7 @@
 
 class btRigidBody;
 class btCompoundShape;
+class btCollisionShape;
 
 namespace Quarn::Engine {
 
@@ -120,8 +121,9 @@ private:
     bool dirty_ = false;
     int slot_ = -1;
     btRigidBody* body_ = nullptr;
-    btCompoundShape* compound_ = nullptr;
-    std::vector<Collider*> parts_;  // the colliders attached to it, triggers included
+    btCompoundShape* compound_ = nullptr;  // its shapes, or
+    btCollisionShape* single_ = nullptr;   // its one shape, when that sits at the centre of mass
+    std::vector<Collider*> parts_;         // the colliders attached to it, triggers included
     // The pose last written to (or read from) the transform: a different one was set by code.
     Vector3 syncedPosition_{};
     Quaternion syncedRotation_{};

@@ -1,12 +1,16 @@
 // A steady frame allocates nothing, not even when it logs a line. Counts every heap allocation of
 // the process through a replaced global operator new, so it cannot run under AddressSanitizer,
 // which owns the heap.
+#include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/EventHook.h"
 #include "support/WorldFixture.h"
@@ -18,9 +22,20 @@
 #endif
 
 #if TARNWICK_COUNT_ALLOCATIONS
+// The replaced operators pair malloc with free; inlined into this file's own new expressions,
+// GCC takes them for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long long> allocations{0};
+// Bullet allocates through its own functions, not operator new.
+void* BulletAlloc(std::size_t n) {
+    ++allocations;
+    return std::malloc(n ? n : 1);
 }
+void BulletFree(void* p) {
+    std::free(p);
+}
+}  // namespace
 void* operator new(std::size_t n) {
     ++allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -168,6 +183,72 @@ TEST_F(AllocationTest, ASteadyFrameThatPrintsALogLineAllocatesNothing) {
     EXPECT_EQ(during, 0) << "heap allocations in 100 frames that each print a line";
     EXPECT_NE(printed.find("Log: Interval: frame 130, virtual time"), std::string::npos)
         << printed.substr(0, 400);
+#endif
+}
+
+// Counts what it hears of the physics world.
+struct PhysicsEar : Component {
+    int heard = 0;
+    void OnTriggerEnter(Collider& /*other*/) override { ++heard; }
+    void OnTriggerStay(Collider& /*other*/) override { ++heard; }
+    void OnTriggerExit(Collider& /*other*/) override { ++heard; }
+    void OnCollisionEnter(const Collision& c) override { heard += c.contactCount; }
+    void OnCollisionStay(const Collision& c) override { heard += c.contactCount; }
+    void OnCollisionExit(const Collision& /*c*/) override { ++heard; }
+};
+
+TEST_F(AllocationTest, ASteadyPhysicsFrameAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    Time::SetClock(std::make_unique<VirtualClock>(static_cast<double>(Time::fixedDeltaTime())));
+    // An arena of 200 static posts with walls round it, a trigger zone in the middle, and 20
+    // bouncing balls that keep meeting the floor, the posts, the walls, the zone and one another.
+    auto staticBox = [](Vector3 at, Vector3 size, bool trigger = false) -> GameObject& {
+        GameObject& g = GameObject::Create("Static");
+        g.transform().SetPosition(at);
+        auto& box = g.AddComponent<BoxCollider>();
+        box.SetSize(size);
+        box.SetIsTrigger(trigger);
+        box.SetBounciness(1);
+        box.SetFriction(0);
+        return g;
+    };
+    staticBox({0, -0.5f, 0}, {40, 1, 40});
+    for (int side = 0; side < 4; ++side) {
+        float d = side < 2 ? 20.0f : -20.0f;
+        staticBox(side % 2 ? Vector3{d, 2, 0} : Vector3{0, 2, d},
+                  side % 2 ? Vector3{1, 4, 40} : Vector3{40, 4, 1});
+    }
+    for (int i = 0; i < 200; ++i)
+        staticBox(
+            {2.5f * static_cast<float>(i % 14 - 7), 0.5f, 2.5f * static_cast<float>(i / 14 - 7)},
+            {0.3f, 1, 0.3f});
+    staticBox({0, 1, 0}, {8, 2, 8}, true).AddComponent<PhysicsEar>();
+    std::vector<PhysicsEar*> ears;
+    for (int i = 0; i < 20; ++i) {
+        GameObject& g = GameObject::Create("Ball");
+        g.transform().SetPosition(
+            {static_cast<float>(i % 5) * 3 - 6, 2, static_cast<float>(i / 5) * 3 - 5});
+        auto& ball = g.AddComponent<SphereCollider>();
+        ball.SetRadius(0.4f);
+        ball.SetBounciness(1);
+        ball.SetFriction(0);
+        Rigidbody& body = g.AddComponent<Rigidbody>();
+        body.SetVelocity({3.0f + static_cast<float>(i % 3), 0, 2.0f - static_cast<float>(i % 4)});
+        ears.push_back(&g.AddComponent<PhysicsEar>());
+    }
+    world.Run(600);  // warm-up: every buffer at the size the arena needs
+    long long before = allocations.load();
+    int heardBefore = 0;
+    for (PhysicsEar* e : ears) heardBefore += e->heard;
+    world.Run(100);
+    long long during = allocations.load() - before;
+    int heard = -heardBefore;
+    for (PhysicsEar* e : ears) heard += e->heard;
+    EXPECT_EQ(during, 0) << "heap allocations in 100 steady physics frames";
+    EXPECT_GT(heard, 100) << "the balls kept meeting things";
 #endif
 }
 

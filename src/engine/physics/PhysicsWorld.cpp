@@ -40,6 +40,18 @@ Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
+// A non-finite pose put on a transform by code would poison the world: it is refused with an
+// error line, and the transform goes back to the last good one.
+bool RefusePose(Transform& t, Vector3 p, Quaternion q, Vector3 good, Quaternion goodRotation) {
+    if (Finite(p) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+        std::isfinite(q.w))
+        return false;
+    Debug::LogError("Physics: refused a non-finite pose on \"" + t.gameObject().name +
+                    "\"; it keeps its last good one");
+    t.SetPositionAndRotation(good, goodRotation);
+    return true;
+}
+
 // Where Bullet holds a body whose object has that pose: at its centre of mass.
 btTransform BodyPose(const Rigidbody& b, Vector3 position, Quaternion rotation) {
     return btTransform(ToBt(rotation), ToBt(position + rotation * b.centerOfMass()));
@@ -506,6 +518,7 @@ void PhysicsWorld::SyncTransforms() {
         Vector3 p = t.position();
         Quaternion q = t.rotation();
         if (p == b->syncedPosition_ && q == b->syncedRotation_) continue;
+        if (RefusePose(t, p, q, b->syncedPosition_, b->syncedRotation_)) continue;
         b->syncedPosition_ = b->previousPosition_ = p;
         b->syncedRotation_ = b->previousRotation_ = q;
         btTransform pose = BodyPose(*b, p, q);
@@ -522,6 +535,7 @@ void PhysicsWorld::SyncTransforms() {
         Vector3 p = t.position();
         Quaternion q = t.rotation();
         if (p == c->syncedPosition_ && q == c->syncedRotation_) continue;
+        if (RefusePose(t, p, q, c->syncedPosition_, c->syncedRotation_)) continue;
         c->syncedPosition_ = p;
         c->syncedRotation_ = q;
         c->object_->setWorldTransform(btTransform(ToBt(q), ToBt(t.TransformPoint(c->center_))));

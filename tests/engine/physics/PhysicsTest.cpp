@@ -269,6 +269,18 @@ TEST_F(PhysicsTest, BadValuesAreRefusedAndTheBodyKeepsItsState) {
     EXPECT_EQ(shape.size(), (Vector3{1, 1, 1}));
     EXPECT_EQ(shape.friction(), 0.6f);
 
+    // A non-finite pose put on the transform is one error line; the body keeps its own.
+    world.Run(5);
+    Vector3 before = box.transform().position();
+    box.transform().SetPosition({0, kNaN, 0});
+    world.Run(1);
+    EXPECT_TRUE(
+        log.Has(LogType::Error,
+                "Physics: refused a non-finite pose on \"Box\"; it keeps its last good one"));
+    EXPECT_EQ(log.Count(LogType::Error), 10);
+    EXPECT_TRUE(std::isfinite(box.transform().position().y));
+    EXPECT_LT(box.transform().position().y, before.y);
+
     world.Run(150);
     ExpectNear(box.transform().position(), {0, 0.5f, 0}, 0.02f);
 }

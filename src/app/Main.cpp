@@ -15,11 +15,11 @@
 
 #include "app/SaveTool.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Storage.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/Levels.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/Time.h"

@@ -227,8 +227,8 @@ void PhysicsWorld::RemoveAction(PhysicsBullet::Action& action) {
 
 void PhysicsWorld::Impl::Actions::updateAction(btCollisionWorld* /*world*/, btScalar seconds) {
     // An action may remove itself or another while it runs.
-    const std::vector<PhysicsBullet::Action*>& actions = PhysicsWorld::Get().actions_;
-    for (std::size_t i = 0; i < actions.size(); ++i) actions[i]->StepAction(seconds);
+    const std::vector<PhysicsBullet::Action*>& added = PhysicsWorld::Get().actions_;
+    for (std::size_t i = 0; i < added.size(); ++i) added[i]->StepAction(seconds);
 }
 
 void PhysicsWorld::StopIfEmpty() {
@@ -706,6 +706,10 @@ void PhysicsWorld::EndPairs(Collider& c) {
     const ObjectId id = c.Id();
     auto mine = [id](const Pair& p) { return p.a == id || p.b == id; };
     if (std::none_of(pairs_.begin(), pairs_.end(), mine)) return;
+    if (World::Get().Resetting()) {
+        pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), mine), pairs_.end());
+        return;
+    }
     // Taken out first: the partners' handlers may end more pairs.
     std::vector<Event> ended;
     for (const Pair& p : pairs_) {

@@ -163,8 +163,10 @@ void World::EndConstruction(const std::vector<GameObject*>& roots) {
 }
 
 void World::Reset() {
+    resetting_ = true;
     while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());  // holes never trail
     while (!objects_.empty()) DestroyNow(*objects_.back());  // objects kept out of the roots
+    resetting_ = false;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         if (routines_[i]) routines_[i].destroy();
     }

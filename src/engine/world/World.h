@@ -49,6 +49,9 @@ public:
     void Run(int frames);
     // Destroys every object, kept ones included, and clears every schedule: a fresh world.
     void Reset();
+    // Whether Reset is tearing everything down: what would tell the survivors of a destruction
+    // has no survivors to tell.
+    bool Resetting() const { return resetting_; }
 
     // Slots for the subsystems that join the frame later.
     std::function<void()> physicsStep;      // the physics world's step
@@ -153,6 +156,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     // In order, with holes (null) where roots were removed; Roots() closes them.
     mutable std::vector<Transform*> roots_;
+    bool resetting_ = false;
     mutable std::size_t rootHoles_ = 0;
     std::size_t hiddenObjects_ = 0;  // in templates' trees
     std::array<StepList, kStepCount> steps_;

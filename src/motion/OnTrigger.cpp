@@ -1,0 +1,9 @@
+#include "motion/OnTrigger.h"
+
+namespace Quarn {
+
+namespace {
+const Engine::Registered<OnTrigger> registered("OnTrigger");
+}
+
+}  // namespace Quarn

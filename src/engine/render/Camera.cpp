@@ -8,6 +8,7 @@
 #include "engine/object/Transform.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
+#include "engine/reflect/FieldRules.h"
 
 namespace Quarn::Engine {
 
@@ -18,6 +19,12 @@ std::vector<Camera*>& Enabled() {
     return cameras;
 }
 
+const char* FieldOfViewRule(const float& degrees) {
+    return std::isfinite(degrees) && degrees > 0 && degrees < 180
+               ? nullptr
+               : "must be finite, above 0 and below 180";
+}
+
 std::string Number(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
@@ -26,17 +33,19 @@ std::string Number(float value) {
 }  // namespace
 
 std::string Camera::Refusal(float Camera::*field, float value) const {
-    if (!std::isfinite(value)) return "must be finite";
     if (field == &Camera::fieldOfView_) {
-        if (value <= 0 || value >= 180) return "must be above 0 and below 180";
-    } else if (field == &Camera::nearClipPlane_) {
-        if (value <= 0) return "must be above 0";
+        const char* broken = FieldOfViewRule(value);
+        return broken ? broken : "";
+    }
+    if (field == &Camera::nearClipPlane_) {
+        if (const char* broken = Rules::Positive(value)) return broken;
         // Scene data is read in the order written: raising both planes past the far one's
         // default needs the far plane written first.
         if (value >= farClipPlane_) return "must be below farClipPlane " + Number(farClipPlane_);
-    } else if (value <= nearClipPlane_) {
-        return "must be above nearClipPlane " + Number(nearClipPlane_);
+        return {};
     }
+    if (const char* broken = Rules::Finite(value)) return broken;
+    if (value <= nearClipPlane_) return "must be above nearClipPlane " + Number(nearClipPlane_);
     return {};
 }
 
@@ -119,8 +128,7 @@ FieldInfo Camera::CheckedField(const char* name, float Camera::*field) {
                          FieldCodec<float>::Load(v, value, ctx);
                          auto* camera = static_cast<Camera*>(object);
                          std::string why = camera->Refusal(field, v);
-                         if (!why.empty())
-                             LoadContext::Fail(value, "refused " + Number(v) + " (" + why + ")");
+                         if (!why.empty()) LoadContext::Fail(value, why);
                          camera->*field = v;
                      },
                      [field](void* target, const void* source, CloneContext&) {
@@ -129,11 +137,11 @@ FieldInfo Camera::CheckedField(const char* name, float Camera::*field) {
                      }};
 }
 
-void Camera::Bind(TypeBuilder<Camera>& /*type*/) {
-    // The planes are checked against each other as they are read, which the plain field
-    // codecs cannot do.
+void Camera::Bind(TypeBuilder<Camera>& type) {
+    type.Field("fieldOfView", &Camera::fieldOfView_, FieldOfViewRule);
+    // The planes are checked against each other as they are read, which a rule of one value
+    // cannot do.
     TypeInfo& info = TypeOf<Camera>();
-    info.fields.push_back(CheckedField("fieldOfView", &Camera::fieldOfView_));
     info.fields.push_back(CheckedField("nearClipPlane", &Camera::nearClipPlane_));
     info.fields.push_back(CheckedField("farClipPlane", &Camera::farClipPlane_));
 }

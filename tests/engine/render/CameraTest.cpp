@@ -129,9 +129,9 @@ TEST_F(CameraTest, BadValuesFromCodeAreRefusedWithOneErrorLine) {
     c.SetFarClipPlane(0.3f);
     c.SetFarClipPlane(std::numeric_limits<float>::infinity());
     EXPECT_EQ(log.Count(LogType::Error), 8);
-    EXPECT_TRUE(
-        log.Has(LogType::Error,
-                "Camera.fieldOfView on \"Eye\": refused 0 (must be above 0 and below 180)"));
+    EXPECT_TRUE(log.Has(
+        LogType::Error,
+        "Camera.fieldOfView on \"Eye\": refused 0 (must be finite, above 0 and below 180)"));
     EXPECT_TRUE(log.Has(LogType::Error,
                         "Camera.nearClipPlane on \"Eye\": refused 1000 (must be "
                         "below farClipPlane 1000)"));
@@ -163,14 +163,15 @@ TEST_F(CameraTest, SceneDataSetsTheFieldsAndBadOnesAreLoadErrors) {
         const char* field;
         const char* message;
     } cases[] = {
-        {R"("fieldOfView": 0)", "fieldOfView", "refused 0 (must be above 0 and below 180)"},
-        {R"("fieldOfView": -1)", "fieldOfView", "refused -1 (must be above 0 and below 180)"},
-        {R"("fieldOfView": 1e39)", "fieldOfView", "refused inf (must be finite)"},
-        {R"("nearClipPlane": 0)", "nearClipPlane", "refused 0 (must be above 0)"},
+        {R"("fieldOfView": 0)", "fieldOfView", "must be finite, above 0 and below 180"},
+        {R"("fieldOfView": 180)", "fieldOfView", "must be finite, above 0 and below 180"},
+        {R"("fieldOfView": 1e39)", "fieldOfView", "must be finite, above 0 and below 180"},
+        {R"("nearClipPlane": -1)", "nearClipPlane", "must be finite, above 0"},
         {R"("farClipPlane": 10, "nearClipPlane": 10)", "nearClipPlane",
-         "refused 10 (must be below farClipPlane 10)"},
+         "must be below farClipPlane 10"},
         {R"("nearClipPlane": 5, "farClipPlane": 2)", "farClipPlane",
-         "refused 2 (must be above nearClipPlane 5)"},
+         "must be above nearClipPlane 5"},
+        {R"("farClipPlane": 1e39)", "farClipPlane", "must be finite"},
     };
     for (const Case& k : cases) {
         std::string what = LoadError(std::string(R"({"type": "Camera", )") + k.fields + "}");

@@ -5,7 +5,7 @@
 #
 #   engine, bottom up:  containers text math | platform | image | object reflect world | scene
 #                       | physics render ui audio input net
-#   then:               the platform packages (vehicle, localization, messenger, advert)
+#   then:               the platform packages (vehicle, localization, messenger, publisher)
 #                       | the record codec (save/nrbf, which stands alone) | the game's library
 #                       and game (core, then the rest) | client | app
 set -euo pipefail
@@ -19,7 +19,7 @@ rank_of() {  # folder key -> rank (empty when unknown)
         engine/object | engine/reflect | engine/world) echo 30 ;;
         engine/scene) echo 40 ;;
         engine/physics | engine/render | engine/ui | engine/audio | engine/input | engine/net) echo 50 ;;
-        vehicle | localization | messenger | advert) echo 55 ;;
+        vehicle | localization | messenger | publisher) echo 55 ;;
         save/nrbf) echo 60 ;;
         core) echo 70 ;;
         client) echo 90 ;;

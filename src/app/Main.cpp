@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"
+#include "publisher/Activity.h"
 
 #ifndef TARNWICK_VERSION
 #error "the build gives the version (the project version in CMakeLists.txt)"
@@ -59,6 +60,7 @@ struct Options {
     fs::path content;
     std::string dataDir;
     std::optional<int> seed;
+    bool noRewards = false;
 };
 
 // The whole number that is all of the text, when it is one within the type's range.
@@ -124,6 +126,7 @@ int RunGame(const Options& o) {
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
     const int seed = o.seed ? *o.seed : ChooseSeed();
     Random::InitState(seed);
+    Publisher::Activity::Current().SetRewards(!o.noRewards);
     if (!o.seed) {
         std::cout << "tarnwick: seed " << seed << " (--seed " << seed << " repeats this run)\n";
         std::cout.flush();
@@ -154,7 +157,8 @@ int RunGame(const Options& o) {
     World& world = World::Get();
     const auto frameLength = std::chrono::microseconds(16667);
     auto next = std::chrono::steady_clock::now();
-    for (long long i = 0; !stopRequested && (!o.frames || i < *o.frames); ++i) {
+    for (long long i = 0;
+         !stopRequested && !Application::QuitRequested() && (!o.frames || i < *o.frames); ++i) {
         world.Frame();
         if (!o.headless) {
             // The wall-clock run keeps to about 60 frames a second.
@@ -189,6 +193,8 @@ int Main(int argc, char** argv) {
     Options o;
     std::optional<std::string> frames, seed;
     std::string content;
+    app.add_flag("--no-rewards", o.noRewards,
+                 "rewarded videos fail as if closed early: no reward is given");
     app.add_flag(
         "--headless", o.headless,
         "run without a window on the virtual clock (1/60 s a frame, as fast as the machine goes)");

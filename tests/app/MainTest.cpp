@@ -150,9 +150,27 @@ TEST(Main, BadContentEndsWithExitCodeTwoAndHelpNamesEveryOption) {
     Result help = RunTarnwick("--help");
     EXPECT_EQ(help.code, 0);
     for (const char* option : {"--headless", "--frames", "--content", "--data-dir", "--seed",
-                               "save dump", "save pack"}) {
+                               "--no-rewards", "save dump", "save pack"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
+}
+
+// The publisher's "Exit" ends the run cleanly after the frame that asked for it.
+TEST(Main, ExitingTheGameEndsTheRunWithStatusZero) {
+    Engine::Testing::TempDir content, data;
+    fs::create_directories(content / "levels");
+    std::ofstream(content / "build.json") << R"({"levels": ["levels/A.json"]})";
+    std::ofstream(content / "levels/A.json") << R"({"objects": [{"name": "Ads", "components": [
+        {"type": "ADManager"}, {"type": "MnTime"}, {"type": "MnUpdate", "interval": 0},
+        {"type": "HeadlessTrace"},
+        {"type": "OnStarted", "onCondition": [
+          {"target": "Ads", "component": "ADManager", "method": "ExitGame"}]}]}]})";
+    Result r = RunTarnwick("--headless --frames 1000 --seed 1 --content " +
+                           content.path().string() + " --data-dir " + data.path().string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    ExpectInOrder(r.out,
+                  {"Log: Exit\n", "Log: Publisher activity: Exit()\n", "Log: 退出游戏调用成功\n"});
+    EXPECT_EQ(r.out.find("Interval: frame 10,"), std::string::npos) << "ran on: " << r.out;
 }
 
 // An installed prefix holds the executable and its content and runs from anywhere.

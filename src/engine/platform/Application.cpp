@@ -10,6 +10,7 @@ namespace Quarn::Engine {
 namespace {
 std::atomic<bool> focused{true};
 std::atomic<bool> paused{false};
+std::atomic<bool> quitRequested{false};
 
 std::optional<AppIdentity>& TheIdentity() {
     static std::optional<AppIdentity> identity;
@@ -80,6 +81,14 @@ bool Application::IsFocused() {
 }
 bool Application::IsPaused() {
     return paused;
+}
+
+void Application::Quit() {
+    quitRequested = true;
+}
+
+bool Application::QuitRequested() {
+    return quitRequested;
 }
 
 }  // namespace Quarn::Engine

@@ -39,6 +39,11 @@ public:
     static Notification<bool> onFocusChanged;
     static Notification<bool> onPauseChanged;
 
+    // Asks the main loop to end after the frame that is running (the preference store is
+    // flushed and the run ends with status 0).
+    static void Quit();
+    static bool QuitRequested();
+
     static void InjectFocus(bool focused);
     static void InjectPause(bool paused);
     static bool IsFocused();  // true until told otherwise

@@ -118,18 +118,28 @@ bool VisitActive(Transform& t, F& visit) {
     }
     return false;
 }
-}  // namespace
 
-GameObject* World::FindWithTag(std::string_view tag) const {
+// The first active object that passes the test, in hierarchy order.
+template <class F>
+GameObject* FindFirstActive(const std::vector<Transform*>& roots, F test) {
     GameObject* found = nullptr;
     auto visit = [&](GameObject& g) {
-        if (g.CompareTag(tag)) found = &g;
+        if (test(g)) found = &g;
         return found != nullptr;
     };
-    for (Transform* r : roots_) {
+    for (Transform* r : roots) {
         if (r && VisitActive(*r, visit)) break;
     }
     return found;
+}
+}  // namespace
+
+GameObject* World::FindByName(std::string_view name) const {
+    return FindFirstActive(roots_, [name](const GameObject& g) { return g.name == name; });
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    return FindFirstActive(roots_, [tag](const GameObject& g) { return g.CompareTag(tag); });
 }
 
 void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {

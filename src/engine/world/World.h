@@ -69,6 +69,8 @@ public:
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     GameObject* Find(std::string_view path) const;
+    // The first active object of that name anywhere, in hierarchy order.
+    GameObject* FindByName(std::string_view name) const;
     // Active objects with the tag, in hierarchy order: the first, or all of them.
     GameObject* FindWithTag(std::string_view tag) const;
     void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;

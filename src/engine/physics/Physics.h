@@ -3,6 +3,7 @@
 // enabled; the world steps inside the frame's fixed steps (see PhysicsWorld.h).
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Math.h"
 
@@ -79,6 +80,33 @@ bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
 bool Raycast(Vector3 origin, Vector3 direction,
              float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers,
              bool hitTriggers = false);
+
+// Every collider along the ray within maxDistance, nearest first (colliders at the same distance
+// by id), in place of what `hits` held; returns how many. Filters and errors as Raycast; a ray
+// that starts inside a collider does not meet it. `hits` keeps its storage, so a caller that
+// reuses it allocates nothing once it is large enough.
+int RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
+               float maxDistance = std::numeric_limits<float>::infinity(),
+               int layerMask = kAllLayers, bool hitTriggers = false);
+
+// The first collider a sphere of the radius meets as it moves from origin along direction within
+// maxDistance: the hit's distance is how far the sphere's centre travelled, its point where the
+// sphere touched and its normal the surface's there. A sphere that overlaps colliders where it
+// starts hits the one it is deepest in at distance 0, with the normal pushing the sphere out.
+// Filters as Raycast; a negative or non-finite radius is an error line and no hit too.
+bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                float maxDistance = std::numeric_limits<float>::infinity(),
+                int layerMask = kAllLayers, bool hitTriggers = false);
+
+// The colliders that overlap or touch a box (centre, half extents, rotation) or a sphere, each
+// once and by id, in place of what `colliders` held; returns how many. Filters as Raycast; a
+// non-finite centre or rotation, a zero rotation, or negative or non-finite extents or radius
+// are an error line and none.
+int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation,
+               std::vector<Collider*>& colliders, int layerMask = kAllLayers,
+               bool hitTriggers = false);
+int OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& colliders,
+                  int layerMask = kAllLayers, bool hitTriggers = false);
 
 }  // namespace Physics
 }  // namespace Quarn::Engine

@@ -1,6 +1,9 @@
 // The physics world's queries: rays, casts and overlaps.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -15,67 +18,287 @@ namespace {
 
 using namespace PhysicsBullet;
 
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, int layers, int groups)
-        : ClosestRayResultCallback(from, to), layerMask(layers), wanted(groups) {}
+// Which colliders a query meets: those whose object's layer is in the mask, and triggers only
+// when asked (the groups say so before any shape is tested).
+struct Filter {
+    Filter(int layers, bool hitTriggers)
+        : layerMask(layers), groups(kSolidGroups | (hitTriggers ? kGroupTrigger : 0)) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return (proxy->m_collisionFilterGroup & wanted) != 0;
+    bool Wants(const btBroadphaseProxy* proxy) const {
+        return (proxy->m_collisionFilterGroup & groups) != 0;
     }
+    bool Accepts(const Collider* c) const {
+        if (!c) return false;
+        int layer = c->gameObject().layer;
+        bool inMask = layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
+        return inMask && (!c->isTrigger() || (groups & kGroupTrigger) != 0);
+    }
+
+    int layerMask;
+    int groups;
+};
+
+bool Less(const Collider* x, const Collider* y) {
+    ObjectId a = x->Id();
+    ObjectId b = y->Id();
+    return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+}
+
+// How far the point lies from the triangle.
+btScalar DistanceToTriangle(const btVector3& p, const btVector3& a, const btVector3& b,
+                            const btVector3& c) {
+    // The closest point on the triangle by the region the point projects into.
+    btVector3 ab = b - a;
+    btVector3 ac = c - a;
+    btVector3 ap = p - a;
+    btScalar d1 = ab.dot(ap);
+    btScalar d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0) return (p - a).length();
+    btVector3 bp = p - b;
+    btScalar d3 = ab.dot(bp);
+    btScalar d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3) return (p - b).length();
+    btScalar vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return (p - (a + ab * (d1 / (d1 - d3)))).length();
+    btVector3 cp = p - c;
+    btScalar d5 = ab.dot(cp);
+    btScalar d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6) return (p - c).length();
+    btScalar vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return (p - (a + ac * (d2 / (d2 - d6)))).length();
+    btScalar va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return (p - (b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))))).length();
+    btScalar denominator = 1 / (va + vb + vc);
+    return (p - (a + ab * (vb * denominator) + ac * (vc * denominator))).length();
+}
+
+// The collider a ray or sweep result names. A child of a body's compound names itself by its
+// index with shape part -1; a mesh's triangle names its part and triangle instead, so a mesh
+// that is a compound's child is the one whose triangle of that index the point lies on.
+Collider* ResultCollider(const btCollisionObject* object,
+                         const btCollisionWorld::LocalShapeInfo* info, const btVector3& point) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!shape->isCompound() || !info || info->m_shapePart < 0)
+        return ColliderOf(object, info ? info->m_triangleIndex : -1);
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    Collider* best = nullptr;
+    btScalar nearest = BT_LARGE_FLOAT;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape* child = compound->getChildShape(i);
+        if (child->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) continue;
+        const btStridingMeshInterface* arrays =
+            static_cast<const btBvhTriangleMeshShape*>(child)->getMeshInterface();
+        if (info->m_shapePart >= arrays->getNumSubParts()) continue;
+        const unsigned char* vertexBase = nullptr;
+        const unsigned char* indexBase = nullptr;
+        int vertexCount = 0;
+        int faceCount = 0;
+        int vertexStride = 0;
+        int indexStride = 0;
+        PHY_ScalarType vertexType{};
+        PHY_ScalarType indexType{};
+        arrays->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride,
+                                                 &indexBase, indexStride, faceCount, indexType,
+                                                 info->m_shapePart);
+        if (info->m_triangleIndex >= 0 && info->m_triangleIndex < faceCount) {
+            // Meshes are built from floats and 32-bit indices (see MeshCollider).
+            btTransform pose = object->getWorldTransform() * compound->getChildTransform(i);
+            const auto* face = reinterpret_cast<const std::uint32_t*>(
+                indexBase + static_cast<std::ptrdiff_t>(info->m_triangleIndex) * indexStride);
+            btVector3 corner[3];
+            for (int k = 0; k < 3; ++k) {
+                const auto* v = reinterpret_cast<const float*>(
+                    vertexBase + static_cast<std::ptrdiff_t>(face[k]) * vertexStride);
+                corner[k] = pose * (btVector3(v[0], v[1], v[2]) * arrays->getScaling());
+            }
+            btScalar gap = DistanceToTriangle(point, corner[0], corner[1], corner[2]);
+            if (gap < nearest) {
+                nearest = gap;
+                best = static_cast<Collider*>(child->getUserPointer());
+            }
+        }
+        arrays->unLockReadOnlyVertexBase(info->m_shapePart);
+    }
+    return best;
+}
+
+// The collider behind a contact's side: a body's child and a mesh's triangle each come with a
+// wrapper of their own, whose parents lead to the collider's shape.
+Collider* WrapperCollider(const btCollisionObjectWrapper* wrapper) {
+    for (; wrapper; wrapper = wrapper->m_parent) {
+        if (void* c = wrapper->getCollisionShape()->getUserPointer())
+            return static_cast<Collider*>(c);
+    }
+    return nullptr;
+}
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, Filter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                              bool normalInWorldSpace) override {
-        // A compound shape's child index, as Bullet reports it for rays.
-        const btCollisionWorld::LocalShapeInfo* info = result.m_localShapeInfo;
-        Collider* c = ColliderOf(result.m_collisionObject, info ? info->m_triangleIndex : -1);
-        int layer = c ? c->gameObject().layer : 0;
-        bool inMask = layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
-        if (!c || !inMask || (c->isTrigger() && !(wanted & kGroupTrigger)))
-            return m_closestHitFraction;  // passed through: the nearest hit so far stands
+        btVector3 point = m_rayFromWorld.lerp(m_rayToWorld, result.m_hitFraction);
+        Collider* c = ResultCollider(result.m_collisionObject, result.m_localShapeInfo, point);
+        if (!filter.Accepts(c)) return m_closestHitFraction;  // the nearest hit so far stands
         collider = c;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
-    int layerMask;
-    int wanted;
+    Filter filter;
     Collider* collider = nullptr;
 };
+
+struct AllRaysCallback final : btCollisionWorld::RayResultCallback {
+    AllRaysCallback(const btVector3& start, const btVector3& end, float length, Filter f,
+                    std::vector<RaycastHit>& out)
+        : from(start), to(end), distance(length), filter(f), hits(out) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        btVector3 point = from.lerp(to, result.m_hitFraction);
+        Collider* c = ResultCollider(result.m_collisionObject, result.m_localShapeInfo, point);
+        if (!filter.Accepts(c)) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_collisionObject->getWorldTransform().getBasis() *
+                                     result.m_hitNormalLocal;
+        m_collisionObject = result.m_collisionObject;
+        hits.push_back(RaycastHit{c, FromBt(point), FromBt(normal.normalized()),
+                                  result.m_hitFraction * distance});
+        return m_closestHitFraction;  // every hit, not only nearer ones
+    }
+
+    btVector3 from;
+    btVector3 to;
+    float distance;
+    Filter filter;
+    std::vector<RaycastHit>& hits;
+};
+
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, Filter f)
+        : ClosestConvexResultCallback(from, to), filter(f) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        Collider* c = ResultCollider(result.m_hitCollisionObject, result.m_localShapeInfo,
+                                     result.m_hitPointLocal);
+        if (!filter.Accepts(c)) return m_closestHitFraction;
+        collider = c;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    Filter filter;
+    Collider* collider = nullptr;
+};
+
+// The colliders a probe shape overlaps or touches, and the one it is deepest in.
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(Filter f, std::vector<Collider*>& out) : filter(f), found(out) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0,
+                             int /*part0*/, int /*index0*/, const btCollisionObjectWrapper* wrap1,
+                             int /*part1*/, int /*index1*/) override {
+        bool probeIsA = wrap0->getCollisionObject() == probe;
+        Collider* c = WrapperCollider(probeIsA ? wrap1 : wrap0);
+        if (!filter.Accepts(c)) return 0;
+        if (found.empty() || found.back() != c) found.push_back(c);
+        if (point.getDistance() < depth) {
+            depth = point.getDistance();
+            deepest = c;
+            // Bullet's normal points from the second side towards the first.
+            outward = probeIsA ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+            touch = probeIsA ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
+        }
+        return 0;
+    }
+
+    const btCollisionObject* probe = nullptr;
+    Filter filter;
+    std::vector<Collider*>& found;
+    btScalar depth = BT_LARGE_FLOAT;
+    Collider* deepest = nullptr;
+    btVector3 outward{0, 0, 0};
+    btVector3 touch{0, 0, 0};
+};
+
+// Refuses a query's bad input with one error line; returns whether it was good.
+bool Check(bool good, const char* query, const char* what) {
+    if (!good) Debug::LogError(std::string("Physics.") + query + ": refused " + what);
+    return good;
+}
+
+bool GoodRay(const char* query, Vector3 origin, Vector3 direction, float maxDistance) {
+    return Check(Finite(origin), query, "a non-finite origin") &&
+           Check(Finite(direction) && direction.SqrMagnitude() > 0, query,
+                 "a zero or non-finite direction") &&
+           Check(!std::isnan(maxDistance) && maxDistance >= 0, query, "a negative or NaN distance");
+}
+
+bool GoodRadius(const char* query, float radius) {
+    return Check(std::isfinite(radius) && radius >= 0, query,
+                 "a radius that is negative or not finite");
+}
+
+// The world with what was added or changed built, or null while nothing is in it.
+btDiscreteDynamicsWorld* Ready() {
+    PhysicsWorld& physics = PhysicsWorld::Get();
+    if (!physics.Running()) return nullptr;
+    // Bodies and colliders added or changed count at once; transforms moved by code count from
+    // the next step (or SyncTransforms), so a query walks no transforms.
+    physics.Rebuild();
+    return World();
+}
+
+// How far an endless query goes: past the farthest corner of everything in the world, so that
+// its end is finite and the hit distance as precise as the world's size allows.
+float Reach(btDiscreteDynamicsWorld& world, Vector3 origin, float maxDistance) {
+    if (std::isfinite(maxDistance)) return maxDistance;
+    btVector3 lo;
+    btVector3 hi;
+    world.getBroadphase()->getBroadphaseAabb(lo, hi);
+    float reach = 0;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(),
+                       (i & 4) ? hi.z() : lo.z()};
+        reach = std::max(reach, Vector3::Distance(origin, corner));
+    }
+    return reach + 1;
+}
+
+// The colliders the probe overlaps, each once and by id.
+void Overlaps(btDiscreteDynamicsWorld& world, btCollisionShape& shape, const btTransform& pose,
+              OverlapCallback& callback) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    callback.probe = &probe;
+    world.contactTest(&probe, callback);
+    std::vector<Collider*>& found = callback.found;
+    std::sort(found.begin(), found.end(), Less);
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+}
 
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            int layerMask, bool hitTriggers) {
     hit = RaycastHit{};
-    float length = direction.Magnitude();
-    if (!Finite(origin) || !Finite(direction) || length == 0 || std::isnan(maxDistance) ||
-        maxDistance < 0) {
-        Debug::LogError(
-            "Physics.Raycast: refused a ray with a non-finite origin, a zero or "
-            "non-finite direction, or a negative distance");
-        return false;
-    }
-    if (!impl_ || maxDistance == 0) return false;
-    // Bodies and colliders added or changed count at once; transforms moved by code count from
-    // the next step (or SyncTransforms), so a query walks no transforms.
-    Rebuild();
-    Vector3 dir = direction / length;
-    // An endless ray ends past the farthest corner of everything in the world: a finite end
-    // keeps the hit distance as precise as the world's size allows.
-    if (!std::isfinite(maxDistance)) {
-        btVector3 lo;
-        btVector3 hi;
-        impl_->broadphase.getBroadphaseAabb(lo, hi);
-        float reach = 0;
-        for (int i = 0; i < 8; ++i) {
-            Vector3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(),
-                           (i & 4) ? hi.z() : lo.z()};
-            reach = std::max(reach, Vector3::Distance(origin, corner));
-        }
-        maxDistance = reach + 1;
-    }
+    if (!GoodRay("Raycast", origin, direction, maxDistance)) return false;
+    btDiscreteDynamicsWorld* world = Ready();
+    if (!world || maxDistance == 0) return false;
+    Vector3 dir = direction.Normalized();
+    maxDistance = Reach(*world, origin, maxDistance);
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + dir * maxDistance);
-    RayCallback callback(from, to, layerMask, kSolidGroups | (hitTriggers ? kGroupTrigger : 0));
-    impl_->world.rayTest(from, to, callback);
+    RayCallback callback(from, to, Filter(layerMask, hitTriggers));
+    world->rayTest(from, to, callback);
     if (!callback.hasHit() || !callback.collider) return false;
     hit.collider = callback.collider;
     hit.distance = callback.m_closestHitFraction * maxDistance;
@@ -99,6 +322,103 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask
              bool hitTriggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
+}
+
+int RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,
+               int layerMask, bool hitTriggers) {
+    hits.clear();
+    if (!GoodRay("RaycastAll", origin, direction, maxDistance)) return 0;
+    btDiscreteDynamicsWorld* world = Ready();
+    if (!world || maxDistance == 0) return 0;
+    Vector3 dir = direction.Normalized();
+    maxDistance = Reach(*world, origin, maxDistance);
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + dir * maxDistance);
+    AllRaysCallback callback(from, to, maxDistance, Filter(layerMask, hitTriggers), hits);
+    world->rayTest(from, to, callback);
+    // Nearest first, and a collider once (a mesh's nearest triangle).
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+        return x.distance != y.distance ? x.distance < y.distance : Less(x.collider, y.collider);
+    });
+    auto end = hits.begin();
+    for (auto h = hits.begin(); h != hits.end(); ++h) {
+        bool seen = std::any_of(hits.begin(), end,
+                                [&h](const RaycastHit& k) { return k.collider == h->collider; });
+        if (!seen) *end++ = *h;
+    }
+    hits.erase(end, hits.end());
+    for (RaycastHit& h : hits) h.point = origin + dir * h.distance;
+    return static_cast<int>(hits.size());
+}
+
+bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                int layerMask, bool hitTriggers) {
+    hit = RaycastHit{};
+    if (!GoodRay("SphereCast", origin, direction, maxDistance) || !GoodRadius("SphereCast", radius))
+        return false;
+    btDiscreteDynamicsWorld* world = Ready();
+    if (!world) return false;
+    Filter filter(layerMask, hitTriggers);
+    btSphereShape sphere(radius);
+
+    // Where it starts, the sphere hits what it overlaps.
+    static std::vector<Collider*> overlapping;  // reused: queries run on the main thread only
+    OverlapCallback start(filter, overlapping);
+    Overlaps(*world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)), start);
+    if (start.deepest) {
+        hit.collider = start.deepest;
+        hit.point = FromBt(start.touch);
+        hit.normal = FromBt(start.outward.normalized());
+        return true;
+    }
+    if (maxDistance == 0) return false;
+
+    Vector3 dir = direction.Normalized();
+    maxDistance = Reach(*world, origin, maxDistance) + (std::isfinite(maxDistance) ? 0 : radius);
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
+    SweepCallback callback(from.getOrigin(), to.getOrigin(), filter);
+    world->convexSweepTest(&sphere, from, to, callback);
+    if (!callback.hasHit() || !callback.collider) return false;
+    hit.collider = callback.collider;
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = FromBt(callback.m_hitNormalWorld.normalized());
+    return true;
+}
+
+int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation,
+               std::vector<Collider*>& colliders, int layerMask, bool hitTriggers) {
+    colliders.clear();
+    float turn = Quaternion::Dot(rotation, rotation);
+    if (!Check(Finite(center), "OverlapBox", "a non-finite centre") ||
+        !Check(
+            Finite(halfExtents) && halfExtents.x >= 0 && halfExtents.y >= 0 && halfExtents.z >= 0,
+            "OverlapBox", "half extents that are negative or not finite") ||
+        !Check(std::isfinite(turn) && turn > 0, "OverlapBox", "a zero or non-finite rotation"))
+        return 0;
+    btDiscreteDynamicsWorld* world = Ready();
+    if (!world) return 0;
+    btBoxShape box(ToBt(halfExtents));
+    // As a box collider's: no margin wider than its thinnest half.
+    box.setMargin(std::min({box.getMargin(), halfExtents.x, halfExtents.y, halfExtents.z}));
+    OverlapCallback callback(Filter(layerMask, hitTriggers), colliders);
+    Overlaps(*world, box, btTransform(ToBt(rotation).normalized(), ToBt(center)), callback);
+    return static_cast<int>(colliders.size());
+}
+
+int OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& colliders, int layerMask,
+                  bool hitTriggers) {
+    colliders.clear();
+    if (!Check(Finite(center), "OverlapSphere", "a non-finite centre") ||
+        !GoodRadius("OverlapSphere", radius))
+        return 0;
+    btDiscreteDynamicsWorld* world = Ready();
+    if (!world) return 0;
+    btSphereShape sphere(radius);
+    OverlapCallback callback(Filter(layerMask, hitTriggers), colliders);
+    Overlaps(*world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), callback);
+    return static_cast<int>(colliders.size());
 }
 
 }  // namespace Physics

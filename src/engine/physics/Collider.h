@@ -52,6 +52,8 @@ private:
     friend class PhysicsWorld;
     // A new shape in world units for the object's scale; the physics world owns it.
     virtual btCollisionShape* BuildShape(Vector3 scale) const = 0;
+    // Whether the shape can be part of the body's compound; one that cannot logs why.
+    virtual bool CanJoin(const Rigidbody& /*body*/) const { return true; }
 
     bool isTrigger_ = false;
     float friction_ = 0.6f;

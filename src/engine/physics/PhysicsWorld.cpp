@@ -396,7 +396,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         if (!c->inWorld_ || OwnerOf(*c) != &b) continue;
         c->body_ = &b;
         b.parts_.push_back(c);
-        if (c->isTrigger_) continue;
+        if (c->isTrigger_ || !c->CanJoin(b)) continue;
         Transform& ct = c->transform();
         c->shape_ = c->BuildShape(Abs(ct.lossyScale()));
         c->shape_->setUserPointer(c);

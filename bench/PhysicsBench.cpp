@@ -1,6 +1,8 @@
 // One physics world step among 2,000 static boxes (a city block's kerbs and walls) with some
-// dynamic bodies tumbling on them, and one ray cast through the same world.
+// dynamic bodies tumbling on them, and the queries a game runs in the same world.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -61,5 +63,88 @@ void BM_Raycast(benchmark::State& state) {
     World::Get().Reset();
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kNanosecond);
+
+// Wheels' suspension rays: 1 m down from 0.8 m up at spots along the aisles, onto the ground.
+void BM_RaycastSuspension(benchmark::State& state) {
+    BuildCity(20);
+    RaycastHit hit;
+    int i = 0;
+    for (auto _ : state) {
+        Vector3 origin{4.0f * static_cast<float>(i % 48 - 24) + 2.0f, 0.8f,
+                       4.0f * static_cast<float>(i % 38 - 19) + 2.0f};
+        bool found = Physics::Raycast(origin, {0, -1, 0}, hit, 1);
+        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(hit);
+        ++i;
+    }
+    World::Get().Reset();
+}
+BENCHMARK(BM_RaycastSuspension)->Unit(benchmark::kNanosecond);
+
+// A 50 m look-ahead ray down an aisle that meets nothing, and one across the rows that meets a
+// box 1.5 m on.
+void BM_Raycast50m(benchmark::State& state) {
+    BuildCity(20);
+    RaycastHit hit;
+    bool across = state.range(0) == 1;
+    Vector3 origin = across ? Vector3{-48, 1, -78.5f} : Vector3{-50, 1, -78};
+    Vector3 direction = across ? Vector3{0, 0, 1} : Vector3{1, -0.006f, 0};
+    for (auto _ : state) {
+        bool found = Physics::Raycast(origin, direction, hit, 50);
+        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(hit);
+    }
+    World::Get().Reset();
+}
+BENCHMARK(BM_Raycast50m)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+// Every box along a 20 m ray across the rows: five of them.
+void BM_RaycastAll(benchmark::State& state) {
+    BuildCity(20);
+    std::vector<RaycastHit> hits;
+    for (auto _ : state) {
+        int n = Physics::RaycastAll({-48, 1, -78}, {0, 0, 1}, hits, 20);
+        benchmark::DoNotOptimize(n);
+    }
+    World::Get().Reset();
+}
+BENCHMARK(BM_RaycastAll)->Unit(benchmark::kNanosecond);
+
+// A car-sized sphere swept 50 m down an aisle, grazing nothing, onto a box across its end.
+void BM_SphereCast(benchmark::State& state) {
+    BuildCity(20);
+    RaycastHit hit;
+    for (auto _ : state) {
+        bool found = Physics::SphereCast({-50, 1, -78}, 0.8f, {1, 0, 0.04f}, hit, 50);
+        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(hit);
+    }
+    World::Get().Reset();
+}
+BENCHMARK(BM_SphereCast)->Unit(benchmark::kNanosecond);
+
+// What lies within 3 m of a spot between four boxes, and in a car-sized box there.
+void BM_OverlapSphere(benchmark::State& state) {
+    BuildCity(20);
+    std::vector<Collider*> found;
+    for (auto _ : state) {
+        int n = Physics::OverlapSphere({-50, 1, -78}, 3, found);
+        benchmark::DoNotOptimize(n);
+    }
+    World::Get().Reset();
+}
+BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kNanosecond);
+
+void BM_OverlapBox(benchmark::State& state) {
+    BuildCity(20);
+    std::vector<Collider*> found;
+    for (auto _ : state) {
+        int n =
+            Physics::OverlapBox({-50, 1, -78}, {1, 0.8f, 2.2f}, {0, 0.38268f, 0, 0.92388f}, found);
+        benchmark::DoNotOptimize(n);
+    }
+    World::Get().Reset();
+}
+BENCHMARK(BM_OverlapBox)->Unit(benchmark::kNanosecond);
 
 }  // namespace

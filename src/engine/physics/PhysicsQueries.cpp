@@ -133,50 +133,182 @@ Collider* WrapperCollider(const btCollisionObjectWrapper* wrapper) {
     return nullptr;
 }
 
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, Filter f)
-        : ClosestRayResultCallback(from, to), filter(f) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorldSpace) override {
-        btVector3 point = m_rayFromWorld.lerp(m_rayToWorld, result.m_hitFraction);
-        Collider* c = ResultCollider(result.m_collisionObject, result.m_localShapeInfo, point);
-        if (!filter.Accepts(c)) return m_closestHitFraction;  // the nearest hit so far stands
-        collider = c;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+// A ray through the broadphase's trees, nearer bounds first, with boxes and spheres met by
+// their planes and surfaces and other shapes by Bullet. Looking for the nearest hit, it skips
+// whatever lies past the nearest found so far.
+class RayQuery {
+public:
+    RayQuery(const btVector3& from, const btVector3& to, Filter filter)
+        : from_(from), to_(to), delta_(to - from), filter_(filter) {
+        for (int i = 0; i < 3; ++i)
+            inverse_[i] = delta_[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / delta_[i];
     }
 
-    Filter filter;
+    // Walks both of the broadphase's trees (moving and still bounds).
+    void Run(btDiscreteDynamicsWorld& world) {
+        // The world's broadphase is the one its Impl holds.
+        auto& broadphase = static_cast<btDbvtBroadphase&>(*world.getBroadphase());
+        static std::vector<const btDbvtNode*> stack;  // queries run on the main thread only
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (!tree.m_root) continue;
+            stack.clear();
+            stack.push_back(tree.m_root);
+            while (!stack.empty()) {
+                const btDbvtNode* node = stack.back();
+                stack.pop_back();
+                if (!Enters(node->volume)) continue;
+                if (node->isleaf()) {
+                    const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                    if (filter_.Wants(proxy))
+                        Object(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                    continue;
+                }
+                // The child whose middle lies farther along the ray waits.
+                const btDbvtNode* a = node->childs[0];
+                const btDbvtNode* b = node->childs[1];
+                if (a->volume.Center().dot(delta_) < b->volume.Center().dot(delta_))
+                    std::swap(a, b);
+                stack.push_back(a);
+                stack.push_back(b);
+            }
+        }
+    }
+
+    // The nearest hit: its collider (null for none), fraction of the ray and normal.
     Collider* collider = nullptr;
-};
+    btScalar fraction = 1;
+    btVector3 normal{0, 0, 0};
+    // Every hit, unordered, when asked for all.
+    std::vector<RaycastHit>* hits = nullptr;
+    float length = 0;
 
-struct AllRaysCallback final : btCollisionWorld::RayResultCallback {
-    AllRaysCallback(const btVector3& start, const btVector3& end, float length, Filter f,
-                    std::vector<RaycastHit>& out)
-        : from(start), to(end), distance(length), filter(f), hits(out) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorldSpace) override {
-        btVector3 point = from.lerp(to, result.m_hitFraction);
-        Collider* c = ResultCollider(result.m_collisionObject, result.m_localShapeInfo, point);
-        if (!filter.Accepts(c)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace
-                               ? result.m_hitNormalLocal
-                               : result.m_collisionObject->getWorldTransform().getBasis() *
-                                     result.m_hitNormalLocal;
-        m_collisionObject = result.m_collisionObject;
-        hits.push_back(RaycastHit{c, FromBt(point), FromBt(normal.normalized()),
-                                  result.m_hitFraction * distance});
-        return m_closestHitFraction;  // every hit, not only nearer ones
+private:
+    // Whether the ray enters the bounds before the nearest hit so far.
+    bool Enters(const btDbvtAabbMm& box) const {
+        btScalar near = 0;
+        btScalar far = fraction;
+        for (int i = 0; i < 3; ++i) {
+            btScalar t0 = (box.Mins()[i] - from_[i]) * inverse_[i];
+            btScalar t1 = (box.Maxs()[i] - from_[i]) * inverse_[i];
+            if (t0 > t1) std::swap(t0, t1);
+            near = std::max(near, t0);
+            far = std::min(far, t1);
+            if (near > far) return false;
+        }
+        return true;
     }
 
-    btVector3 from;
-    btVector3 to;
-    float distance;
-    Filter filter;
-    std::vector<RaycastHit>& hits;
+    void Object(const btCollisionObject& object) {
+        const btCollisionShape* shape = object.getCollisionShape();
+        if (!shape->isCompound()) {
+            Shape(object, *shape, object.getWorldTransform());
+            return;
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            Shape(object, *compound->getChildShape(i),
+                  object.getWorldTransform() * compound->getChildTransform(i));
+    }
+
+    void Shape(const btCollisionObject& object, const btCollisionShape& shape,
+               const btTransform& pose) {
+        auto* c = static_cast<Collider*>(shape.getUserPointer());
+        if (!filter_.Accepts(c)) return;
+        switch (shape.getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                Box(c, static_cast<const btBoxShape&>(shape), pose);
+                return;
+            case SPHERE_SHAPE_PROXYTYPE:
+                Sphere(c, static_cast<const btSphereShape&>(shape).getRadius(), pose.getOrigin());
+                return;
+            default:
+                Other(c, object, shape, pose);
+        }
+    }
+
+    // The slabs of the box's faces in its own space; a ray from inside it meets none.
+    void Box(Collider* c, const btBoxShape& box, const btTransform& pose) {
+        btVector3 half = box.getHalfExtentsWithMargin();
+        btVector3 from = pose.invXform(from_);
+        btVector3 delta = pose.getBasis().transpose() * delta_;
+        btScalar near = -BT_LARGE_FLOAT;
+        btScalar far = BT_LARGE_FLOAT;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (delta[i] == 0) {
+                if (from[i] < -half[i] || from[i] > half[i]) return;
+                continue;
+            }
+            btScalar t0 = (-half[i] - from[i]) / delta[i];
+            btScalar t1 = (half[i] - from[i]) / delta[i];
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > near) {
+                near = t0;
+                axis = i;
+            }
+            far = std::min(far, t1);
+        }
+        if (axis < 0 || near > far || near < 0) return;
+        btVector3 local(0, 0, 0);
+        local[axis] = delta[axis] > 0 ? -1 : 1;
+        Report(c, near, pose.getBasis() * local);
+    }
+
+    // The sphere's surface where the ray first crosses it from outside.
+    void Sphere(Collider* c, btScalar radius, const btVector3& center) {
+        btVector3 offset = from_ - center;
+        btScalar a = delta_.length2();
+        btScalar b = offset.dot(delta_);
+        btScalar k = offset.length2() - radius * radius;
+        if (k < 0) return;  // starts inside
+        btScalar d = b * b - a * k;
+        if (b > 0 || d < 0) return;
+        btScalar t = (-b - std::sqrt(d)) / a;
+        Report(c, t, (offset + delta_ * t).normalized());
+    }
+
+    // Capsules and meshes: Bullet's test of the one shape.
+    void Other(Collider* c, const btCollisionObject& object, const btCollisionShape& shape,
+               const btTransform& pose) {
+        struct Hits final : btCollisionWorld::RayResultCallback {
+            Hits(RayQuery& q, Collider* hit) : query(q), collider(hit) {}
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                                     bool normalInWorldSpace) override {
+                btVector3 n = normalInWorldSpace
+                                  ? result.m_hitNormalLocal
+                                  : result.m_collisionObject->getWorldTransform().getBasis() *
+                                        result.m_hitNormalLocal;
+                query.Report(collider, result.m_hitFraction, n.normalized());
+                m_closestHitFraction = query.fraction;
+                return m_closestHitFraction;
+            }
+            RayQuery& query;
+            Collider* collider;
+        };
+        Hits found(*this, c);
+        found.m_closestHitFraction = fraction;
+        btTransform from(btMatrix3x3::getIdentity(), from_);
+        btTransform to(btMatrix3x3::getIdentity(), to_);
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object), &shape,
+                                        pose, found);
+    }
+
+    void Report(Collider* c, btScalar t, const btVector3& n) {
+        if (t > fraction) return;
+        if (hits) {
+            hits->push_back(RaycastHit{c, FromBt(from_.lerp(to_, t)), FromBt(n), t * length});
+            return;
+        }
+        collider = c;
+        fraction = t;
+        normal = n;
+    }
+
+    btVector3 from_;
+    btVector3 to_;
+    btVector3 delta_;
+    btVector3 inverse_;
+    Filter filter_;
 };
 
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
@@ -297,13 +429,13 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     maxDistance = Reach(*world, origin, maxDistance);
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + dir * maxDistance);
-    RayCallback callback(from, to, Filter(layerMask, hitTriggers));
-    world->rayTest(from, to, callback);
-    if (!callback.hasHit() || !callback.collider) return false;
-    hit.collider = callback.collider;
-    hit.distance = callback.m_closestHitFraction * maxDistance;
+    RayQuery ray(from, to, Filter(layerMask, hitTriggers));
+    ray.Run(*world);
+    if (!ray.collider) return false;
+    hit.collider = ray.collider;
+    hit.distance = ray.fraction * maxDistance;
     hit.point = origin + dir * hit.distance;
-    hit.normal = FromBt(callback.m_hitNormalWorld.normalized());
+    hit.normal = FromBt(ray.normal);
     return true;
 }
 
@@ -334,8 +466,10 @@ int RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
     maxDistance = Reach(*world, origin, maxDistance);
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + dir * maxDistance);
-    AllRaysCallback callback(from, to, maxDistance, Filter(layerMask, hitTriggers), hits);
-    world->rayTest(from, to, callback);
+    RayQuery ray(from, to, Filter(layerMask, hitTriggers));
+    ray.hits = &hits;
+    ray.length = maxDistance;
+    ray.Run(*world);
     // Nearest first, and a collider once (a mesh's nearest triangle).
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
         return x.distance != y.distance ? x.distance < y.distance : Less(x.collider, y.collider);

@@ -7,8 +7,10 @@
 #include <limits>
 #include <vector>
 
+#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsBullet.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/ExpectNear.h"
@@ -269,6 +271,86 @@ TEST_F(PhysicsQueriesTest, OverlapsFindStaticAndBodyCollidersOnceByIdAndFilter) 
     EXPECT_EQ(Physics::OverlapSphere({2, 0, 0.5f}, 0.3f, found), 1);
     EXPECT_EQ(Of(found), (std::vector<const Collider*>{&ball}));
     EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(PhysicsQueriesTest, RaysAgreeWithBulletsOwnRayTestAndLieOnTheSurface) {
+    // Turned boxes, spheres and capsules, static and on a body, and random rays among them.
+    std::uint32_t seed = 7;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1 << 24);
+    };
+    GameObject& car = GameObject::Create("Car");
+    Rigidbody& body = car.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    for (int i = 0; i < 60; ++i) {
+        GameObject& g = GameObject::Create("Shape");
+        if (i % 4 == 0) g.transform().SetParent(&car.transform(), false);
+        g.transform().SetPositionAndRotation(
+            {next(-10, 10), next(-10, 10), next(-10, 10)},
+            Quaternion::Euler({next(0, 360), next(0, 360), next(0, 360)}));
+        if (i % 3 == 0) {
+            g.AddComponent<BoxCollider>().SetSize({next(0.2f, 3), next(0.2f, 3), next(0.2f, 3)});
+        } else if (i % 3 == 1) {
+            g.AddComponent<SphereCollider>().SetRadius(next(0.2f, 2));
+        } else {
+            g.AddComponent<CapsuleCollider>().SetRadius(next(0.2f, 1));
+        }
+    }
+    Physics::SyncTransforms();
+    btDiscreteDynamicsWorld* bullet = PhysicsBullet::World();
+    ASSERT_NE(bullet, nullptr);
+    int hits = 0;
+    int grazes = 0;
+    for (int i = 0; i < 1000; ++i) {
+        Vector3 from{next(-12, 12), next(-12, 12), next(-12, 12)};
+        Vector3 to{next(-12, 12), next(-12, 12), next(-12, 12)};
+        btCollisionWorld::ClosestRayResultCallback theirs(PhysicsBullet::ToBt(from),
+                                                          PhysicsBullet::ToBt(to));
+        bullet->rayTest(theirs.m_rayFromWorld, theirs.m_rayToWorld, theirs);
+        RaycastHit hit;
+        float length = (to - from).Magnitude();
+        bool ours = Physics::Raycast(from, to - from, hit, length);
+        if (ours != theirs.hasHit()) {
+            ++grazes;  // Bullet's cast counts a ray that passes within a few millimetres
+            continue;
+        }
+        if (!ours) continue;
+        ++hits;
+        // The same collider (a body's child: the same body), as far on within Bullet's
+        // tolerance.
+        const btCollisionObject* object = theirs.m_collisionObject;
+        if (object->getCollisionShape()->isCompound()) {
+            EXPECT_EQ(hit.rigidbody(), &body) << i;
+        } else {
+            EXPECT_EQ(hit.collider, PhysicsBullet::ColliderOf(object, -1)) << i;
+        }
+        EXPECT_NEAR(hit.distance, theirs.m_closestHitFraction * length, 0.03f) << i;
+        EXPECT_GT(
+            Vector3::Dot(hit.normal, PhysicsBullet::FromBt(theirs.m_hitNormalWorld.normalized())),
+            0.95f)
+            << i;
+        // Boxes and spheres are met exactly: on the surface, with its normal.
+        Vector3 center = hit.collider->transform().position();
+        Quaternion turn = hit.collider->transform().rotation();
+        if (auto* ball = dynamic_cast<SphereCollider*>(hit.collider)) {
+            EXPECT_NEAR((hit.point - center).Magnitude(), ball->radius(), 1e-4f) << i;
+            ExpectNear(hit.normal, (hit.point - center).Normalized());
+        } else if (auto* box = dynamic_cast<BoxCollider*>(hit.collider)) {
+            Vector3 local = Quaternion::Inverse(turn) * (hit.point - center);
+            Vector3 normal = Quaternion::Inverse(turn) * hit.normal;
+            float outside = -1;
+            for (int k = 0; k < 3; ++k) {
+                float gap = std::fabs(local[k]) - box->size()[k] / 2;
+                EXPECT_LT(gap, 1e-4f) << i;
+                if (gap > outside) outside = gap;
+                EXPECT_NEAR(std::fabs(normal[k]), std::fabs(gap) < 1e-4f ? 1 : 0, 1e-4f) << i;
+            }
+            EXPECT_NEAR(outside, 0, 1e-4f) << i;
+        }
+    }
+    EXPECT_GT(hits, 200);
+    EXPECT_LT(grazes, 10);
 }
 
 TEST_F(PhysicsQueriesTest, BadInputIsOneErrorLineAndNoHit) {

@@ -148,28 +148,30 @@ public:
     void Run(btDiscreteDynamicsWorld& world) {
         // The world's broadphase is the one its Impl holds.
         auto& broadphase = static_cast<btDbvtBroadphase&>(*world.getBroadphase());
-        static std::vector<const btDbvtNode*> stack;  // queries run on the main thread only
+        static std::vector<Entry> stack;  // queries run on the main thread only
         for (const btDbvt& tree : broadphase.m_sets) {
-            if (!tree.m_root) continue;
+            btScalar t = 0;
+            if (!tree.m_root || !Enters(tree.m_root->volume, t)) continue;
             stack.clear();
-            stack.push_back(tree.m_root);
+            stack.push_back({tree.m_root, t});
             while (!stack.empty()) {
-                const btDbvtNode* node = stack.back();
+                Entry e = stack.back();
                 stack.pop_back();
-                if (!Enters(node->volume)) continue;
-                if (node->isleaf()) {
-                    const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                if (e.t > fraction) continue;  // a nearer hit came up meanwhile
+                if (e.node->isleaf()) {
+                    const auto* proxy = static_cast<const btBroadphaseProxy*>(e.node->data);
                     if (filter_.Wants(proxy))
                         Object(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
                     continue;
                 }
-                // The child whose middle lies farther along the ray waits.
-                const btDbvtNode* a = node->childs[0];
-                const btDbvtNode* b = node->childs[1];
-                if (a->volume.Center().dot(delta_) < b->volume.Center().dot(delta_))
-                    std::swap(a, b);
-                stack.push_back(a);
-                stack.push_back(b);
+                // The children the ray enters, the nearer on top.
+                Entry a{e.node->childs[0], 0};
+                Entry b{e.node->childs[1], 0};
+                bool inA = Enters(a.node->volume, a.t);
+                bool inB = Enters(b.node->volume, b.t);
+                if (inA && inB && a.t < b.t) std::swap(a, b);
+                if (inA) stack.push_back(a);
+                if (inB) stack.push_back(b);
             }
         }
     }
@@ -183,8 +185,13 @@ public:
     float length = 0;
 
 private:
-    // Whether the ray enters the bounds before the nearest hit so far.
-    bool Enters(const btDbvtAabbMm& box) const {
+    struct Entry {
+        const btDbvtNode* node;
+        btScalar t;  // where the ray enters its bounds
+    };
+
+    // Whether the ray enters the bounds before the nearest hit so far, and where.
+    bool Enters(const btDbvtAabbMm& box, btScalar& t) const {
         btScalar near = 0;
         btScalar far = fraction;
         for (int i = 0; i < 3; ++i) {
@@ -195,6 +202,7 @@ private:
             far = std::min(far, t1);
             if (near > far) return false;
         }
+        t = near;
         return true;
     }
 

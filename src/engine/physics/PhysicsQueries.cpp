@@ -44,85 +44,6 @@ bool Less(const Collider* x, const Collider* y) {
     return a.index != b.index ? a.index < b.index : a.generation < b.generation;
 }
 
-// How far the point lies from the triangle.
-btScalar DistanceToTriangle(const btVector3& p, const btVector3& a, const btVector3& b,
-                            const btVector3& c) {
-    // The closest point on the triangle by the region the point projects into.
-    btVector3 ab = b - a;
-    btVector3 ac = c - a;
-    btVector3 ap = p - a;
-    btScalar d1 = ab.dot(ap);
-    btScalar d2 = ac.dot(ap);
-    if (d1 <= 0 && d2 <= 0) return (p - a).length();
-    btVector3 bp = p - b;
-    btScalar d3 = ab.dot(bp);
-    btScalar d4 = ac.dot(bp);
-    if (d3 >= 0 && d4 <= d3) return (p - b).length();
-    btScalar vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) return (p - (a + ab * (d1 / (d1 - d3)))).length();
-    btVector3 cp = p - c;
-    btScalar d5 = ab.dot(cp);
-    btScalar d6 = ac.dot(cp);
-    if (d6 >= 0 && d5 <= d6) return (p - c).length();
-    btScalar vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) return (p - (a + ac * (d2 / (d2 - d6)))).length();
-    btScalar va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
-        return (p - (b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))))).length();
-    btScalar denominator = 1 / (va + vb + vc);
-    return (p - (a + ab * (vb * denominator) + ac * (vc * denominator))).length();
-}
-
-// The collider a ray or sweep result names. A child of a body's compound names itself by its
-// index with shape part -1; a mesh's triangle names its part and triangle instead, so a mesh
-// that is a compound's child is the one whose triangle of that index the point lies on.
-Collider* ResultCollider(const btCollisionObject* object,
-                         const btCollisionWorld::LocalShapeInfo* info, const btVector3& point) {
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (!shape->isCompound() || !info || info->m_shapePart < 0)
-        return ColliderOf(object, info ? info->m_triangleIndex : -1);
-    const auto* compound = static_cast<const btCompoundShape*>(shape);
-    Collider* best = nullptr;
-    btScalar nearest = BT_LARGE_FLOAT;
-    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-        const btCollisionShape* child = compound->getChildShape(i);
-        if (child->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) continue;
-        const btStridingMeshInterface* arrays =
-            static_cast<const btBvhTriangleMeshShape*>(child)->getMeshInterface();
-        if (info->m_shapePart >= arrays->getNumSubParts()) continue;
-        const unsigned char* vertexBase = nullptr;
-        const unsigned char* indexBase = nullptr;
-        int vertexCount = 0;
-        int faceCount = 0;
-        int vertexStride = 0;
-        int indexStride = 0;
-        PHY_ScalarType vertexType{};
-        PHY_ScalarType indexType{};
-        arrays->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride,
-                                                 &indexBase, indexStride, faceCount, indexType,
-                                                 info->m_shapePart);
-        if (info->m_triangleIndex >= 0 && info->m_triangleIndex < faceCount) {
-            // Meshes are built from floats and 32-bit indices (see MeshCollider).
-            btTransform pose = object->getWorldTransform() * compound->getChildTransform(i);
-            const auto* face = reinterpret_cast<const std::uint32_t*>(
-                indexBase + static_cast<std::ptrdiff_t>(info->m_triangleIndex) * indexStride);
-            btVector3 corner[3];
-            for (int k = 0; k < 3; ++k) {
-                const auto* v = reinterpret_cast<const float*>(
-                    vertexBase + static_cast<std::ptrdiff_t>(face[k]) * vertexStride);
-                corner[k] = pose * (btVector3(v[0], v[1], v[2]) * arrays->getScaling());
-            }
-            btScalar gap = DistanceToTriangle(point, corner[0], corner[1], corner[2]);
-            if (gap < nearest) {
-                nearest = gap;
-                best = static_cast<Collider*>(child->getUserPointer());
-            }
-        }
-        arrays->unLockReadOnlyVertexBase(info->m_shapePart);
-    }
-    return best;
-}
-
 // The collider behind a contact's side: a body's child and a mesh's triangle each come with a
 // wrapper of their own, whose parents lead to the collider's shape.
 Collider* WrapperCollider(const btCollisionObjectWrapper* wrapper) {
@@ -133,13 +54,40 @@ Collider* WrapperCollider(const btCollisionObjectWrapper* wrapper) {
     return nullptr;
 }
 
-// A ray through the broadphase's trees, nearer bounds first, with boxes and spheres met by
-// their planes and surfaces and other shapes by Bullet. Looking for the nearest hit, it skips
-// whatever lies past the nearest found so far.
+// Where a ray from `offset` (relative to a sphere's centre) along `delta` enters the sphere, as a
+// fraction of delta; negative when it starts inside or misses.
+btScalar EnterSphere(const btVector3& offset, const btVector3& delta, btScalar radius) {
+    btScalar a = delta.length2();
+    btScalar b = offset.dot(delta);
+    btScalar k = offset.length2() - radius * radius;
+    btScalar d = b * b - a * k;
+    if (k < 0 || b > 0 || d < 0 || a == 0) return -1;
+    return (-b - std::sqrt(d)) / a;
+}
+
+// The same in a plane: a ray entering a circle.
+btScalar EnterCircle(btScalar x, btScalar y, btScalar dx, btScalar dy, btScalar radius) {
+    btScalar a = dx * dx + dy * dy;
+    btScalar b = x * dx + y * dy;
+    btScalar k = x * x + y * y - radius * radius;
+    btScalar d = b * b - a * k;
+    if (k < 0 || b > 0 || d < 0 || a == 0) return -1;
+    return (-b - std::sqrt(d)) / a;
+}
+
+// A ray, or a sphere swept along it, through the broadphase's trees, nearer bounds first, with
+// boxes and spheres met by their planes and surfaces and other shapes by Bullet. Looking for the
+// nearest hit, it skips whatever lies past the nearest found so far.
 class RayQuery {
 public:
-    RayQuery(const btVector3& from, const btVector3& to, Filter filter)
-        : from_(from), to_(to), delta_(to - from), filter_(filter) {
+    RayQuery(const btVector3& from, const btVector3& to, Filter filter,
+             const btSphereShape* sphere = nullptr)
+        : from_(from),
+          to_(to),
+          delta_(to - from),
+          filter_(filter),
+          sphere_(sphere),
+          radius_(sphere ? sphere->getRadius() : 0) {
         for (int i = 0; i < 3; ++i)
             inverse_[i] = delta_[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / delta_[i];
     }
@@ -176,10 +124,11 @@ public:
         }
     }
 
-    // The nearest hit: its collider (null for none), fraction of the ray and normal.
+    // The nearest hit: its collider (null for none), fraction of the ray, normal and point.
     Collider* collider = nullptr;
     btScalar fraction = 1;
     btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
     // Every hit, unordered, when asked for all.
     std::vector<RaycastHit>* hits = nullptr;
     float length = 0;
@@ -195,8 +144,8 @@ private:
         btScalar near = 0;
         btScalar far = fraction;
         for (int i = 0; i < 3; ++i) {
-            btScalar t0 = (box.Mins()[i] - from_[i]) * inverse_[i];
-            btScalar t1 = (box.Maxs()[i] - from_[i]) * inverse_[i];
+            btScalar t0 = (box.Mins()[i] - radius_ - from_[i]) * inverse_[i];
+            btScalar t1 = (box.Maxs()[i] + radius_ - from_[i]) * inverse_[i];
             if (t0 > t1) std::swap(t0, t1);
             near = std::max(near, t0);
             far = std::min(far, t1);
@@ -222,6 +171,20 @@ private:
                const btTransform& pose) {
         auto* c = static_cast<Collider*>(shape.getUserPointer());
         if (!filter_.Accepts(c)) return;
+        if (sphere_) {
+            switch (shape.getShapeType()) {
+                case BOX_SHAPE_PROXYTYPE:
+                    SweepBox(c, static_cast<const btBoxShape&>(shape), pose);
+                    return;
+                case SPHERE_SHAPE_PROXYTYPE:
+                    SweepSphere(c, static_cast<const btSphereShape&>(shape).getRadius(),
+                                pose.getOrigin());
+                    return;
+                default:
+                    SweepOther(c, object, shape, pose);
+            }
+            return;
+        }
         switch (shape.getShapeType()) {
             case BOX_SHAPE_PROXYTYPE:
                 Box(c, static_cast<const btBoxShape&>(shape), pose);
@@ -259,20 +222,112 @@ private:
         if (axis < 0 || near > far || near < 0) return;
         btVector3 local(0, 0, 0);
         local[axis] = delta[axis] > 0 ? -1 : 1;
-        Report(c, near, pose.getBasis() * local);
+        Report(c, near, pose.getBasis() * local, from_ + delta_ * near);
     }
 
     // The sphere's surface where the ray first crosses it from outside.
     void Sphere(Collider* c, btScalar radius, const btVector3& center) {
         btVector3 offset = from_ - center;
-        btScalar a = delta_.length2();
-        btScalar b = offset.dot(delta_);
-        btScalar k = offset.length2() - radius * radius;
-        if (k < 0) return;  // starts inside
-        btScalar d = b * b - a * k;
-        if (b > 0 || d < 0) return;
-        btScalar t = (-b - std::sqrt(d)) / a;
-        Report(c, t, (offset + delta_ * t).normalized());
+        btScalar t = EnterSphere(offset, delta_, radius);
+        if (t < 0) return;
+        Report(c, t, (offset + delta_ * t).normalized(), from_ + delta_ * t);
+    }
+
+    // A swept sphere meets a sphere where the ray meets one of both radii.
+    void SweepSphere(Collider* c, btScalar radius, const btVector3& center) {
+        btScalar t = EnterSphere(from_ - center, delta_, radius + radius_);
+        if (t < 0) return;
+        btVector3 n = (from_ + delta_ * t - center).normalized();
+        Report(c, t, n, center + n * radius);
+    }
+
+    // A swept sphere meets a box where its centre meets the box grown by the radius, with
+    // rounded edges and corners: on a face of the grown box, else on the nearest of the
+    // cylinders round the edges and the spheres round the corners. It starts clear of the box.
+    void SweepBox(Collider* c, const btBoxShape& box, const btTransform& pose) {
+        btVector3 half = box.getHalfExtentsWithMargin();
+        btVector3 from = pose.invXform(from_);
+        btVector3 delta = pose.getBasis().transpose() * delta_;
+        btScalar near = -BT_LARGE_FLOAT;
+        btScalar far = BT_LARGE_FLOAT;
+        for (int i = 0; i < 3; ++i) {
+            btScalar grown = half[i] + radius_;
+            if (delta[i] == 0) {
+                if (from[i] < -grown || from[i] > grown) return;
+                continue;
+            }
+            btScalar t0 = (-grown - from[i]) / delta[i];
+            btScalar t1 = (grown - from[i]) / delta[i];
+            if (t0 > t1) std::swap(t0, t1);
+            near = std::max(near, t0);
+            far = std::min(far, t1);
+        }
+        if (near > far || far < 0 || near > fraction) return;
+        btScalar t = -1;
+        if (near >= 0) {
+            btVector3 at = from + delta * near;
+            int outside = 0;
+            for (int i = 0; i < 3; ++i) outside += std::fabs(at[i]) > half[i] ? 1 : 0;
+            if (outside <= 1) t = near;  // on a face
+        }
+        if (t < 0) {
+            btScalar best = BT_LARGE_FLOAT;
+            for (int k = 0; k < 3; ++k) {
+                int i = (k + 1) % 3;
+                int j = (k + 2) % 3;
+                for (int corner = 0; corner < 4; ++corner) {
+                    btScalar x = (corner & 1) ? half[i] : -half[i];
+                    btScalar y = (corner & 2) ? half[j] : -half[j];
+                    btScalar e = EnterCircle(from[i] - x, from[j] - y, delta[i], delta[j], radius_);
+                    if (e >= 0 && e < best && std::fabs(from[k] + delta[k] * e) <= half[k])
+                        best = e;
+                }
+            }
+            for (int corner = 0; corner < 8; ++corner) {
+                btVector3 v((corner & 1) ? half[0] : -half[0], (corner & 2) ? half[1] : -half[1],
+                            (corner & 4) ? half[2] : -half[2]);
+                btScalar e = EnterSphere(from - v, delta, radius_);
+                if (e >= 0 && e < best) best = e;
+            }
+            if (best == BT_LARGE_FLOAT) return;
+            t = best;
+        }
+        if (t > fraction) return;
+        btVector3 center = from + delta * t;
+        btVector3 touch(std::clamp(center.x(), -half.x(), half.x()),
+                        std::clamp(center.y(), -half.y(), half.y()),
+                        std::clamp(center.z(), -half.z(), half.z()));
+        btVector3 n = center - touch;
+        if (n.length2() == 0) return;  // a sphere of no radius on the surface
+        Report(c, t, pose.getBasis() * n.normalized(), pose * touch);
+    }
+
+    // Capsules and meshes met by a sphere: Bullet's cast against the one shape.
+    void SweepOther(Collider* c, const btCollisionObject& object, const btCollisionShape& shape,
+                    const btTransform& pose) {
+        struct Hits final : btCollisionWorld::ConvexResultCallback {
+            Hits(RayQuery& q, Collider* hit) : query(q), collider(hit) {}
+            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                                     bool normalInWorldSpace) override {
+                btVector3 n = normalInWorldSpace
+                                  ? result.m_hitNormalLocal
+                                  : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                        result.m_hitNormalLocal;
+                // The hit point is in world space, whatever its name says.
+                query.Report(collider, result.m_hitFraction, n.normalized(),
+                             result.m_hitPointLocal);
+                m_closestHitFraction = query.fraction;
+                return m_closestHitFraction;
+            }
+            RayQuery& query;
+            Collider* collider;
+        };
+        Hits found(*this, c);
+        found.m_closestHitFraction = fraction;
+        btTransform from(btMatrix3x3::getIdentity(), from_);
+        btTransform to(btMatrix3x3::getIdentity(), to_);
+        btCollisionWorld::objectQuerySingle(
+            sphere_, from, to, const_cast<btCollisionObject*>(&object), &shape, pose, found, 0);
     }
 
     // Capsules and meshes: Bullet's test of the one shape.
@@ -286,7 +341,8 @@ private:
                                   ? result.m_hitNormalLocal
                                   : result.m_collisionObject->getWorldTransform().getBasis() *
                                         result.m_hitNormalLocal;
-                query.Report(collider, result.m_hitFraction, n.normalized());
+                query.Report(collider, result.m_hitFraction, n.normalized(),
+                             query.from_.lerp(query.to_, result.m_hitFraction));
                 m_closestHitFraction = query.fraction;
                 return m_closestHitFraction;
             }
@@ -301,15 +357,16 @@ private:
                                         pose, found);
     }
 
-    void Report(Collider* c, btScalar t, const btVector3& n) {
+    void Report(Collider* c, btScalar t, const btVector3& n, const btVector3& at) {
         if (t > fraction) return;
         if (hits) {
-            hits->push_back(RaycastHit{c, FromBt(from_.lerp(to_, t)), FromBt(n), t * length});
+            hits->push_back(RaycastHit{c, FromBt(at), FromBt(n), t * length});
             return;
         }
         collider = c;
         fraction = t;
         normal = n;
+        point = at;
     }
 
     btVector3 from_;
@@ -317,24 +374,8 @@ private:
     btVector3 delta_;
     btVector3 inverse_;
     Filter filter_;
-};
-
-struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btVector3& from, const btVector3& to, Filter f)
-        : ClosestConvexResultCallback(from, to), filter(f) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
-                             bool normalInWorldSpace) override {
-        Collider* c = ResultCollider(result.m_hitCollisionObject, result.m_localShapeInfo,
-                                     result.m_hitPointLocal);
-        if (!filter.Accepts(c)) return m_closestHitFraction;
-        collider = c;
-        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-
-    Filter filter;
-    Collider* collider = nullptr;
+    const btSphereShape* sphere_;  // swept along the ray, or null for a ray
+    btScalar radius_;
 };
 
 // The colliders a probe shape overlaps or touches, and the one it is deepest in.
@@ -517,15 +558,13 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit
 
     Vector3 dir = direction.Normalized();
     maxDistance = Reach(*world, origin, maxDistance) + (std::isfinite(maxDistance) ? 0 : radius);
-    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
-    SweepCallback callback(from.getOrigin(), to.getOrigin(), filter);
-    world->convexSweepTest(&sphere, from, to, callback);
-    if (!callback.hasHit() || !callback.collider) return false;
-    hit.collider = callback.collider;
-    hit.distance = callback.m_closestHitFraction * maxDistance;
-    hit.point = FromBt(callback.m_hitPointWorld);
-    hit.normal = FromBt(callback.m_hitNormalWorld.normalized());
+    RayQuery sweep(ToBt(origin), ToBt(origin + dir * maxDistance), filter, &sphere);
+    sweep.Run(*world);
+    if (!sweep.collider) return false;
+    hit.collider = sweep.collider;
+    hit.distance = sweep.fraction * maxDistance;
+    hit.point = FromBt(sweep.point);
+    hit.normal = FromBt(sweep.normal);
     return true;
 }
 

@@ -273,7 +273,7 @@ TEST_F(PhysicsQueriesTest, OverlapsFindStaticAndBodyCollidersOnceByIdAndFilter) 
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
-TEST_F(PhysicsQueriesTest, RaysAgreeWithBulletsOwnRayTestAndLieOnTheSurface) {
+TEST_F(PhysicsQueriesTest, RaysAndSweepsAgreeWithBulletsAndStopOnTheSurface) {
     // Turned boxes, spheres and capsules, static and on a body, and random rays among them.
     std::uint32_t seed = 7;
     auto next = [&seed](float lo, float hi) {
@@ -347,6 +347,56 @@ TEST_F(PhysicsQueriesTest, RaysAgreeWithBulletsOwnRayTestAndLieOnTheSurface) {
                 EXPECT_NEAR(std::fabs(normal[k]), std::fabs(gap) < 1e-4f ? 1 : 0, 1e-4f) << i;
             }
             EXPECT_NEAR(outside, 0, 1e-4f) << i;
+        }
+    }
+    EXPECT_GT(hits, 200);
+    EXPECT_LT(grazes, 10);
+
+    // Spheres swept along them: the same against Bullet's sweep, and exactly one radius from a
+    // box's or sphere's surface where they stop.
+    constexpr float kRadius = 0.3f;
+    btSphereShape probe(kRadius);
+    hits = 0;
+    grazes = 0;
+    for (int i = 0; i < 1000; ++i) {
+        Vector3 from{next(-12, 12), next(-12, 12), next(-12, 12)};
+        Vector3 to{next(-12, 12), next(-12, 12), next(-12, 12)};
+        RaycastHit hit;
+        float length = (to - from).Magnitude();
+        bool ours = Physics::SphereCast(from, kRadius, to - from, hit, length);
+        if (ours && hit.distance == 0) continue;  // overlapping where it starts
+        btTransform start(btQuaternion::getIdentity(), PhysicsBullet::ToBt(from));
+        btTransform end(btQuaternion::getIdentity(), PhysicsBullet::ToBt(to));
+        btCollisionWorld::ClosestConvexResultCallback theirs(start.getOrigin(), end.getOrigin());
+        bullet->convexSweepTest(&probe, start, end, theirs);
+        if (ours != theirs.hasHit()) {
+            ++grazes;
+            continue;
+        }
+        if (!ours) continue;
+        ++hits;
+        const btCollisionObject* object = theirs.m_hitCollisionObject;
+        if (object->getCollisionShape()->isCompound()) {
+            EXPECT_EQ(hit.rigidbody(), &body) << i;
+        } else {
+            EXPECT_EQ(hit.collider, PhysicsBullet::ColliderOf(object, -1)) << i;
+        }
+        // Bullet's sweep stops up to a few centimetres into a box.
+        EXPECT_NEAR(hit.distance, theirs.m_closestHitFraction * length, 0.1f) << i;
+        Vector3 stop = from + (to - from) * (hit.distance / length);
+        Vector3 center = hit.collider->transform().position();
+        Quaternion turn = hit.collider->transform().rotation();
+        if (auto* ball = dynamic_cast<SphereCollider*>(hit.collider)) {
+            EXPECT_NEAR((stop - center).Magnitude(), ball->radius() + kRadius, 1e-4f) << i;
+            EXPECT_NEAR((hit.point - center).Magnitude(), ball->radius(), 1e-4f) << i;
+        } else if (auto* box = dynamic_cast<BoxCollider*>(hit.collider)) {
+            Vector3 local = Quaternion::Inverse(turn) * (stop - center);
+            Vector3 outside;
+            for (int k = 0; k < 3; ++k)
+                outside[k] = std::max(std::fabs(local[k]) - box->size()[k] / 2, 0.0f);
+            EXPECT_NEAR(outside.Magnitude(), kRadius, 1e-4f) << i;
+            EXPECT_NEAR((stop - hit.point).Magnitude(), kRadius, 1e-4f) << i;
+            ExpectNear(hit.normal, (stop - hit.point).Normalized(), 1e-3f);
         }
     }
     EXPECT_GT(hits, 200);

@@ -386,6 +386,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0,
                              int /*part0*/, int /*index0*/, const btCollisionObjectWrapper* wrap1,
                              int /*part1*/, int /*index1*/) override {
+        // Bullet reports the closest points of shapes near each other too.
+        if (point.getDistance() > 0) return 0;
         bool probeIsA = wrap0->getCollisionObject() == probe;
         Collider* c = WrapperCollider(probeIsA ? wrap1 : wrap0);
         if (!filter.Accepts(c)) return 0;
@@ -453,18 +455,165 @@ float Reach(btDiscreteDynamicsWorld& world, Vector3 origin, float maxDistance) {
     return reach + 1;
 }
 
-// The colliders the probe overlaps, each once and by id.
-void Overlaps(btDiscreteDynamicsWorld& world, btCollisionShape& shape, const btTransform& pose,
-              OverlapCallback& callback) {
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    probe.setWorldTransform(pose);
-    callback.probe = &probe;
-    world.contactTest(&probe, callback);
-    std::vector<Collider*>& found = callback.found;
-    std::sort(found.begin(), found.end(), Less);
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+// Whether two boxes (half extents and poses) overlap or touch: no axis among their faces' normals
+// and their edges' crossings separates them.
+bool BoxesMeet(const btVector3& a, const btTransform& poseA, const btVector3& b,
+               const btTransform& poseB) {
+    btMatrix3x3 r = poseA.getBasis().transposeTimes(poseB.getBasis());  // b's axes in a's frame
+    btVector3 t = poseA.invXform(poseB.getOrigin());
+    btScalar abs[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            abs[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);  // parallel edges
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(t[i]) > a[i] + b[0] * abs[i][0] + b[1] * abs[i][1] + b[2] * abs[i][2])
+            return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        btScalar d = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::fabs(d) > a[0] * abs[0][j] + a[1] * abs[1][j] + a[2] * abs[2][j] + b[j])
+            return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3;
+        int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3;
+            int j2 = (j + 2) % 3;
+            btScalar ra = a[i1] * abs[i2][j] + a[i2] * abs[i1][j];
+            btScalar rb = b[j1] * abs[i][j2] + b[j2] * abs[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
 }
+
+// How far a point lies from a box (half extents, pose), squared; 0 inside it.
+btScalar BoxDistance2(const btVector3& half, const btTransform& pose, const btVector3& point) {
+    btVector3 local = pose.invXform(point);
+    btScalar d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        btScalar out = std::fabs(local[i]) - half[i];
+        if (out > 0) d2 += out * out;
+    }
+    return d2;
+}
+
+// The colliders a box or a sphere overlaps or touches, through the broadphase's trees; boxes
+// and spheres are met exactly, other shapes by Bullet's contact test of the whole object.
+class OverlapQuery {
+public:
+    OverlapQuery(btCollisionShape& shape, const btTransform& pose, Filter filter,
+                 std::vector<Collider*>& found)
+        : shape_(shape), pose_(pose), filter_(filter), found_(found) {
+        probe_.setCollisionShape(&shape);
+        probe_.setWorldTransform(pose);
+        shape.getAabb(pose, min_, max_);
+    }
+
+    // Each collider once, by id.
+    void Run(btDiscreteDynamicsWorld& world) {
+        auto& broadphase = static_cast<btDbvtBroadphase&>(*world.getBroadphase());
+        static std::vector<const btDbvtNode*> stack;  // queries run on the main thread only
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (!tree.m_root) continue;
+            stack.clear();
+            stack.push_back(tree.m_root);
+            while (!stack.empty()) {
+                const btDbvtNode* node = stack.back();
+                stack.pop_back();
+                if (!Touches(node->volume)) continue;
+                if (node->isinternal()) {
+                    stack.push_back(node->childs[0]);
+                    stack.push_back(node->childs[1]);
+                    continue;
+                }
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                if (filter_.Wants(proxy))
+                    Object(world, *static_cast<btCollisionObject*>(proxy->m_clientObject));
+            }
+        }
+        std::sort(found_.begin(), found_.end(), Less);
+        found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+    }
+
+private:
+    bool Touches(const btDbvtAabbMm& box) const {
+        for (int i = 0; i < 3; ++i) {
+            if (box.Mins()[i] > max_[i] || box.Maxs()[i] < min_[i]) return false;
+        }
+        return true;
+    }
+
+    static bool Exact(const btCollisionShape& shape) {
+        int type = shape.getShapeType();
+        return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
+    }
+
+    void Object(btDiscreteDynamicsWorld& world, btCollisionObject& object) {
+        const btCollisionShape* shape = object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        if (!shape->isCompound()) {
+            if (!Exact(*shape)) {
+                Bullet(world, object);
+            } else if (Meets(*shape, pose)) {
+                Add(static_cast<Collider*>(shape->getUserPointer()));
+            }
+            return;
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            if (!Exact(*compound->getChildShape(i))) {
+                Bullet(world, object);
+                return;
+            }
+        }
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            if (Meets(*child, pose * compound->getChildTransform(i)))
+                Add(static_cast<Collider*>(child->getUserPointer()));
+        }
+    }
+
+    // Whether the probe meets a box or a sphere.
+    bool Meets(const btCollisionShape& shape, const btTransform& pose) const {
+        bool probeIsBox = shape_.getShapeType() == BOX_SHAPE_PROXYTYPE;
+        if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            if (probeIsBox)
+                return BoxesMeet(static_cast<btBoxShape&>(shape_).getHalfExtentsWithMargin(), pose_,
+                                 half, pose);
+            btScalar r = static_cast<btSphereShape&>(shape_).getRadius();
+            return BoxDistance2(half, pose, pose_.getOrigin()) <= r * r;
+        }
+        btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+        if (probeIsBox)
+            return BoxDistance2(static_cast<btBoxShape&>(shape_).getHalfExtentsWithMargin(), pose_,
+                                pose.getOrigin()) <= radius * radius;
+        btScalar r = static_cast<btSphereShape&>(shape_).getRadius() + radius;
+        return pose_.getOrigin().distance2(pose.getOrigin()) <= r * r;
+    }
+
+    // Capsules and meshes: Bullet's contact test against the whole object.
+    void Bullet(btDiscreteDynamicsWorld& world, btCollisionObject& object) {
+        OverlapCallback callback(filter_, found_);
+        callback.probe = &probe_;
+        world.contactPairTest(&probe_, &object, callback);
+    }
+
+    void Add(Collider* c) {
+        if (filter_.Accepts(c)) found_.push_back(c);
+    }
+
+    btCollisionShape& shape_;
+    btTransform pose_;
+    Filter filter_;
+    std::vector<Collider*>& found_;
+    btCollisionObject probe_;
+    btVector3 min_;
+    btVector3 max_;
+};
 
 }  // namespace
 
@@ -547,7 +696,11 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit
     // Where it starts, the sphere hits what it overlaps.
     static std::vector<Collider*> overlapping;  // reused: queries run on the main thread only
     OverlapCallback start(filter, overlapping);
-    Overlaps(*world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)), start);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(origin)));
+    start.probe = &probe;
+    world->contactTest(&probe, start);
     if (start.deepest) {
         hit.collider = start.deepest;
         hit.point = FromBt(start.touch);
@@ -583,8 +736,9 @@ int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation,
     btBoxShape box(ToBt(halfExtents));
     // As a box collider's: no margin wider than its thinnest half.
     box.setMargin(std::min({box.getMargin(), halfExtents.x, halfExtents.y, halfExtents.z}));
-    OverlapCallback callback(Filter(layerMask, hitTriggers), colliders);
-    Overlaps(*world, box, btTransform(ToBt(rotation).normalized(), ToBt(center)), callback);
+    OverlapQuery(box, btTransform(ToBt(rotation).normalized(), ToBt(center)),
+                 Filter(layerMask, hitTriggers), colliders)
+        .Run(*world);
     return static_cast<int>(colliders.size());
 }
 
@@ -597,8 +751,9 @@ int OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& collider
     btDiscreteDynamicsWorld* world = Ready();
     if (!world) return 0;
     btSphereShape sphere(radius);
-    OverlapCallback callback(Filter(layerMask, hitTriggers), colliders);
-    Overlaps(*world, sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), callback);
+    OverlapQuery(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)),
+                 Filter(layerMask, hitTriggers), colliders)
+        .Run(*world);
     return static_cast<int>(colliders.size());
 }
 

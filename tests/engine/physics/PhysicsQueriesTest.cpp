@@ -355,6 +355,7 @@ TEST_F(PhysicsQueriesTest, RaysAndSweepsAgreeWithBulletsAndStopOnTheSurface) {
     // Spheres swept along them: the same against Bullet's sweep, and exactly one radius from a
     // box's or sphere's surface where they stop.
     constexpr float kRadius = 0.3f;
+    int starts = 0;
     btSphereShape probe(kRadius);
     hits = 0;
     grazes = 0;
@@ -364,7 +365,14 @@ TEST_F(PhysicsQueriesTest, RaysAndSweepsAgreeWithBulletsAndStopOnTheSurface) {
         RaycastHit hit;
         float length = (to - from).Magnitude();
         bool ours = Physics::SphereCast(from, kRadius, to - from, hit, length);
-        if (ours && hit.distance == 0) continue;  // overlapping where it starts
+        if (ours && hit.distance == 0) {
+            // Overlapping where it starts: the same as an overlap there says.
+            std::vector<Collider*> there;
+            Physics::OverlapSphere(from, kRadius, there);
+            EXPECT_NE(std::find(there.begin(), there.end(), hit.collider), there.end()) << i;
+            ++starts;
+            continue;
+        }
         btTransform start(btQuaternion::getIdentity(), PhysicsBullet::ToBt(from));
         btTransform end(btQuaternion::getIdentity(), PhysicsBullet::ToBt(to));
         btCollisionWorld::ClosestConvexResultCallback theirs(start.getOrigin(), end.getOrigin());
@@ -401,6 +409,65 @@ TEST_F(PhysicsQueriesTest, RaysAndSweepsAgreeWithBulletsAndStopOnTheSurface) {
     }
     EXPECT_GT(hits, 200);
     EXPECT_LT(grazes, 10);
+    EXPECT_LT(starts, 100);
+
+    // Overlaps of turned boxes and of spheres: what Bullet's contact test finds for a probe 3 cm
+    // larger, and within it what it finds for one 3 cm smaller.
+    struct Theirs final : btCollisionWorld::ContactResultCallback {
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a,
+                                 int /*partA*/, int /*indexA*/, const btCollisionObjectWrapper* b,
+                                 int /*partB*/, int /*indexB*/) override {
+            if (point.getDistance() > 0) return 0;  // near, not touching
+            for (const btCollisionObjectWrapper* w : {a, b}) {
+                for (; w; w = w->m_parent) {
+                    if (void* c = w->getCollisionShape()->getUserPointer()) {
+                        found.push_back(static_cast<const Collider*>(c));
+                        break;
+                    }
+                }
+            }
+            return 0;
+        }
+        std::vector<const Collider*> found;
+    };
+    auto theirs = [bullet](Vector3 center, Vector3 half, Quaternion turn, bool box) {
+        btBoxShape boxShape(PhysicsBullet::ToBt(half));
+        boxShape.setMargin(std::min({boxShape.getMargin(), half.x, half.y, half.z}));
+        btSphereShape sphereShape(half.x);
+        btCollisionObject query;
+        query.setCollisionShape(box ? static_cast<btCollisionShape*>(&boxShape) : &sphereShape);
+        query.setWorldTransform(btTransform(PhysicsBullet::ToBt(box ? turn : Quaternion{}),
+                                            PhysicsBullet::ToBt(center)));
+        Theirs result;
+        bullet->contactTest(&query, result);
+        std::vector<const Collider*> found = ById(result.found);
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    };
+    auto byId = [](const Collider* x, const Collider* y) { return ById({x, y})[0] == x && x != y; };
+    int found = 0;
+    std::vector<Collider*> ours;
+    for (int i = 0; i < 500; ++i) {
+        Vector3 center{next(-11, 11), next(-11, 11), next(-11, 11)};
+        Vector3 half{next(0.1f, 2), next(0.1f, 2), next(0.1f, 2)};
+        Quaternion turn = Quaternion::Euler({next(0, 360), next(0, 360), next(0, 360)});
+        bool box = i % 2 == 0;
+        if (box) {
+            Physics::OverlapBox(center, half, turn, ours);
+        } else {
+            Physics::OverlapSphere(center, half.x, ours);
+        }
+        std::vector<const Collider*> mine = Of(ours);
+        std::vector<const Collider*> wide =
+            theirs(center, half + Vector3{0.03f, 0.03f, 0.03f}, turn, box);
+        std::vector<const Collider*> narrow =
+            theirs(center, half - Vector3{0.03f, 0.03f, 0.03f}, turn, box);
+        EXPECT_TRUE(std::includes(wide.begin(), wide.end(), mine.begin(), mine.end(), byId)) << i;
+        EXPECT_TRUE(std::includes(mine.begin(), mine.end(), narrow.begin(), narrow.end(), byId))
+            << i;
+        found += static_cast<int>(ours.size());
+    }
+    EXPECT_GT(found, 150);
 }
 
 TEST_F(PhysicsQueriesTest, BadInputIsOneErrorLineAndNoHit) {

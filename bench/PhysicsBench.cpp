@@ -110,7 +110,8 @@ void BM_RaycastAll(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAll)->Unit(benchmark::kNanosecond);
 
-// A car-sized sphere swept 50 m down an aisle, grazing nothing, onto a box across its end.
+// A car-sized sphere swept down an aisle at a slant, past the boxes on either side, onto the
+// corner of one 5 m on.
 void BM_SphereCast(benchmark::State& state) {
     BuildCity(20);
     RaycastHit hit;
@@ -123,7 +124,8 @@ void BM_SphereCast(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereCast)->Unit(benchmark::kNanosecond);
 
-// What lies within 3 m of a spot between four boxes, and in a car-sized box there.
+// What lies within 3 m of a spot between four boxes (they and the ground), and in a car-sized
+// box turned there (two of them).
 void BM_OverlapSphere(benchmark::State& state) {
     BuildCity(20);
     std::vector<Collider*> found;

@@ -88,8 +88,10 @@ public:
           filter_(filter),
           sphere_(sphere),
           radius_(sphere ? sphere->getRadius() : 0) {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             inverse_[i] = delta_[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / delta_[i];
+            negative_[i] = delta_[i] < 0;
+        }
     }
 
     // Walks both of the broadphase's trees (moving and still bounds).
@@ -139,16 +141,20 @@ private:
         btScalar t;  // where the ray enters its bounds
     };
 
-    // Whether the ray enters the bounds before the nearest hit so far, and where.
+    // Whether the ray enters the bounds (grown by the swept radius) before the nearest hit so
+    // far, and where; each axis's near side is the one the ray faces.
     bool Enters(const btDbvtAabbMm& box, btScalar& t) const {
+        const btVector3& lo = box.Mins();
+        const btVector3& hi = box.Maxs();
         btScalar near = 0;
         btScalar far = fraction;
         for (int i = 0; i < 3; ++i) {
-            btScalar t0 = (box.Mins()[i] - radius_ - from_[i]) * inverse_[i];
-            btScalar t1 = (box.Maxs()[i] + radius_ - from_[i]) * inverse_[i];
-            if (t0 > t1) std::swap(t0, t1);
-            near = std::max(near, t0);
-            far = std::min(far, t1);
+            btScalar a =
+                ((negative_[i] ? hi[i] + radius_ : lo[i] - radius_) - from_[i]) * inverse_[i];
+            btScalar b =
+                ((negative_[i] ? lo[i] - radius_ : hi[i] + radius_) - from_[i]) * inverse_[i];
+            if (a > near) near = a;
+            if (b < far) far = b;
             if (near > far) return false;
         }
         t = near;
@@ -373,6 +379,7 @@ private:
     btVector3 to_;
     btVector3 delta_;
     btVector3 inverse_;
+    bool negative_[3];
     Filter filter_;
     const btSphereShape* sphere_;  // swept along the ray, or null for a ray
     btScalar radius_;

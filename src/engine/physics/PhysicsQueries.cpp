@@ -1,8 +1,6 @@
 // The physics world's queries: rays, casts and overlaps.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "engine/object/GameObject.h"
@@ -630,7 +628,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     if (!GoodRay("Raycast", origin, direction, maxDistance)) return false;
     btDiscreteDynamicsWorld* world = Ready();
     if (!world || maxDistance == 0) return false;
-    Vector3 dir = direction.Normalized();
+    Vector3 dir = direction / direction.Magnitude();
     maxDistance = Reach(*world, origin, maxDistance);
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + dir * maxDistance);
@@ -667,7 +665,7 @@ int RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
     if (!GoodRay("RaycastAll", origin, direction, maxDistance)) return 0;
     btDiscreteDynamicsWorld* world = Ready();
     if (!world || maxDistance == 0) return 0;
-    Vector3 dir = direction.Normalized();
+    Vector3 dir = direction / direction.Magnitude();
     maxDistance = Reach(*world, origin, maxDistance);
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + dir * maxDistance);
@@ -716,7 +714,7 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit
     }
     if (maxDistance == 0) return false;
 
-    Vector3 dir = direction.Normalized();
+    Vector3 dir = direction / direction.Magnitude();
     maxDistance = Reach(*world, origin, maxDistance) + (std::isfinite(maxDistance) ? 0 : radius);
     RayQuery sweep(ToBt(origin), ToBt(origin + dir * maxDistance), filter, &sphere);
     sweep.Run(*world);

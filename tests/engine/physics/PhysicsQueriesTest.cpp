@@ -105,6 +105,13 @@ TEST_F(PhysicsQueriesTest, RaycastAllGivesEveryColliderNearestFirst) {
         Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, hits, kInf, Physics::kAllLayers, true);
     EXPECT_EQ(hits.data(), storage);
 
+    // A direction's length does not matter, however short.
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1e-7f}, hits), 3);
+    EXPECT_NEAR(hits[0].distance, 4, 1e-4f);
+    RaycastHit tiny;
+    EXPECT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1e-7f}, tiny));
+    EXPECT_NEAR(tiny.distance, 3.5f, 1e-3f);
+
     // The single ray agrees with the nearest of them.
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 0, 1}, hit, kInf, Physics::kAllLayers, true));

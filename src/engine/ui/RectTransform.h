@@ -1,0 +1,73 @@
+#pragma once
+// The rectangle of a UI object, beside its transform. Its place and size follow its parent's
+// rectangle: the anchors pick a region of the parent (0..1 on each axis), the size delta adds to
+// that region's size and the anchored position moves the pivot from the anchors' reference
+// point, all in the canvas's units. The pivot (0..1 of the rectangle) is the point that the
+// anchored position places and that scaling keeps still.
+//
+// The rectangle in screen pixels (origin at the bottom left) is worked out by the UI layout pass
+// from the parent's and kept: it is worked out again only when one of the rectangle's own values,
+// its object's local scale or the parent's rectangle changed. Rotation does not enter it.
+#include <cstdint>
+
+#include "engine/math/Math.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/Reflection.h"
+
+namespace Quarn::Engine {
+
+class RectTransform final : public Component {
+public:
+    Vector2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 value);
+    Vector2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 value);
+    // The 2D form keeps the depth.
+    Vector2 anchoredPosition() const { return {anchoredPosition3D_.x, anchoredPosition3D_.y}; }
+    void SetAnchoredPosition(Vector2 value);
+    Vector3 anchoredPosition3D() const { return anchoredPosition3D_; }
+    void SetAnchoredPosition3D(Vector3 value);
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 value);
+    Vector2 pivot() const { return pivot_; }
+    void SetPivot(Vector2 value);
+
+    // In the rectangle's own units, relative to its pivot (as of the last layout pass).
+    Rect rect() const;
+    // In screen pixels; brings the layout up to date first when a UI value changed since.
+    Rect ScreenRect() const;
+    bool ContainsScreenPoint(Vector2 point) const;
+    // Screen pixels per unit of this rectangle: the canvas's scale times the local scales.
+    Vector2 PixelsPerUnit() const { return pixelsPerUnit_; }
+    // Counts how often the layout worked this rectangle out (tests and the window client).
+    std::uint64_t LayoutCount() const { return epoch_; }
+
+    RectTransform();
+    ~RectTransform() override;
+
+    static void Bind(TypeBuilder<RectTransform>& type);
+
+private:
+    friend class UiLayout;
+    void Changed();
+    bool Refuse(const char* field, bool finite);
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector3 anchoredPosition3D_{};
+    Vector2 sizeDelta_{100, 100};
+    Vector2 pivot_{0.5f, 0.5f};
+
+    // Worked out by the layout pass.
+    Rect screen_{};
+    Vector2 size_{};  // own units
+    Vector2 pixelsPerUnit_{1, 1};
+    std::uint64_t epoch_ = 0;
+    // What it was worked out from.
+    bool dirty_ = true;
+    const RectTransform* parentSeen_ = nullptr;
+    std::uint64_t parentEpochSeen_ = 0;
+    Vector2 scaleSeen_{1, 1};
+};
+
+}  // namespace Quarn::Engine

@@ -1,0 +1,95 @@
+#include "engine/ui/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/math/Mathf.h"
+#include "engine/object/GameObject.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/FieldRules.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Quarn::Engine {
+
+bool Slider::Finite(const char* field, float value) const {
+    if (std::isfinite(value)) return true;
+    Debug::LogError(std::string("Slider.") + field + " on \"" + gameObject().name +
+                    "\": refused a non-finite value");
+    return false;
+}
+
+float Slider::Kept(float value) const {
+    float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
+    float kept = std::clamp(value, lo, hi);
+    return wholeNumbers_ ? std::round(kept) : kept;
+}
+
+void Slider::Set(float value, bool notify) {
+    if (!Finite("value", value)) return;
+    float kept = Kept(value);
+    if (kept == value_) return;
+    value_ = kept;
+    if (notify) onValueChanged.Raise(value_);
+}
+
+void Slider::SetMinValue(float value) {
+    if (!Finite("minValue", value)) return;
+    minValue_ = value;
+    Set(value_, true);
+}
+
+void Slider::SetMaxValue(float value) {
+    if (!Finite("maxValue", value)) return;
+    maxValue_ = value;
+    Set(value_, true);
+}
+
+void Slider::SetWholeNumbers(bool value) {
+    wholeNumbers_ = value;
+    Set(value_, true);
+}
+
+float Slider::normalizedValue() const {
+    return Mathf::InverseLerp(minValue_, maxValue_, value_);
+}
+
+void Slider::SetNormalizedValue(float value) {
+    SetValue(minValue_ + (maxValue_ - minValue_) * Mathf::Clamp01(value));
+}
+
+void Slider::FollowPointer(Vector2 position) {
+    if (!IsInteractable()) return;
+    auto* rect = gameObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    Rect r = rect->ScreenRect();
+    if (r.width > 0) SetNormalizedValue((position.x - r.x) / r.width);
+}
+
+void Slider::Awake() {
+    value_ = Kept(value_);
+}
+
+void Slider::OnPointerDown(const PointerEventData& data) {
+    Selectable::OnPointerDown(data);
+    FollowPointer(data.position);
+}
+
+void Slider::OnDrag(const PointerEventData& data) {
+    FollowPointer(data.position);
+}
+
+void Slider::Bind(TypeBuilder<Slider>& type) {
+    type.Base<Selectable>()
+        .Field("minValue", &Slider::minValue_, Rules::Finite)
+        .Field("maxValue", &Slider::maxValue_, Rules::Finite)
+        .Field("wholeNumbers", &Slider::wholeNumbers_)
+        .Field("value", &Slider::value_, Rules::Finite)
+        .Field("onValueChanged", &Slider::onValueChanged);
+}
+
+namespace {
+const Registered<Slider> registered("Slider");
+}
+
+}  // namespace Quarn::Engine

@@ -44,7 +44,7 @@ void Image::SetFillOrigin(int value) {
 
 void Image::Bind(TypeBuilder<Image>& type) {
     type.Base<Graphic>()
-        .Field("type", &Image::type_, TypeRule)
+        .Field("imageType", &Image::type_, TypeRule)
         .Field("fillMethod", &Image::fillMethod_, MethodRule)
         .Field("fillAmount", &Image::fillAmount_, Rules::Fraction)
         .Field("fillOrigin", &Image::fillOrigin_, OriginRule);

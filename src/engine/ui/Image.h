@@ -23,6 +23,7 @@ class Image final : public Graphic {
 public:
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> value) { sprite_ = std::move(value); }
+    // "imageType" in scene data, where "type" names the component.
     ImageType type() const { return type_; }
     void SetType(ImageType value) { type_ = value; }
     FillMethod fillMethod() const { return fillMethod_; }

@@ -11,8 +11,17 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/EventHook.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/WorldFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -249,6 +258,59 @@ TEST_F(AllocationTest, ASteadyPhysicsFrameAllocatesNothing) {
     for (PhysicsEar* e : ears) heard += e->heard;
     EXPECT_EQ(during, 0) << "heap allocations in 100 steady physics frames";
     EXPECT_GT(heard, 100) << "the balls kept meeting things";
+#endif
+}
+
+TEST_F(AllocationTest, ASteadyFrameOfAScreenOf200WidgetsAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    // A grid of 60 labelled buttons, 40 texts, 39 images and a dropdown; each frame the mouse
+    // moves from one button to another, clicks it, and a text changes.
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto child = [](GameObject& parent, const char* name) -> GameObject& {
+        GameObject& g = GameObject::Create(name);
+        g.transform().SetParent(&parent.transform(), false);
+        g.AddComponent<RectTransform>();
+        return g;
+    };
+    GameObject& grid = child(canvas, "Grid");
+    grid.GetComponent<RectTransform>()->SetAnchorMin({0, 0});
+    grid.GetComponent<RectTransform>()->SetAnchorMax({1, 1});
+    grid.GetComponent<RectTransform>()->SetSizeDelta({0, 0});
+    grid.AddComponent<GridLayoutGroup>().SetCellSize({60, 30});
+    int clicks = 0;
+    for (int i = 0; i < 60; ++i) {
+        GameObject& b = child(grid, "Button");
+        b.AddComponent<Image>();
+        b.AddComponent<Button>().onClick.AddListener(&clicks, [&clicks] { ++clicks; });
+        child(b, "Label").AddComponent<Text>().SetText("Button");
+    }
+    std::vector<Text*> texts;
+    for (int i = 0; i < 40; ++i) texts.push_back(&child(canvas, "Text").AddComponent<Text>());
+    for (int i = 0; i < 39; ++i) child(canvas, "Image").AddComponent<Image>();
+    child(canvas, "Dropdown")
+        .AddComponent<Dropdown>()
+        .AddOptions(std::vector<std::string>{"one", "two", "three"});
+    char count[] = "clicks 0";
+    auto frame = [&](int i) {
+        // In the first row, at the top of the screen.
+        Vector2 at{30.0f + 60.0f * static_cast<float>(i % 2),
+                   static_cast<float>(Device::ScreenHeight()) - 15};
+        PointerInput::Move(kMousePointerId, at);
+        PointerInput::Click(kMousePointerId, at);
+        count[7] = static_cast<char>('0' + i % 10);
+        texts[static_cast<std::size_t>(i % 40)]->SetText(count);
+        world.Frame();
+    };
+    for (int i = 0; i < 30; ++i) frame(i);  // warm-up
+    int clicksBefore = clicks;
+    long long before = allocations.load();
+    for (int i = 0; i < 100; ++i) frame(i);
+    long long during = allocations.load() - before;
+    EXPECT_EQ(during, 0) << "heap allocations in 100 steady frames of the screen";
+    EXPECT_EQ(clicks - clicksBefore, 100);
 #endif
 }
 

@@ -44,8 +44,12 @@ void Send(GameObject* object, const char* step, F call) {
 
 void PointerInput::Install() {
     World& world = World::Get();
-    // The world's reset empties its slots; the step goes back in with the next action or canvas.
-    if (!world.inputEvents) world.inputEvents = [] { PointerInput::Process(); };
+    // The world's reset empties its slots; the step goes back in with the next action or canvas,
+    // and what the pointers held belonged to the world that is gone.
+    if (world.inputEvents) return;
+    world.inputEvents = [] { PointerInput::Process(); };
+    queue_.clear();
+    pointers_.clear();
 }
 
 void PointerInput::Inject(PointerAction action, int pointerId, Vector2 position) {

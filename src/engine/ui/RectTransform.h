@@ -7,7 +7,11 @@
 //
 // The rectangle in screen pixels (origin at the bottom left) is worked out by the UI layout pass
 // from the parent's and kept: it is worked out again only when one of the rectangle's own values,
-// its object's local scale or the parent's rectangle changed. Rotation does not enter it.
+// its object's local scale or the parent's rectangle changed. Rotation does not enter it. The
+// layout writes the transform's local position from the rectangle (and an outer canvas's
+// position and scale from the screen), so that below a canvas a world position is in screen
+// pixels with the depth as z: the rectangle is what places the object, and a local position set
+// on the transform lasts only until the rectangle is worked out again.
 #include <cstdint>
 
 #include "engine/math/Math.h"
@@ -62,6 +66,7 @@ private:
     Rect screen_{};
     Vector2 size_{};  // own units
     Vector2 pixelsPerUnit_{1, 1};
+    Vector2 pivotPixel_{};
     std::uint64_t epoch_ = 0;
     // What it was worked out from.
     bool dirty_ = true;

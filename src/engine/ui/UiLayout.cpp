@@ -87,7 +87,11 @@ void UiLayout::Compute(Node& n, const Node* parent, int width, int height) {
         r.pixelsPerUnit_ = {k, k};
         r.size_ = {static_cast<float>(width) / k, static_cast<float>(height) / k};
         r.screen_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+        r.pivotPixel_ = Times(r.pivot_, {r.screen_.width, r.screen_.height});
         n.canvas->changed_ = false;
+        // The transform follows, so that world positions below the canvas are screen pixels.
+        n.transform->SetPosition({r.pivotPixel_.x, r.pivotPixel_.y, 0});
+        n.transform->SetLocalScale({k, k, k});
     } else {
         if (!(r.dirty_ || screenChanged || r.parentSeen_ != p ||
               (p && r.parentEpochSeen_ != p->epoch_) || !(scale == r.scaleSeen_)))
@@ -119,6 +123,14 @@ void UiLayout::Compute(Node& n, const Node* parent, int width, int height) {
             s.height = -s.height;
         }
         r.screen_ = s;
+        r.pivotPixel_ = pivotPixel;
+        float depth = r.anchoredPosition3D_.z;
+        if (p && n.transform->parent() == parent->transform) {
+            Vector2 local = pivotPixel - p->pivotPixel_;
+            n.transform->SetLocalPosition({local.x / parentUnit.x, local.y / parentUnit.y, depth});
+        } else {
+            n.transform->SetPosition({pivotPixel.x, pivotPixel.y, depth});
+        }
         r.parentSeen_ = p;
         r.parentEpochSeen_ = p ? p->epoch_ : 0;
         r.scaleSeen_ = scale;

@@ -202,6 +202,24 @@ TEST_F(RectLayoutTest, ARectangleSetInCodeIsReadBackAtOnce) {
     EXPECT_EQ(r.ScreenRect(), (Rect{150, 50, 100, 100}));
 }
 
+TEST_F(RectLayoutTest, BelowACanvasWorldPositionsAreScreenPixels) {
+    Canvas& canvas = MakeCanvas();
+    canvas.SetScaleFactor(2);
+    RectTransform& panel = Make("Panel", canvas, {{0, 0}, {0, 0}, {100, 50}, {100, 100}, {0, 0}});
+    RectTransform& knob = Make("Knob", panel, {{1, 1}, {1, 1}, {-10, -10}, {20, 20}});
+    knob.SetAnchoredPosition3D({-10, -10, 3});
+    panel.transform().SetLocalScale({0.5f, 0.5f, 1});
+    world.Frame();
+    // The panel's corner at (200, 100), 100 pixels a side; the knob 10 pixels in from its upper
+    // right corner.
+    EXPECT_EQ(panel.transform().position(), (Vector3{200, 100, 0}));
+    Vector3 at = knob.transform().position();
+    EXPECT_NEAR(at.x, 290, 1e-3f);
+    EXPECT_NEAR(at.y, 190, 1e-3f);
+    EXPECT_EQ(Vector2(at.x, at.y), knob.ScreenRect().Center());
+    EXPECT_EQ(canvas.transform().position(), (Vector3{400, 300, 0}));
+}
+
 TEST_F(RectLayoutTest, AGridPlacesItsActiveChildrenInRowsFromTheUpperLeft) {
     Canvas& canvas = MakeCanvas();
     auto& grid = Make<GridLayoutGroup>("Grid", canvas, {{0, 0}, {1, 1}, {}, {-500, 0}});

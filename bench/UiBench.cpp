@@ -57,11 +57,11 @@ RectTransform& BuildScreen() {
         }
         for (int t = 0; t < 4; ++t) {
             auto& text = Child(panel, "Text").AddComponent<Text>();
-            text.rectTransform().SetAnchoredPosition({0, -20.0f * static_cast<float>(t)});
+            text.rectTransform()->SetAnchoredPosition({0, -20.0f * static_cast<float>(t)});
         }
         for (int i = 0; i < 4; ++i) {
             auto& image = Child(panel, "Image").AddComponent<Image>();
-            image.rectTransform().SetAnchoredPosition({0, -100 - 20.0f * static_cast<float>(i)});
+            image.rectTransform()->SetAnchoredPosition({0, -100 - 20.0f * static_cast<float>(i)});
         }
     }
     UiLayout::Update();

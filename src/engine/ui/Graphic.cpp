@@ -14,9 +14,12 @@ Graphic::~Graphic() {
     UiLayout::StructureChanged();
 }
 
+RectTransform* Graphic::rectTransform() const {
+    return gameObject().GetComponent<RectTransform>();
+}
+
 void Graphic::Awake() {
-    rect_ = gameObject().GetComponent<RectTransform>();
-    if (!rect_) rect_ = &gameObject().AddComponent<RectTransform>();
+    if (!rectTransform()) gameObject().AddComponent<RectTransform>();
 }
 
 void Graphic::Bind(TypeBuilder<Graphic>& type) {

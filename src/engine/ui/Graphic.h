@@ -18,7 +18,8 @@ public:
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool value) { raycastTarget_ = value; }
 
-    RectTransform& rectTransform() const { return *rect_; }
+    // Its object's rectangle (one is added when the graphic wakes, if the object had none).
+    RectTransform* rectTransform() const;
 
     void Awake() override;
     static void Bind(TypeBuilder<Graphic>& type);
@@ -29,7 +30,6 @@ protected:
 private:
     Color color_ = Color::white();
     bool raycastTarget_ = true;
-    RectTransform* rect_ = nullptr;
 };
 
 }  // namespace Quarn::Engine

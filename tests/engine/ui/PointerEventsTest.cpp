@@ -171,6 +171,29 @@ TEST_F(PointerEventsTest, ADragStaysWithTheObjectThatTookThePress) {
                               "Other:enter", "Wheel:drag 400", "Wheel:up", "Wheel:end"}));
 }
 
+TEST_F(PointerEventsTest, TwoTouchesDragTwoObjectsAtOnce) {
+    Canvas& canvas = MakeCanvas();
+    Box("Wheel", canvas, {100, 100});
+    Image& pedal = Box("Pedal", canvas, {400, 100});
+    PointerInput::Down(0, {100, 100});
+    PointerInput::Down(1, {400, 100});
+    PointerInput::Move(1, {420, 100});
+    PointerInput::Move(0, {130, 100});
+    PointerInput::Up(0, {130, 100});
+    EXPECT_EQ(Take(), (Events{"Wheel:enter", "Wheel:down", "Pedal:enter", "Pedal:down",
+                              "Pedal:begin", "Pedal:drag 420", "Wheel:begin", "Wheel:drag 130",
+                              // Dragged by the object that hears the click, and released on
+                              // it: still a click.
+                              "Wheel:up", "Wheel:click", "Wheel:end", "Wheel:exit"}));
+    // The object under a pressed touch goes away: the touch's later events reach nobody.
+    Destroy(pedal.gameObject());
+    world.Frame();
+    PointerInput::Move(1, {450, 100});
+    PointerInput::Up(1, {450, 100});
+    EXPECT_EQ(Take(), Events{});
+    EXPECT_FALSE(PointerInput::IsDown(1));
+}
+
 TEST_F(PointerEventsTest, AButtonThatIsNotInteractableGetsNoClick) {
     Canvas& canvas = MakeCanvas();
     Box("Behind", canvas, {100, 100});

@@ -178,7 +178,8 @@ bool UiLayout::GroupsLetThrough(const Node& n) {
 }
 
 Graphic* UiLayout::Raycast(Vector2 point) {
-    Update();
+    // The input step brought everything up to date; a handler may have moved something since.
+    UpdateIfChanged();
     // Topmost first: the highest sort order, and of equal ones the later in hierarchy order.
     auto above = [](int a, int b) {
         int oa = nodes_[static_cast<std::size_t>(a)].canvas->sortingOrder();

@@ -27,7 +27,7 @@ public:
     static void UpdateIfChanged();
     // The topmost graphic under a screen point that accepts hits: canvases by sort order, then
     // hierarchy order; a graphic below a group that does not block hits or is not interactable
-    // is passed through. Null when none.
+    // is passed through. Null when none. Brings the layout up to date if a UI value changed.
     static Graphic* Raycast(Vector2 point);
     // The rectangles in the list (tests and benchmarks).
     static std::size_t Size();

@@ -87,6 +87,10 @@ RectTransform::~RectTransform() {
     UiLayout::StructureChanged();
 }
 
+void RectTransform::OnEnable() {
+    UiLayout::ValueChanged();
+}
+
 void RectTransform::Bind(TypeBuilder<RectTransform>& type) {
     type.Field("anchorMin", &RectTransform::anchorMin_, Rules::Finite)
         .Field("anchorMax", &RectTransform::anchorMax_, Rules::Finite)

@@ -48,6 +48,8 @@ public:
 
     RectTransform();
     ~RectTransform() override;
+    // An object that becomes active is laid out when next asked, within the frame too.
+    void OnEnable() override;
 
     static void Bind(TypeBuilder<RectTransform>& type);
 

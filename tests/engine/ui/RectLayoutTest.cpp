@@ -200,6 +200,12 @@ TEST_F(RectLayoutTest, ARectangleSetInCodeIsReadBackAtOnce) {
     RectTransform& corner = Make("Corner", canvas, {{0, 0}, {0, 0}, {}, {200, 200}, {0, 0}});
     r.transform().SetParent(&corner.transform(), false);
     EXPECT_EQ(r.ScreenRect(), (Rect{150, 50, 100, 100}));
+    // Changed while hidden, it is laid out as soon as it is shown.
+    corner.gameObject().SetActive(false);
+    corner.SetSizeDelta({100, 100});
+    world.Frame();
+    corner.gameObject().SetActive(true);
+    EXPECT_EQ(r.ScreenRect(), (Rect{100, 0, 100, 100}));
 }
 
 TEST_F(RectLayoutTest, BelowACanvasWorldPositionsAreScreenPixels) {

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libcli11-dev libpng-dev libjpeg-dev libbullet-dev)
+          nlohmann-json3-dev libcli11-dev libpng-dev libjpeg-dev libbullet-dev libgettextpo-dev)
 if [[ "${1:-build}" == test ]]; then
     # The sanitizer and fuzz builds use clang's runtime; the style check runs clang-format and
     # clang-tidy; the save interoperability test builds a small C# peer with Mono.

@@ -22,6 +22,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "messenger/Messenger.h"
 #include "support/WorldFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -333,6 +334,37 @@ TEST(HookCostTest, AHookNobodyListensToHoldsNoHeapMemory) {
     before = allocations.load();
     classWide.Raise(1);
     EXPECT_EQ(allocations.load() - before, 0);
+#endif
+}
+
+TEST(MessengerCostTest, BroadcastsAllocateNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    using Quarn::Messenger::Messenger;
+    struct Ear {
+        float total = 0;
+        int calls = 0;
+        void Volume(float v) { total += v; }
+        void Hear() { ++calls; }
+    } ear;
+    long long before = allocations.load();
+    Messenger::Broadcast("Nobody listens");
+    Messenger::Broadcast("Nobody listens", 1.5f);
+    EXPECT_EQ(allocations.load() - before, 0) << "a broadcast without listeners";
+
+    Messenger::AddListener("refMasterMusic", &ear, &Ear::Volume);
+    Messenger::AddListener("ShotCoin", &ear, &Ear::Hear);
+    Messenger::AddListener<>("ShotCoin", &ear, [&ear] { ++ear.calls; });
+    before = allocations.load();
+    for (int i = 0; i < 100; ++i) {
+        Messenger::Broadcast("refMasterMusic", -80.0f);
+        Messenger::Broadcast("ShotCoin");
+    }
+    EXPECT_EQ(allocations.load() - before, 0) << "steady broadcasts";
+    EXPECT_EQ(ear.calls, 200);
+    EXPECT_EQ(ear.total, -8000.0f);
+    Messenger::Cleanup();
 #endif
 }
 

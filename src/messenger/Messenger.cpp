@@ -1,6 +1,7 @@
 #include "messenger/Messenger.h"
 
 #include <cstring>
+#include <exception>
 
 #include "engine/platform/Log.h"
 
@@ -81,6 +82,7 @@ void Messenger::Raise(std::string_view name, Engine::ValueKind kind, const void*
             if (--channel.raising == 0 && channel.dirty) channel.Compact();
         }
     } done{channel};
+    std::exception_ptr fault;
     for (std::size_t i = 0; i < count; ++i) {
         Listener& l = *channel.listeners[i];
         if (!l.live) continue;
@@ -91,8 +93,13 @@ void Messenger::Raise(std::string_view name, Engine::ValueKind kind, const void*
                                     std::string(Engine::ValueKindName(l.kind)));
             continue;
         }
-        l.call(argument);
+        try {
+            l.call(argument);
+        } catch (...) {
+            if (!fault) fault = std::current_exception();
+        }
     }
+    if (fault) std::rethrow_exception(fault);
 }
 
 int Messenger::ListenerCount(std::string_view name) {

@@ -5,8 +5,9 @@
 // A broadcast calls the listeners of its name in the order they were added. A listener removed
 // during a broadcast is not called afterwards; one added during it is first called by the next
 // broadcast. A listener whose argument type differs from the broadcast's is skipped, with one
-// error line naming the message and both types. A name nobody listens to is no error. Broadcasting
-// allocates nothing: neither to a name without listeners nor to one that has them.
+// error line naming the message and both types. A listener that throws costs the others nothing:
+// the broadcast calls them all, then throws the first exception on. A name nobody listens to is
+// no error. Broadcasting allocates nothing, to a name with listeners or without.
 #include <cstring>
 #include <functional>
 #include <map>

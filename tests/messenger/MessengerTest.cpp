@@ -129,5 +129,15 @@ TEST_F(MessengerTest, ChangesDuringABroadcastTakeEffectAsTheySay) {
     EXPECT_EQ(trace, (Lines{"b", "b again"}));
 }
 
+TEST_F(MessengerTest, AListenerThatThrowsCostsTheOthersNothing) {
+    Messenger::AddListener<>("OnImpact", &a, [] { throw std::runtime_error("crash"); });
+    Messenger::AddListener("OnImpact", &b, &Ear::Hear);
+    EXPECT_THROW(Messenger::Broadcast("OnImpact"), std::runtime_error);
+    EXPECT_EQ(trace, (Lines{"b"}));
+    Messenger::RemoveListener("OnImpact", &a);
+    Messenger::Broadcast("OnImpact");
+    EXPECT_EQ(trace, (Lines{"b", "b"}));
+}
+
 }  // namespace
 }  // namespace Quarn::Messenger

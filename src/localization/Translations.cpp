@@ -82,9 +82,9 @@ void EnsureLoaded() {
     s.tried = true;
     std::error_code missing;
     if (!std::filesystem::exists(Engine::Content::Resolve(Translations::kListPath), missing)) {
-        Engine::Debug::LogWarning("Localization: the content has no " +
-                                  std::string(Translations::kListPath) +
-                                  ", so every term shows as it is");
+        // Content made for a test or a tool may have no texts at all.
+        Engine::Debug::Log("Localization: the content has no " +
+                           std::string(Translations::kListPath) + ", so every term shows as it is");
         return;
     }
     try {

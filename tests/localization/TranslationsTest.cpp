@@ -157,7 +157,7 @@ TEST_F(TranslationsTest, ContentWithoutTranslationsShowsTheTerms) {
     EXPECT_EQ(Translations::Get("Warning"), "Warning");
     EXPECT_EQ(Translations::CurrentLanguage(), "");
     EXPECT_TRUE(Translations::Languages().empty());
-    EXPECT_TRUE(log.Contains(LogType::Warning,
+    EXPECT_TRUE(log.Contains(LogType::Log,
                              "Localization: the content has no "
                              "i18n/languages.json"));
 }

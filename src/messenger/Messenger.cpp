@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "engine/platform/Log.h"
 
@@ -32,9 +33,14 @@ struct Channel {
     }
 };
 
-std::map<std::string, Channel, std::less<>>& channels() {
-    static std::map<std::string, Channel, std::less<>> all;
-    return all;
+using Channels = std::map<std::string, Channel, std::less<>>;
+
+// Never destroyed, so that a listener torn down as the process ends still finds it; built in
+// place, so that the first broadcast allocates nothing either.
+Channels& channels() {
+    alignas(Channels) static unsigned char storage[sizeof(Channels)];
+    static Channels* all = new (storage) Channels();
+    return *all;
 }
 
 }  // namespace

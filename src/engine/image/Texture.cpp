@@ -8,6 +8,11 @@
 #include <csetjmp>
 #include <cstdio>  // before jpeglib.h, which uses FILE
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "engine/platform/Log.h"
 
 namespace Quarn::Engine {
 namespace {
@@ -18,8 +23,21 @@ struct Picture {
     std::vector<Color32> pixels;  // top row first, as the files store them
 };
 
+// Both sides come from a file's header, each below 2^32, so their product fits.
 bool SizeAcceptable(long long width, long long height) {
-    return width >= 1 && height >= 1 && width <= Texture2D::MaxSize && height <= Texture2D::MaxSize;
+    if (width < 1 || height < 1) return false;
+    if (width * height <= Texture2D::MaxPixels) return true;
+    Debug::LogError("Texture2D.LoadImage: refused a picture of " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels, over the budget of " +
+                    std::to_string(Texture2D::MaxPixels) + " pixels");
+    return false;
+}
+
+// The sides of a texture asked for in code, within the budget.
+std::pair<int, int> Fitted(int width, int height) {
+    const int w = static_cast<int>(std::clamp<long long>(width, 1, Texture2D::MaxPixels));
+    const int h = static_cast<int>(std::clamp<long long>(height, 1, Texture2D::MaxPixels / w));
+    return {w, h};
 }
 
 bool IsPng(std::span<const std::uint8_t> bytes) {
@@ -129,15 +147,14 @@ Color Color32::ToColor() const {
 }
 
 Texture2D::Texture2D(int width, int height, bool mipmaps)
-    : width_(std::clamp(width, 1, MaxSize)),
-      height_(std::clamp(height, 1, MaxSize)),
+    : width_(Fitted(width, height).first),
+      height_(Fitted(width, height).second),
       mipmaps_(mipmaps),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
               Color32{0, 0, 0, 0}) {}
 
 void Texture2D::Resize(int width, int height) {
-    width_ = std::clamp(width, 1, MaxSize);
-    height_ = std::clamp(height, 1, MaxSize);
+    std::tie(width_, height_) = Fitted(width, height);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
                    Color32{0, 0, 0, 0});
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A picture in memory: RGBA, 8 bits a channel, row 0 at the bottom. Textures are shared through
-// std::shared_ptr<Texture2D>. LoadImage decodes PNG or JPEG; pictures wider or taller than
-// MaxSize, broken or truncated ones are refused and leave the texture as it was.
+// std::shared_ptr<Texture2D>. LoadImage decodes PNG or JPEG; pictures of more than MaxPixels,
+// broken or truncated ones are refused and leave the texture as it was.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,9 +21,12 @@ struct Color32 {
 
 class Texture2D {
 public:
-    static constexpr int MaxSize = 16384;
+    // The pixel budget of one texture (256 MiB of RGBA): a long thin strip is as welcome as a
+    // square, and a picture file claiming more is refused before its pixels are decoded.
+    static constexpr long long MaxPixels = 64LL << 20;
 
-    // Sizes are clamped to 1..MaxSize. A new texture is transparent black.
+    // Sides below 1 become 1; a height that would pass MaxPixels at this width is cut to fit.
+    // A new texture is transparent black.
     Texture2D(int width, int height, bool mipmaps = true);
 
     int width() const { return width_; }

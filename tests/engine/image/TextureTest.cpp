@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -146,10 +147,8 @@ TEST(Texture2D, BrokenPicturesFailAndLeaveTheTextureAlone) {
     }
 }
 
-TEST(Texture2D, AbsurdSizesAreRefusedBeforeDecoding) {
-    // A valid header claiming 16385 x 1 pixels, with no picture data after it.
-    Texture2D wide(16385, 1);
-    EXPECT_EQ(wide.width(), Texture2D::MaxSize);
+TEST(Texture2D, PicturesOverThePixelBudgetAreRefusedBeforeDecoding) {
+    // A valid header claiming 100000 x 100000 pixels, with no picture data after it.
     const auto small = Texture2D(1, 1).EncodeToPNG();
     std::vector<std::uint8_t> png = small;
     auto put32 = [&](std::size_t at, std::uint32_t v) {
@@ -158,21 +157,46 @@ TEST(Texture2D, AbsurdSizesAreRefusedBeforeDecoding) {
     };
     put32(16, 100000);  // IHDR width
     put32(20, 100000);  // IHDR height
+    // The header's checksum, so that it reaches the size check.
+    put32(29, static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)));
+    LogCapture log;
     Texture2D t(2, 2);
     EXPECT_FALSE(t.LoadImage(png));
     EXPECT_EQ(t.width(), 2);
+    EXPECT_TRUE(log.Has(LogType::Error,
+                        "Texture2D.LoadImage: refused a picture of 100000 x 100000 pixels, over "
+                        "the budget of 67108864 pixels"));
 
     auto jpeg = MakeJpeg(8, 8);
     // Patch the frame header (after FFC0 / FFC2: length 2, precision 1, height 2, width 2).
     for (std::size_t i = 0; i + 8 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-            jpeg[i + 5] = 0xFF;
-            jpeg[i + 6] = 0xF0;  // height 65520
+            jpeg[i + 5] = jpeg[i + 7] = 0x3E;
+            jpeg[i + 6] = jpeg[i + 8] = 0x80;  // 16000 x 16000
             break;
         }
     }
+    log.Clear();
     EXPECT_FALSE(t.LoadImage(jpeg));
     EXPECT_EQ(t.height(), 2);
+    EXPECT_TRUE(log.Contains(LogType::Error, "16000 x 16000 pixels, over the budget"));
+}
+
+TEST(Texture2D, LongThinPicturesWithinTheBudgetLoad) {
+    // Wider than any one side a square texture of the budget could have.
+    Texture2D strip(20000, 3);
+    strip.SetPixel32(19999, 2, {1, 2, 3, 4});
+    Texture2D loaded(1, 1);
+    ASSERT_TRUE(loaded.LoadImage(strip.EncodeToPNG()));
+    EXPECT_EQ(loaded.width(), 20000);
+    EXPECT_EQ(loaded.height(), 3);
+    EXPECT_EQ(loaded.GetPixel32(19999, 2), (Color32{1, 2, 3, 4}));
+    ASSERT_TRUE(loaded.LoadImage(MakeJpeg(3, 20000)));
+    EXPECT_EQ(loaded.height(), 20000);
+
+    // Sizes asked for in code stay within it too.
+    EXPECT_EQ(Texture2D(0, -4).width(), 1);
+    EXPECT_EQ(Texture2D(0, -4).height(), 1);
 }
 
 TEST(Texture2D, PixelsAsColours) {

@@ -17,4 +17,8 @@ inline constexpr std::uintmax_t kPreferenceFile = std::uintmax_t{64} << 20;
 // A scene file: a level, a template or a catalogue table.
 inline constexpr std::uintmax_t kSceneFile = std::uintmax_t{32} << 20;
 
+// A picture file of the content folder. A PNG or JPEG of the texture pixel budget, 64
+// megapixels, is rarely above a quarter of its 256 MiB of pixels.
+inline constexpr std::uintmax_t kPictureFile = std::uintmax_t{128} << 20;
+
 }  // namespace Quarn::Engine::FileLimits

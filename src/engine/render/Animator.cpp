@@ -170,10 +170,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> value) {
     controller_ = std::move(value);
     started_ = nullptr;
-    Start_();
+    BeginController();
 }
 
-void Animator::Start_() const {
+void Animator::BeginController() const {
     if (started_ == controller_.get()) return;
     started_ = controller_.get();
     state_ = started_ ? started_->defaultState : 0;
@@ -195,7 +195,7 @@ void Animator::SetSpeed(float value) {
 }
 
 void Animator::Play(std::string_view state, float normalizedTime) {
-    Start_();
+    BeginController();
     const int found = started_ ? started_->FindState(state) : -1;
     if (found < 0) {
         Debug::LogError("Animator.Play on \"" + gameObject().name + "\": " +
@@ -212,14 +212,14 @@ void Animator::Play(std::string_view state, float normalizedTime) {
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const {
-    Start_();
+    BeginController();
     if (!started_) return {};
     const AnimatorState& s = started_->states[static_cast<std::size_t>(state_)];
     return {s.name, s.length, s.loop, normalizedTime_};
 }
 
 void Animator::Update() {
-    Start_();
+    BeginController();
     if (!started_) return;
     const AnimatorState& s = started_->states[static_cast<std::size_t>(state_)];
     normalizedTime_ += Time::deltaTime() * speed_ * s.speed / s.length;
@@ -228,7 +228,7 @@ void Animator::Update() {
 
 float* Animator::Parameter(std::string_view parameter, AnimatorControllerParameterType type,
                            const char* operation) const {
-    Start_();
+    BeginController();
     const int found = started_ ? started_->FindParameter(parameter) : -1;
     std::string why;
     if (found < 0) {

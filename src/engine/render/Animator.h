@@ -104,7 +104,7 @@ public:
 
 private:
     // Controllers set through scene data start on first use.
-    void Start_() const;
+    void BeginController() const;
     float* Parameter(std::string_view parameter, AnimatorControllerParameterType type,
                      const char* operation) const;
 

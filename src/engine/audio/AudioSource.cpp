@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioClipAsset.h"
 #include "engine/reflect/FieldRules.h"
 #include "engine/world/Time.h"
 
@@ -95,7 +96,8 @@ void AudioSource::Update() {
 }
 
 void AudioSource::Bind(TypeBuilder<AudioSource>& type) {
-    type.Field("volume", &AudioSource::volume_, Rules::Fraction)
+    type.Field("clip", &AudioSource::clip_)
+        .Field("volume", &AudioSource::volume_, Rules::Fraction)
         .Field("pitch", &AudioSource::pitch_, PitchRule)
         .Field("loop", &AudioSource::loop_)
         .Field("spatialBlend", &AudioSource::spatialBlend_, Rules::Fraction)

@@ -21,4 +21,7 @@ inline constexpr std::uintmax_t kSceneFile = std::uintmax_t{32} << 20;
 // megapixels, is rarely above a quarter of its 256 MiB of pixels.
 inline constexpr std::uintmax_t kPictureFile = std::uintmax_t{128} << 20;
 
+// A sound file of the content folder: twelve minutes of 16-bit stereo at 48 kHz.
+inline constexpr std::uintmax_t kSoundFile = std::uintmax_t{128} << 20;
+
 }  // namespace Quarn::Engine::FileLimits

@@ -1,0 +1,148 @@
+#include "engine/audio/AudioClipAsset.h"
+
+#include <cstring>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "engine/platform/FileLimits.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace Quarn::Engine {
+namespace {
+
+std::uint32_t Read32(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+           static_cast<std::uint32_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+std::uint16_t Read16(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+bool Is(std::span<const std::uint8_t> b, std::size_t at, const char* tag) {
+    return std::memcmp(b.data() + at, tag, 4) == 0;
+}
+
+// One sample in -1..1 from its little-endian bytes.
+float Sample(std::span<const std::uint8_t> b, std::size_t at, int bits, bool isFloat) {
+    switch (bits) {
+        case 8:
+            return (static_cast<float>(b[at]) - 128) / 128;
+        case 16:
+            return static_cast<float>(static_cast<std::int16_t>(Read16(b, at))) / 32768;
+        case 24: {
+            std::int32_t v = b[at] | b[at + 1] << 8 | b[at + 2] << 16;
+            if (v & 0x800000) v -= 0x1000000;
+            return static_cast<float>(v) / 8388608;
+        }
+        default:
+            break;
+    }
+    const std::uint32_t raw = Read32(b, at);
+    if (isFloat) {
+        float v = 0;
+        std::memcpy(&v, &raw, sizeof v);
+        return v;
+    }
+    return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(raw)) / 2147483648.0);
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string name,
+                                     std::string* error) {
+    auto fail = [error](std::string why) -> std::shared_ptr<AudioClip> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (bytes.size() < 12 || !Is(bytes, 0, "RIFF") || !Is(bytes, 8, "WAVE"))
+        return fail("not a WAV file");
+    int format = 0, channels = 0, bits = 0, blockAlign = 0;
+    std::uint32_t rate = 0;
+    std::span<const std::uint8_t> data;
+    bool hasFormat = false, hasData = false;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint32_t size = Read32(bytes, at + 4);
+        if (size > bytes.size() - at - 8) return fail("a chunk runs past the end of the file");
+        const std::span<const std::uint8_t> body = bytes.subspan(at + 8, size);
+        if (Is(bytes, at, "fmt ")) {
+            if (size < 16) return fail("the format chunk is too short");
+            format = Read16(body, 0);
+            channels = Read16(body, 2);
+            rate = Read32(body, 4);
+            blockAlign = Read16(body, 12);
+            bits = Read16(body, 14);
+            // The extensible format names the plain one in its sub-format's first two bytes.
+            if (format == 0xFFFE) {
+                if (size < 26) return fail("the extensible format chunk is too short");
+                format = Read16(body, 24);
+            }
+            hasFormat = true;
+        } else if (Is(bytes, at, "data")) {
+            data = body;
+            hasData = true;
+        }
+        at += 8 + size + (size & 1);  // chunks are padded to an even length
+    }
+    if (!hasFormat) return fail("no format chunk");
+    if (!hasData) return fail("no data chunk");
+    const bool isFloat = format == 3;
+    if (format != 1 && !isFloat)
+        return fail("format " + std::to_string(format) + " is not PCM or float");
+    if (isFloat ? bits != 32 : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
+        return fail(std::to_string(bits) + "-bit samples are not read");
+    if (channels < 1 || channels > 8) return fail(std::to_string(channels) + " channels, not 1..8");
+    if (rate < 1 || rate > 192000)
+        return fail("a rate of " + std::to_string(rate) + ", not 1..192000");
+    if (blockAlign != channels * bits / 8) return fail("the block size does not match the samples");
+    const std::size_t frames = data.size() / static_cast<std::size_t>(blockAlign);
+    if (frames == 0) return fail("no samples");
+    if (frames > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return fail("too many samples");
+    std::vector<float> samples(frames * static_cast<std::size_t>(channels));
+    const std::size_t step = static_cast<std::size_t>(bits / 8);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = Sample(data, i * step, bits, isFloat);
+    // Create cannot fail here: every value it checks was checked above.
+    auto clip = AudioClip::Create(std::move(name), static_cast<int>(frames), channels,
+                                  static_cast<int>(rate));
+    clip->SetData(samples, 0);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> LoadAudioClip(std::string_view contentPath) {
+    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
+    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
+    const std::filesystem::path file = Content::Resolve(contentPath);
+    FileSystem::FileError error;
+    auto bytes = FileSystem::ReadFile(file, FileLimits::kSoundFile, &error);
+    if (!bytes) {
+        throw SceneError(std::string(contentPath), 0, "", "", "",
+                         "cannot read " + file.string() + ": " + error.cause);
+    }
+    std::string why;
+    auto clip = DecodeWav(*bytes, file.stem().string(), &why);
+    if (!clip) throw SceneError(std::string(contentPath), 0, "", "", "", why);
+    cache.emplace(std::string(contentPath), clip);
+    return clip;
+}
+
+void FieldCodec<std::shared_ptr<AudioClip>>::Load(std::shared_ptr<AudioClip>& out,
+                                                  const SceneValue& n, LoadContext&) {
+    if (n.IsNull()) {
+        out = nullptr;
+        return;
+    }
+    LoadContext::ExpectKind(n, SceneValue::Kind::String);
+    try {
+        out = LoadAudioClip(n.Text());
+    } catch (const SceneError& e) {
+        LoadContext::Fail(n, std::string("broken sound reference: ") + e.what());
+    }
+}
+
+}  // namespace Quarn::Engine

@@ -1,0 +1,145 @@
+// WAV files of the content folder as clips, and the faults that refuse one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClipAsset.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/object/GameObject.h"
+#include "engine/platform/FileSystem.h"
+#include "support/WorldFixture.h"
+
+namespace Quarn::Engine::Testing {
+namespace {
+
+void Put16(std::vector<std::uint8_t>& b, unsigned v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+void PutTag(std::vector<std::uint8_t>& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
+
+// A WAV file of the given format around the sample bytes, with an odd-sized chunk before
+// the data to show that padding is kept to.
+std::vector<std::uint8_t> Wav(int format, int channels, std::uint32_t rate, int bits,
+                              const std::vector<std::uint8_t>& samples) {
+    std::vector<std::uint8_t> b;
+    PutTag(b, "RIFF");
+    Put32(b, 0);  // readers do not rely on it
+    PutTag(b, "WAVE");
+    PutTag(b, "fmt ");
+    Put32(b, 16);
+    Put16(b, static_cast<unsigned>(format));
+    Put16(b, static_cast<unsigned>(channels));
+    Put32(b, rate);
+    Put32(b, rate * static_cast<std::uint32_t>(channels * bits / 8));
+    Put16(b, static_cast<unsigned>(channels * bits / 8));
+    Put16(b, static_cast<unsigned>(bits));
+    PutTag(b, "LIST");
+    Put32(b, 3);
+    b.insert(b.end(), {'a', 'b', 'c', 0});
+    PutTag(b, "data");
+    Put32(b, static_cast<std::uint32_t>(samples.size()));
+    b.insert(b.end(), samples.begin(), samples.end());
+    return b;
+}
+
+std::vector<float> All(const AudioClip& clip) {
+    std::vector<float> out(static_cast<std::size_t>(clip.samples() * clip.channels()));
+    clip.GetData(out, 0);
+    return out;
+}
+
+TEST(AudioClipAsset, DecodesEverySampleFormat) {
+    std::string why;
+    auto pcm16 =
+        DecodeWav(Wav(1, 2, 22050, 16, {0x00, 0x40, 0x00, 0x80, 0xFF, 0x7F, 0, 0}), "Stereo", &why);
+    ASSERT_TRUE(pcm16) << why;
+    EXPECT_EQ(pcm16->channels(), 2);
+    EXPECT_EQ(pcm16->samples(), 2);
+    EXPECT_EQ(pcm16->frequency(), 22050);
+    EXPECT_EQ(All(*pcm16), (std::vector<float>{0.5f, -1, 32767.0f / 32768, 0}));
+
+    auto pcm8 = DecodeWav(Wav(1, 1, 8000, 8, {128, 0, 192}), "Mono", &why);
+    ASSERT_TRUE(pcm8) << why;
+    EXPECT_EQ(All(*pcm8), (std::vector<float>{0, -1, 0.5f}));
+
+    auto pcm24 = DecodeWav(Wav(1, 1, 48000, 24, {0, 0, 0xC0, 0, 0, 0x40}), "Deep", &why);
+    ASSERT_TRUE(pcm24) << why;
+    EXPECT_EQ(All(*pcm24), (std::vector<float>{-0.5f, 0.5f}));
+
+    std::vector<std::uint8_t> floats(8);
+    const float values[] = {0.25f, -2};
+    std::memcpy(floats.data(), values, 8);
+    auto f32 = DecodeWav(Wav(3, 1, 44100, 32, floats), "Float", &why);
+    ASSERT_TRUE(f32) << why;
+    EXPECT_EQ(All(*f32), (std::vector<float>{0.25f, -1}));  // clamped into -1..1
+}
+
+TEST(AudioClipAsset, RefusesBrokenFilesWithTheReason) {
+    const std::vector<std::uint8_t> two{0, 0, 0, 0};
+    auto cut = [](std::vector<std::uint8_t> b, std::size_t n) {
+        b.resize(n);
+        return b;
+    };
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* why;
+    } cases[] = {
+        {{'R', 'I', 'F', 'F'}, "not a WAV file"},
+        {cut(Wav(1, 1, 8000, 16, two), Wav(1, 1, 8000, 16, two).size() - 1),
+         "a chunk runs past the end of the file"},
+        {cut(Wav(1, 1, 8000, 16, two), 36), "no data chunk"},
+        {Wav(2, 1, 8000, 16, two), "format 2 is not PCM or float"},
+        {Wav(3, 1, 8000, 16, two), "16-bit samples are not read"},
+        {Wav(1, 1, 8000, 12, two), "12-bit samples are not read"},
+        {Wav(1, 0, 8000, 16, two), "0 channels, not 1..8"},
+        {Wav(1, 1, 0, 16, two), "a rate of 0, not 1..192000"},
+        {Wav(1, 1, 8000, 16, {}), "no samples"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(DecodeWav(c.bytes, "Bad", &why));
+        EXPECT_EQ(why, c.why);
+    }
+}
+
+class AudioClipAssetTest : public WorldTest {};
+
+TEST_F(AudioClipAssetTest, SceneDataNamesSoundsByTheirContentPath) {
+    std::vector<std::uint8_t> silence(2000);
+    ASSERT_TRUE(std::filesystem::create_directories(content / "sounds"));
+    ASSERT_TRUE(
+        FileSystem::WriteFileAtomic(content / "sounds/Beep.wav", Wav(1, 1, 1000, 16, silence)));
+    WriteContent("sounds/Noise.wav", "noise");
+    auto roots = LoadText(R"({"objects": [{"name": "Sensor", "components": [
+  {"type": "AudioSource", "clip": "sounds/Beep.wav", "loop": true}]}]})");
+    auto& source = *roots[0]->GetComponent<AudioSource>();
+    ASSERT_TRUE(source.clip());
+    EXPECT_EQ(source.clip()->name, "Beep");
+    EXPECT_EQ(source.clip()->length(), 1.0f);
+    EXPECT_EQ(source.clip(), LoadAudioClip("sounds/Beep.wav"));
+    EXPECT_TRUE(source.isPlaying());  // it plays on waking
+
+    try {
+        LoadText(R"({"objects": [{"name": "Sensor", "components": [
+  {"type": "AudioSource",
+   "clip": "sounds/Noise.wav"}]}]})");
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+        EXPECT_EQ(e.line, 3);
+        EXPECT_NE(e.message.find("broken sound reference: sounds/Noise.wav: not a WAV file"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace Quarn::Engine::Testing

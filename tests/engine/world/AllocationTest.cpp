@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/EventHook.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -312,6 +314,47 @@ TEST_F(AllocationTest, ASteadyFrameOfAScreenOf200WidgetsAllocatesNothing) {
     long long during = allocations.load() - before;
     EXPECT_EQ(during, 0) << "heap allocations in 100 steady frames of the screen";
     EXPECT_EQ(clicks - clicksBefore, 100);
+#endif
+}
+
+TEST_F(AllocationTest, ASteadyFrameOfAnimatorsAndSoundsAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    WriteContent("animators/Blink.json",
+                 R"({"states": [{"name": "On", "length": 0.5, "loop": true}, {"name": "Off"}],
+                     "parameters": [{"name": "Rate", "type": "float"}]})");
+    WriteContent("mixers/Main.json", R"({"groups": [{"name": "Effects", "volume": -6}]})");
+    auto clip = AudioClip::Create("Hum", 300, 1, 1000);
+    std::vector<Animator*> animators;
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& g = GameObject::Create("Lamp");
+        Animator& animator = g.AddComponent<Animator>();
+        animator.SetRuntimeAnimatorController(AnimatorController::Load("animators/Blink.json"));
+        animator.Play(i % 2 ? "On" : "Off");
+        animators.push_back(&animator);
+        AudioSource& source = g.AddComponent<AudioSource>();
+        source.SetClip(clip);
+        source.SetLoop(true);
+        source.SetPitch(0.5f + static_cast<float>(i % 5) * 0.25f);
+        source.SetOutputAudioMixerGroup(
+            AudioMixer::FindGroup(AudioMixer::Load("mixers/Main.json"), "Effects"));
+        source.Play();
+        sources.push_back(&source);
+    }
+    world.Run(30);
+    long long before = allocations.load();
+    float heard = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        world.Frame();
+        for (AudioSource* s : sources) heard += s->EffectiveVolume() * s->time();
+        for (Animator* a : animators) heard += a->GetCurrentAnimatorStateInfo().normalizedTime;
+    }
+    long long during = allocations.load() - before;
+    EXPECT_EQ(during, 0) << "heap allocations in 100 frames of 200 animators and sources";
+    EXPECT_GT(heard, 0);
+    EXPECT_TRUE(sources.back()->isPlaying());
 #endif
 }
 

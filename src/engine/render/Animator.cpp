@@ -227,7 +227,7 @@ void Animator::Update() {
 }
 
 float* Animator::Parameter(std::string_view parameter, AnimatorControllerParameterType type,
-                           const char* operation) const {
+                           const char* operation, bool triggerAsBool) const {
     BeginController();
     const int found = started_ ? started_->FindParameter(parameter) : -1;
     std::string why;
@@ -235,10 +235,8 @@ float* Animator::Parameter(std::string_view parameter, AnimatorControllerParamet
         why = "no parameter \"" + std::string(parameter) + "\"";
     } else {
         const auto actual = started_->parameters[static_cast<std::size_t>(found)].type;
-        // A trigger reads as a bool.
-        const bool fits = actual == type || (type == AnimatorControllerParameterType::Bool &&
-                                             actual == AnimatorControllerParameterType::Trigger &&
-                                             std::string_view(operation) == "GetBool");
+        const bool fits =
+            actual == type || (triggerAsBool && actual == AnimatorControllerParameterType::Trigger);
         if (fits) return &values_[static_cast<std::size_t>(found)];
         why = "parameter \"" + std::string(parameter) + "\" is a " + TypeName(actual) + ", not a " +
               TypeName(type);
@@ -265,7 +263,7 @@ void Animator::SetInteger(std::string_view parameter, int value) {
         *v = static_cast<float>(value);
 }
 bool Animator::GetBool(std::string_view parameter) const {
-    const float* v = Parameter(parameter, AnimatorControllerParameterType::Bool, "GetBool");
+    const float* v = Parameter(parameter, AnimatorControllerParameterType::Bool, "GetBool", true);
     return v && *v != 0;
 }
 void Animator::SetBool(std::string_view parameter, bool value) {

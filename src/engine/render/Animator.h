@@ -105,8 +105,9 @@ public:
 private:
     // Controllers set through scene data start on first use.
     void BeginController() const;
+    // A trigger reads as a bool where `triggerAsBool` is set.
     float* Parameter(std::string_view parameter, AnimatorControllerParameterType type,
-                     const char* operation) const;
+                     const char* operation, bool triggerAsBool = false) const;
 
     std::shared_ptr<const AnimatorController> controller_;
     float speed_ = 1;

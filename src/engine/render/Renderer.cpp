@@ -28,14 +28,18 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> value) {
 }
 
 const Renderer::MaterialList& Renderer::materials() {
-    MaterialList kept;
+    auto copied = [this](const std::shared_ptr<Material>& m) {
+        return std::find(copies_.begin(), copies_.end(), m) != copies_.end();
+    };
     for (std::shared_ptr<Material>& slot : materials_) {
-        if (!slot) continue;
-        if (std::find(copies_.begin(), copies_.end(), slot) == copies_.end())
-            slot = std::make_shared<Material>(*slot);
-        kept.push_back(slot);
+        if (!slot || copied(slot)) continue;
+        slot = std::make_shared<Material>(*slot);
+        copies_.push_back(slot);
     }
-    copies_ = std::move(kept);
+    // Copies no slot holds any more are let go.
+    std::erase_if(copies_, [this](const std::shared_ptr<Material>& m) {
+        return std::find(materials_.begin(), materials_.end(), m) == materials_.end();
+    });
     return materials_;
 }
 

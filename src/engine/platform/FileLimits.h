@@ -17,11 +17,11 @@ inline constexpr std::uintmax_t kPreferenceFile = std::uintmax_t{64} << 20;
 // A scene file: a level, a template or a catalogue table.
 inline constexpr std::uintmax_t kSceneFile = std::uintmax_t{32} << 20;
 
-// A picture file of the content folder. A PNG or JPEG of the texture pixel budget, 64
-// megapixels, is rarely above a quarter of its 256 MiB of pixels.
+// A picture file of the content folder: half the 256 MiB that a texture of the whole pixel
+// budget holds, more than a compressed picture of that size needs.
 inline constexpr std::uintmax_t kPictureFile = std::uintmax_t{128} << 20;
 
-// A sound file of the content folder: twelve minutes of 16-bit stereo at 48 kHz.
+// A sound file of the content folder: over eleven minutes of 16-bit stereo at 48 kHz.
 inline constexpr std::uintmax_t kSoundFile = std::uintmax_t{128} << 20;
 
 }  // namespace Quarn::Engine::FileLimits

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "advert/ADManager.h"
 #include "core/MsnListen.h"
 #include "engine/object/GameObject.h"
 
@@ -14,9 +15,14 @@ void MsnRegisterChild::Register(bool value) {
     for (Listen::MsnListenBase* l : listeners) l->SetAwake(value);
 }
 
+void MsnRegisterChild::ShowYS() {
+    Advert::ADManager::Instance().ShowYS();
+}
+
 void MsnRegisterChild::Bind(Engine::TypeBuilder<MsnRegisterChild>& type) {
     type.Field("registerInactive", &MsnRegisterChild::registerInactive)
-        .Method("Register", &MsnRegisterChild::Register);
+        .Method("Register", &MsnRegisterChild::Register)
+        .Method("ShowYS", &MsnRegisterChild::ShowYS);
 }
 
 namespace {

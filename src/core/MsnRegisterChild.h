@@ -13,6 +13,8 @@ public:
 
     // Calls SetAwake(value) on every listener in its object and below, in hierarchy order.
     void Register(bool value);
+    // The publisher bridge's native advert, for scene bindings.
+    void ShowYS();
 
     void Awake() override { Register(true); }
     void OnDestroy() override { Register(false); }

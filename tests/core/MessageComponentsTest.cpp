@@ -169,5 +169,13 @@ TEST_F(MessageComponentsTest, ARegisterComponentSwitchesTheListenersBelowIt) {
     }
 }
 
+TEST_F(MessageComponentsTest, ARegisterComponentPassesTheNativeAdvertOn) {
+    auto roots = LoadText(R"({"objects": [{"name": "Panel", "components": [
+        {"type": "MsnRegisterChild"}]}]})");
+    roots[0]->GetComponent<MsnRegisterChild>()->ShowYS();
+    EXPECT_TRUE(log.Has(LogType::Log, "Publisher activity: ShowYS()"));
+    EXPECT_EQ(log.lines().back().text, "原生调用成功");
+}
+
 }  // namespace
 }  // namespace Quarn::Testing

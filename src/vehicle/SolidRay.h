@@ -1,0 +1,18 @@
+#pragma once
+// A ray through the physics world's solid colliders that passes through one body (the car
+// that casts it) and through triggers: a wheel's ray, or a camera's line of sight to its car.
+#include <btBulletDynamicsCommon.h>
+
+namespace Quarn::Vehicle {
+
+struct SolidHit {
+    const btCollisionObject* object = nullptr;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 1, 0};
+    float fraction = 1;  // of the way from `from` to `to`
+};
+
+bool CastSolidRay(const btCollisionWorld& world, const btCollisionObject* self,
+                  const btVector3& from, const btVector3& to, SolidHit& hit);
+
+}  // namespace Quarn::Vehicle

@@ -1,0 +1,338 @@
+#include "vehicle/Vehicle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/math/Mathf.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBullet.h"
+#include "engine/platform/Log.h"
+#include "vehicle/SolidRay.h"
+#include "vehicle/WheelRig.h"
+
+namespace Quarn::Vehicle {
+
+using namespace Engine;
+namespace Bt = Engine::PhysicsBullet;
+
+namespace {
+constexpr float kKmh = 3.6f;
+// Under this speed (m/s) the pedals may change direction: the brake starts reversing, the
+// throttle drives forward again.
+constexpr float kStandstill = 0.3f;
+// The last share of the top speed over which the engine's drive fades out.
+constexpr float kTopSpeedFade = 0.04f;
+// A suspension force cap well above anything but a hard landing, so that one wheel's ray
+// meeting a kerb's edge cannot fling the car.
+constexpr float kMostLoadInWeights = 6;
+constexpr float kDegrees = 57.29578f;
+
+const Registered<Vehicle> registered("Vehicle");
+}  // namespace
+
+// The Bullet side: the wheel rig on the body's live Bullet body, stepped inside each physics
+// step. The body is built again whenever its colliders change; the rig follows.
+struct Vehicle::Rig final : Bt::Action, btVehicleRaycaster {
+    explicit Rig(Vehicle& owner_) : owner(owner_) {}
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
+    ~Rig() = default;
+
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
+        const btDiscreteDynamicsWorld* world = Bt::World();
+        SolidHit hit;
+        if (!world || !CastSolidRay(*world, chassis, from, to, hit)) return nullptr;
+        result.m_hitPointInWorld = hit.point;
+        result.m_hitNormalInWorld = hit.normal;
+        result.m_distFraction = hit.fraction;
+        return const_cast<btCollisionObject*>(hit.object);  // NOLINT: Bullet's interface
+    }
+
+    void StepAction(float seconds) override {
+        Rigidbody* body = owner.body_.Get();
+        btRigidBody* live = body ? Bt::BodyOf(*body) : nullptr;
+        if (!live || live->getInvMass() == 0) return;
+        if (live != chassis) Build(*live);
+        const btVector3 forward = live->getWorldTransform().getBasis().getColumn(2);
+        owner.Drive(seconds, live->getLinearVelocity().dot(forward));
+    }
+
+    void Build(btRigidBody& live) {
+        chassis = &live;
+        live.setActivationState(DISABLE_DEACTIVATION);
+        const Vehicle& v = owner;
+        btRaycastVehicle::btVehicleTuning tuning;
+        const float stiffness = v.suspensionStiffness_ / v.mass_;
+        const float damping = v.suspensionDamping_ / v.mass_;
+        tuning.m_suspensionStiffness = stiffness;
+        tuning.m_suspensionCompression = damping;
+        tuning.m_suspensionDamping = damping;
+        tuning.m_maxSuspensionTravelCm = v.suspensionLength_ * 100;
+        tuning.m_frictionSlip = v.frictionSlip_;
+        tuning.m_maxSuspensionForce = v.mass_ * 9.81f * kMostLoadInWeights;
+        rig = std::make_unique<WheelRig>(tuning, &live, this);
+        for (const Wheel& w : wheels) {
+            Vector3 hardPoint = w.place + Vector3{0, v.suspensionLength_, 0};
+            btWheelInfo& wheel =
+                rig->addWheel(Bt::ToBt(hardPoint), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                              v.suspensionLength_, v.wheelRadius_, tuning, w.steered);
+            wheel.m_rollInfluence = v.rollInfluence_;
+        }
+    }
+
+    Vehicle& owner;
+    // The wheels that have a place, placed in the body's space.
+    struct Wheel {
+        Vector3 place;
+        bool steered;
+        bool driven;
+        bool handbrake;
+    };
+    std::vector<Wheel> wheels;
+    btRigidBody* chassis = nullptr;
+    std::unique_ptr<WheelRig> rig;
+};
+
+void WheelSettings::Bind(TypeBuilder<WheelSettings>& type) {
+    type.Field("place", &WheelSettings::place)
+        .Field("steered", &WheelSettings::steered)
+        .Field("driven", &WheelSettings::driven)
+        .Field("handbrake", &WheelSettings::handbrake);
+}
+
+Vehicle::Vehicle() = default;
+Vehicle::~Vehicle() = default;
+
+bool Vehicle::CheckInput(float value, const char* name) const {
+    if (std::isfinite(value)) return true;
+    Debug::LogError(std::string("Vehicle.") + name + " on \"" + gameObject().name +
+                    "\": refused a non-finite input");
+    return false;
+}
+
+void Vehicle::SetSteering(float value) {
+    if (CheckInput(value, "steering")) steering_ = Mathf::Clamp(value, -1.0f, 1.0f);
+}
+void Vehicle::SetThrottle(float value) {
+    if (CheckInput(value, "throttle")) throttle_ = Mathf::Clamp01(value);
+}
+void Vehicle::SetBrake(float value) {
+    if (CheckInput(value, "brake")) brake_ = Mathf::Clamp01(value);
+}
+void Vehicle::SetHandbrake(float value) {
+    if (CheckInput(value, "handbrake")) handbrake_ = Mathf::Clamp01(value);
+}
+void Vehicle::SetInputs(float steering, float throttle, float brake, float handbrake) {
+    SetSteering(steering);
+    SetThrottle(throttle);
+    SetBrake(brake);
+    SetHandbrake(handbrake);
+}
+
+void Vehicle::SetIndicator(Indicator value) {
+    if (value == indicator_) return;
+    indicator_ = value;
+    blinkPhase_ = 0;
+}
+
+bool Vehicle::indicatorLit(Indicator side) const {
+    if (indicator_ == Indicator::Off || blinkPhase_ >= 0.5f) return false;
+    return indicator_ == Indicator::Hazard || indicator_ == side;
+}
+
+bool Vehicle::grounded() const {
+    return std::any_of(state_.begin(), state_.end(), [](const WheelState& w) { return w.contact; });
+}
+
+void Vehicle::OnEnable() {
+    body_ = gameObject().GetComponent<Rigidbody>();
+    if (!body_) {
+        Debug::LogError("Vehicle on \"" + gameObject().name +
+                        "\": needs a Rigidbody on its own object; it stays parked");
+        return;
+    }
+    // Lists a car cannot run without; a bad one was refused when the template loaded.
+    if (gearRatios_.empty()) gearRatios_ = {3.45f, 2.05f, 1.4f, 1.05f, 0.85f};
+    if (torqueCurve_.empty()) torqueCurve_ = {120, 150, 118};
+    if (!(idleRpm_ < maxRpm_) || !(downshiftRpm_ < upshiftRpm_)) {
+        Debug::LogError("Vehicle on \"" + gameObject().name +
+                        "\": needs idleRpm below maxRpm and downshiftRpm below upshiftRpm; the "
+                        "default engine speeds are used");
+        idleRpm_ = 900;
+        maxRpm_ = 6500;
+        upshiftRpm_ = 6000;
+        downshiftRpm_ = 2600;
+    }
+    body_->SetMass(mass_);
+    rig_ = std::make_unique<Rig>(*this);
+    const Transform& self = transform();
+    for (const WheelSettings& w : wheels_) {
+        GameObject* place = w.place.Get();
+        if (!place || static_cast<int>(rig_->wheels.size()) == kMaxWheels) {
+            Debug::LogError("Vehicle on \"" + gameObject().name + "\": " +
+                            (place ? "more wheels than " + std::to_string(kMaxWheels)
+                                   : std::string("a wheel has no place")) +
+                            "; the wheel is left off");
+            continue;
+        }
+        rig_->wheels.push_back({self.InverseTransformPoint(place->transform().position()),
+                                w.steered, w.driven, w.handbrake});
+    }
+    state_.assign(rig_->wheels.size(), WheelState{});
+    gearbox_.Reset();
+    reversing_ = false;
+    struckCount_ = 0;
+    Bt::AddAction(*rig_);
+}
+
+void Vehicle::OnDisable() {
+    if (rig_) Bt::RemoveAction(*rig_);
+    rig_.reset();
+}
+
+void Vehicle::Drive(float seconds, float forwardSpeed) {
+    WheelRig& wheels = *rig_->rig;
+    const float radius = wheelRadius_;
+    const float top = maxSpeed_ / kKmh;
+
+    // The pedals: at a standstill the brake reverses and the throttle drives forward.
+    if (!reversing_ && brake_ > 0 && throttle_ == 0 && forwardSpeed < kStandstill)
+        reversing_ = true;
+    else if (reversing_ && throttle_ > 0 && forwardSpeed > -kStandstill)
+        reversing_ = false;
+    const float pedal = reversing_ ? brake_ : throttle_;
+    const float braking = reversing_ ? throttle_ : brake_;
+    brakeLights_ = braking > 0;
+
+    // The engine turns with the wheels; below idle the clutch slips.
+    const float wheelRpm = WheelRpm(forwardSpeed, radius);
+    const int gears = static_cast<int>(gearRatios_.size());
+    auto ratio = [this](int g) {
+        return gearRatios_[static_cast<std::size_t>(g - 1)] * finalDrive_;
+    };
+    float total;
+    if (reversing_) {
+        gear_ = -1;
+        gearbox_.Reset();
+        total = reverseRatio_ * finalDrive_;
+    } else {
+        gearbox_.Update(gears, upshiftRpm_, downshiftRpm_, seconds,
+                        [&](int g) { return wheelRpm * ratio(g); });
+        gear_ = gearbox_.gear();
+        total = ratio(gear_);
+    }
+    engineRpm_ = std::max<float>(idleRpm_, wheelRpm * total);
+    const float limit = reversing_ ? maxReverseSpeed_ / kKmh : top;
+    const float fade = Mathf::Clamp01((limit - std::fabs(forwardSpeed)) / (kTopSpeedFade * limit));
+    engineTorque_ = TorqueAt(torqueCurve_, idleRpm_, maxRpm_, engineRpm_) * pedal * fade;
+    float drive = engineTorque_ * total / radius * (reversing_ ? -1.0f : 1.0f);
+
+    // Steering: less lock at speed.
+    const float lock =
+        Mathf::Lerp(steeringLock_, steeringLockAtTopSpeed_, std::fabs(forwardSpeed) / top);
+    steeringAngle_ = steering_ * lock;
+
+    const std::vector<Rig::Wheel>& settings = rig_->wheels;
+    const auto driven = std::count_if(settings.begin(), settings.end(),
+                                      [](const Rig::Wheel& w) { return w.driven; });
+    for (int i = 0; i < wheels.getNumWheels(); ++i) {
+        const Rig::Wheel& w = settings[static_cast<std::size_t>(i)];
+        btWheelInfo& info = wheels.getWheelInfo(i);
+        wheels.setSteeringValue(w.steered ? steeringAngle_ / kDegrees : 0, i);
+        info.m_engineForce = w.driven && driven > 0 ? drive / static_cast<float>(driven) : 0;
+        float load = std::max(info.m_wheelsSuspensionForce, 0.0f);
+        info.m_brake = braking * brakeTorque_ / radius + rollingResistance_ * load +
+                       (w.handbrake ? handbrake_ * handbrakeTorque_ / radius : 0);
+    }
+
+    // Air drag against the body's motion.
+    btRigidBody& chassis = *rig_->chassis;
+    btVector3 velocity = chassis.getLinearVelocity();
+    chassis.applyCentralImpulse(-velocity * (velocity.length() * airDrag_ * seconds));
+
+    wheels.updateVehicle(seconds);
+
+    for (int i = 0; i < wheels.getNumWheels(); ++i) {
+        const btWheelInfo& info = wheels.getWheelInfo(i);
+        WheelState& s = state_[static_cast<std::size_t>(i)];
+        s.contact = info.m_raycastInfo.m_isInContact;
+        s.slip = s.contact ? wheels.slip(i) : 0;
+        s.point = s.contact ? Bt::FromBt(info.m_raycastInfo.m_contactPointWS) : Vector3{};
+    }
+    speedKmh_ = forwardSpeed * kKmh;
+    blinkPhase_ = indicator_ == Indicator::Off ? 0 : std::fmod(blinkPhase_ + seconds, 1.0f);
+}
+
+void Vehicle::Struck(const Collision& collision) {
+    Collider* other = collision.collider;
+    if (!other || other->isTrigger() || (groundLayers_ & (1 << other->gameObject().layer)) != 0)
+        return;
+    float impulse = collision.impulse.Magnitude();
+    if (impulse < impactThreshold_) return;
+    ObjectId id = other->Id();
+    for (int i = 0; i < struckCount_; ++i) {
+        if (struck_[static_cast<std::size_t>(i)] == id) return;
+    }
+    if (struckCount_ < kMaxStruck) struck_[static_cast<std::size_t>(struckCount_++)] = id;
+    lastImpact_.other = other;
+    lastImpact_.impulse = impulse;
+    lastImpact_.point =
+        collision.contactCount > 0 ? collision.contacts[0].point : transform().position();
+    onImpact.Raise(impulse);
+}
+
+void Vehicle::OnCollisionEnter(const Collision& collision) {
+    Struck(collision);
+}
+void Vehicle::OnCollisionStay(const Collision& collision) {
+    Struck(collision);
+}
+void Vehicle::OnCollisionExit(const Collision& collision) {
+    if (!collision.collider) return;
+    ObjectId id = collision.collider->Id();
+    for (int i = 0; i < struckCount_; ++i) {
+        if (struck_[static_cast<std::size_t>(i)] == id) {
+            struck_[static_cast<std::size_t>(i)] =
+                struck_[static_cast<std::size_t>(--struckCount_)];
+            return;
+        }
+    }
+}
+
+void Vehicle::Bind(TypeBuilder<Vehicle>& type) {
+    type.Field("wheels", &Vehicle::wheels_)
+        .Field("wheelRadius", &Vehicle::wheelRadius_)
+        .Field("suspensionLength", &Vehicle::suspensionLength_)
+        .Field("suspensionStiffness", &Vehicle::suspensionStiffness_)
+        .Field("suspensionDamping", &Vehicle::suspensionDamping_)
+        .Field("frictionSlip", &Vehicle::frictionSlip_)
+        .Field("rollInfluence", &Vehicle::rollInfluence_)
+        .Field("mass", &Vehicle::mass_)
+        .Field("torqueCurve", &Vehicle::torqueCurve_)
+        .Field("idleRpm", &Vehicle::idleRpm_)
+        .Field("maxRpm", &Vehicle::maxRpm_)
+        .Field("upshiftRpm", &Vehicle::upshiftRpm_)
+        .Field("downshiftRpm", &Vehicle::downshiftRpm_)
+        .Field("gearRatios", &Vehicle::gearRatios_)
+        .Field("reverseRatio", &Vehicle::reverseRatio_)
+        .Field("finalDrive", &Vehicle::finalDrive_)
+        .Field("maxSpeed", &Vehicle::maxSpeed_)
+        .Field("maxReverseSpeed", &Vehicle::maxReverseSpeed_)
+        .Field("airDrag", &Vehicle::airDrag_)
+        .Field("rollingResistance", &Vehicle::rollingResistance_)
+        .Field("brakeTorque", &Vehicle::brakeTorque_)
+        .Field("handbrakeTorque", &Vehicle::handbrakeTorque_)
+        .Field("steeringLock", &Vehicle::steeringLock_)
+        .Field("steeringLockAtTopSpeed", &Vehicle::steeringLockAtTopSpeed_)
+        .Field("impactThreshold", &Vehicle::impactThreshold_)
+        .Field("groundLayers", &Vehicle::groundLayers_)
+        .Field("onImpact", &Vehicle::onImpact)
+        .Method("SetLowBeam", &Vehicle::SetLowBeam)
+        .Method("SetHighBeam", &Vehicle::SetHighBeam);
+}
+
+}  // namespace Quarn::Vehicle

@@ -61,6 +61,7 @@ struct Options {
     std::string dataDir;
     std::optional<int> seed;
     bool noRewards = false;
+    std::string level;  // a level's name in the build list; the first level when empty
 };
 
 // The whole number that is all of the text, when it is one within the type's range.
@@ -120,7 +121,25 @@ int SaveStatus(bool foldersUsable) {
     return foldersUsable && failed.count == 0 ? 0 : 3;
 }
 
-// Runs the game: the content's first level, then frame after frame.
+int UsageError(const std::string& message) {
+    std::cerr << "tarnwick: " << message << "\nRun tarnwick --help for the options.\n";
+    return 2;
+}
+
+// A level's name: its file's name in the build list without the folder and extension
+// ("levels/TestDrive.json" is "TestDrive").
+std::string LevelName(int index) {
+    return fs::path(Levels::Path(index)).stem().string();
+}
+
+std::optional<int> FindLevel(const std::string& name) {
+    for (int i = 0; i < Levels::Count(); ++i) {
+        if (LevelName(i) == name) return i;
+    }
+    return std::nullopt;
+}
+
+// Runs the game: the content's first level (or the one asked for), then frame after frame.
 int RunGame(const Options& o) {
     Content::SetRoot(o.content);
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
@@ -144,7 +163,19 @@ int RunGame(const Options& o) {
         Levels::LoadBuildList();
         if (Levels::Count() == 0)
             throw SceneError("build.json", 0, "", "", "", "the build list names no level");
-        Levels::LoadNow(0);
+        int first = 0;
+        if (!o.level.empty()) {
+            const std::optional<int> found = FindLevel(o.level);
+            if (!found) {
+                std::string names;
+                for (int i = 0; i < Levels::Count(); ++i) names += (i ? ", " : "") + LevelName(i);
+                std::cout.flush();
+                return UsageError("--level: the build list names no level \"" + o.level +
+                                  "\"; its levels are " + names);
+            }
+            first = *found;
+        }
+        Levels::LoadNow(first);
     } catch (const SceneError& e) {
         std::cout.flush();
         std::cerr << "tarnwick: cannot load the content in " << Content::Root().string() << ": "
@@ -170,11 +201,6 @@ int RunGame(const Options& o) {
     world.Reset();
     std::cout.flush();
     return SaveStatus(foldersUsable);
-}
-
-int UsageError(const std::string& message) {
-    std::cerr << "tarnwick: " << message << "\nRun tarnwick --help for the options.\n";
-    return 2;
 }
 }  // namespace
 
@@ -211,6 +237,10 @@ int Main(int argc, char** argv) {
     app.add_option("--seed", seed,
                    "seed of the random generator (default: a random seed, which the run prints)")
         ->type_name("N");
+    app.add_option("--level", o.level,
+                   "start at the level of this name in the build list (its file name without "
+                   "the extension, such as TestDrive; default: the first level)")
+        ->type_name("NAME");
     app.set_version_flag("--version", Application::Version());
     try {
         app.parse(argc, argv);

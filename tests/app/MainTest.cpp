@@ -74,6 +74,27 @@ TEST(Main, AHeadlessRunShowsTheFirstLevelAtWork) {
         r.out);
 }
 
+TEST(Main, TheTestDriveLevelDrivesTheCarThroughTheGateAndIntoTheWall) {
+    Engine::Testing::TempDir data;
+    const std::string args =
+        "--headless --level TestDrive --frames 1200 --seed 1 --data-dir " + data.path().string();
+    Result r = RunTarnwick(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ExpectInOrder(r.out, {"Log: Car: 1 s, ", "Log: Gate: Car passed at ", "Log: Car: 6 s, ",
+                          "gear -1\n", "Log: Car: struck Wall, impulse ", "Log: Car: 20 s, "});
+    EXPECT_EQ(r.out.find("struck Ground"), std::string::npos);
+    EXPECT_EQ(r.out.find("Deleting: Duplicate Managers"), std::string::npos) << "not Boot";
+    EXPECT_EQ(RunTarnwick(args).out, r.out) << "the same run every time";
+
+    Result unknown =
+        RunTarnwick("--headless --level Nowhere --frames 1 --data-dir " + data.path().string());
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_NE(unknown.err.find("tarnwick: --level: the build list names no level \"Nowhere\"; "
+                               "its levels are Boot, TestDrive\n"),
+              std::string::npos)
+        << unknown.err;
+}
+
 TEST(Main, ARunWithoutASeedShowsTheOneItChoseAndThatSeedRepeatsIt) {
     Engine::Testing::TempDir data;
     const std::string args = "--headless --frames 200 --data-dir " + data.path().string();

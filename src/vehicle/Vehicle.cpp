@@ -75,12 +75,16 @@ struct Vehicle::Rig final : Bt::Action, btVehicleRaycaster {
         tuning.m_frictionSlip = v.frictionSlip_;
         tuning.m_maxSuspensionForce = v.mass_ * 9.81f * kMostLoadInWeights;
         rig = std::make_unique<WheelRig>(tuning, &live, this);
+        rig->rollingResistance = v.rollingResistance_;
         for (const Wheel& w : wheels) {
             Vector3 hardPoint = w.place + Vector3{0, v.suspensionLength_, 0};
             btWheelInfo& wheel =
                 rig->addWheel(Bt::ToBt(hardPoint), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                               v.suspensionLength_, v.wheelRadius_, tuning, w.steered);
             wheel.m_rollInfluence = v.rollInfluence_;
+            // Bullet leaves these to its first step; ours reads them before.
+            wheel.m_wheelsSuspensionForce = 0;
+            wheel.m_skidInfo = 1;
         }
     }
 
@@ -244,8 +248,7 @@ void Vehicle::Drive(float seconds, float forwardSpeed) {
         btWheelInfo& info = wheels.getWheelInfo(i);
         wheels.setSteeringValue(w.steered ? steeringAngle_ / kDegrees : 0, i);
         info.m_engineForce = w.driven && driven > 0 ? drive / static_cast<float>(driven) : 0;
-        float load = std::max(info.m_wheelsSuspensionForce, 0.0f);
-        info.m_brake = braking * brakeTorque_ / radius + rollingResistance_ * load +
+        info.m_brake = braking * brakeTorque_ / radius +
                        (w.handbrake ? handbrake_ * handbrakeTorque_ / radius : 0);
     }
 

@@ -80,11 +80,12 @@ void WheelRig::updateFriction(btScalar seconds) {
         // Sideways grip pushes at a point raised towards the centre of mass, as an anti-roll
         // bar would keep the body from leaning far.
         btVector3 raised = at - up * (at.dot(up) * (1 - wheel.m_rollInfluence));
-        btScalar load = std::min(wheel.m_wheelsSuspensionForce, wheel.m_maxSuspensionForce);
+        btScalar load =
+            std::clamp<btScalar>(wheel.m_wheelsSuspensionForce, 0, wheel.m_maxSuspensionForce);
         c.along = MakeRow(chassis, heading, raised, gravity, seconds);
         c.side = MakeRow(chassis, axle, raised, gravity, seconds);
-        c.grip = std::max<btScalar>(load, 0) * wheel.m_frictionSlip * seconds;
-        c.brake = std::max<btScalar>(wheel.m_brake, 0) * seconds;
+        c.grip = load * wheel.m_frictionSlip * seconds;
+        c.brake = (std::max<btScalar>(wheel.m_brake, 0) + rollingResistance * load) * seconds;
         c.drive = wheel.m_engineForce * seconds;
         c.touching = true;
     }

@@ -12,7 +12,8 @@
 // limits drive, brake and side impulses together to the grip.
 //
 // Per wheel, m_engineForce is the drive force (N) and m_brake the most braking force (N) the
-// step may use; both along the wheel's heading.
+// step may use; both along the wheel's heading. Rolling resistance adds to the brake in
+// proportion to the wheel's load.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -31,6 +32,8 @@ public:
     }
 
     void updateFriction(btScalar seconds) override;
+
+    float rollingResistance = 0;  // force over load
 
     // The share of a wheel's wanted impulse its tyre could not give in the last step: 0 while
     // it grips, towards 1 as it slides or spins.

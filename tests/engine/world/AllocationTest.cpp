@@ -358,6 +358,29 @@ TEST_F(AllocationTest, ASteadyFrameOfAnimatorsAndSoundsAllocatesNothing) {
 #endif
 }
 
+TEST_F(AllocationTest, ASteadyFrameOfTheTestDriveAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    // The car on its scripted drive, logging its speed each second. Its first 20 s pass the
+    // gate, strike the wall and print the longest lines, which brings the physics' contact
+    // lists and the log's buffers to their size; the next 40 s circle, reverse and stop.
+    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+    std::vector<GameObject*> roots = BuildScene(ParseSceneFile("levels/TestDrive.json"), 0);
+    Log::onMessage.Remove(&log);
+    world.Run(1200);
+    long long before = allocations.load();
+    world.Run(2400);
+    long long during = allocations.load() - before;
+    EXPECT_EQ(during, 0) << "heap allocations in 40 s of the test drive";
+    GameObject* car = nullptr;
+    for (GameObject* g : roots) car = g->name == "Car" ? g : car;
+    ASSERT_NE(car, nullptr);
+    EXPECT_GT(car->transform().position().z, 50.0f) << "it drove";
+#endif
+}
+
 TEST(HookCostTest, AHookNobodyListensToHoldsNoHeapMemory) {
 #if !TARNWICK_COUNT_ALLOCATIONS
     GTEST_SKIP() << "allocation counting needs the plain heap";

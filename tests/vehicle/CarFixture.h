@@ -24,20 +24,14 @@ protected:
     }
 
     // Ground 400 m wide and 6 km long along +z from z = -200, its top through the origin,
-    // tilted by `pitch` degrees about x (a road climbing along +z for a negative pitch). It is
-    // laid in 400 m squares: a ray meets one huge box inexactly.
+    // tilted by `pitch` degrees about x (a road climbing along +z for a negative pitch).
     static GameObject& Ground(float pitch = 0) {
-        GameObject& road = GameObject::Create("Ground");
-        road.layer = kGroundLayer;
-        road.transform().SetRotation(Quaternion::Euler(pitch, 0, 0));
-        for (int i = 0; i < 15; ++i) {
-            GameObject& g = GameObject::Create("Tile");
-            g.layer = kGroundLayer;
-            g.transform().SetParent(&road.transform(), false);
-            g.transform().SetLocalPosition({0, -0.5f, 400.0f * static_cast<float>(i)});
-            g.AddComponent<BoxCollider>().SetSize({400, 1, 400});
-        }
-        return road;
+        GameObject& g = GameObject::Create("Ground");
+        g.layer = kGroundLayer;
+        Quaternion tilt = Quaternion::Euler(pitch, 0, 0);
+        g.transform().SetPositionAndRotation(tilt * Vector3{0, -0.5f, 2800}, tilt);
+        g.AddComponent<BoxCollider>().SetSize({400, 1, 6000});
+        return g;
     }
 
     static GameObject& Wall(const char* name, Vector3 position, Vector3 size) {

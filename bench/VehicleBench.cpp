@@ -1,0 +1,86 @@
+// One physics world step with 30 small cars driving circles beside 2,000 static boxes (a city
+// block's kerbs and walls), and the default car's 0-100 km/h time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
+#include "vehicle/Vehicle.h"
+
+namespace {
+using namespace Quarn::Engine;
+using Quarn::Vehicle::Vehicle;
+
+// The boxes on a 50 x 40 grid 4 m apart, as in the physics benchmark; the cars on open ground
+// beyond them in six columns 30 m apart, each on a circle of its own at about 20 km/h. Driven
+// for two seconds so the step measured is a steady one.
+void BuildTown(int cars) {
+    World::Get().Reset();
+    Time::Reset();
+    Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+    GameObject& ground = GameObject::Create("Ground");
+    ground.layer = 8;
+    ground.transform().SetPosition({0, -0.5f, 40});
+    ground.AddComponent<BoxCollider>().SetSize({400, 1, 400});
+    for (int i = 0; i < 2000; ++i) {
+        GameObject& g = GameObject::Create("Block");
+        g.transform().SetPosition(
+            {4.0f * static_cast<float>(i % 50 - 25), 1, 4.0f * static_cast<float>(i / 50 - 20)});
+        g.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+    }
+    auto car = Template::Load("vehicles/SmallCar.json");
+    for (int i = 0; i < cars; ++i) {
+        GameObject& g = Instantiate(*car);
+        g.transform().SetPosition({-90.0f + 30.0f * static_cast<float>(i % 6), 0.5f,
+                                   100.0f + 20.0f * static_cast<float>(i / 6)});
+        g.GetComponent<Vehicle>()->SetInputs(0.6f, 0.12f, 0, 0);
+    }
+    for (int i = 0; i < 100; ++i) PhysicsWorld::Get().Step(Time::fixedDeltaTime());
+}
+
+void BM_VehicleStep(benchmark::State& state) {
+    BuildTown(static_cast<int>(state.range(0)));
+    PhysicsWorld& physics = PhysicsWorld::Get();
+    for (auto _ : state) physics.Step(Time::fixedDeltaTime());
+    World::Get().Reset();
+}
+BENCHMARK(BM_VehicleStep)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// The default car from rest to 100 km/h on full throttle, in simulated seconds (the
+// "seconds" counter; the time column is what simulating it costs).
+void BM_NoughtToHundred(benchmark::State& state) {
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        World::Get().Reset();
+        Time::Reset();
+        Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+        GameObject& ground = GameObject::Create("Ground");
+        ground.layer = 8;
+        ground.transform().SetPosition({0, -0.5f, 150});
+        ground.AddComponent<BoxCollider>().SetSize({100, 1, 400});
+        Vehicle& car =
+            *Instantiate(*Template::Load("vehicles/SmallCar.json")).GetComponent<Vehicle>();
+        car.transform().SetPosition({0, 0.5f, 0});
+        PhysicsWorld& physics = PhysicsWorld::Get();
+        for (int i = 0; i < 50; ++i) physics.Step(Time::fixedDeltaTime());  // settled
+        state.ResumeTiming();
+        car.SetThrottle(1);
+        int steps = 0;
+        while (car.speedKmh() < 100 && steps < 3000) {
+            physics.Step(Time::fixedDeltaTime());
+            ++steps;
+        }
+        seconds = steps * static_cast<double>(Time::fixedDeltaTime());
+    }
+    state.counters["seconds"] = seconds;
+    World::Get().Reset();
+}
+BENCHMARK(BM_NoughtToHundred)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The cars' ray: the same hits as the engine's ray through Bullet, boxes met by a slab test,
+// past the caster's own body and through triggers.
+#include <gtest/gtest.h>
+
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsBullet.h"
+#include "engine/physics/Rigidbody.h"
+#include "support/WorldFixture.h"
+#include "vehicle/SolidRay.h"
+
+namespace Quarn::Vehicle::Testing {
+namespace {
+
+using namespace Engine;
+namespace Bt = Engine::PhysicsBullet;
+class SolidRayTest : public Engine::Testing::WorldTest {
+protected:
+    SolidRayTest() {
+        Time::SetClock(std::make_unique<VirtualClock>(static_cast<double>(Time::fixedDeltaTime())));
+    }
+};
+
+TEST_F(SolidRayTest, MeetsWhatTheEnginesRayMeets) {
+    // A tilted static box, a body of two boxes and a ball, a lone ball, and a capsule.
+    GameObject& slab = GameObject::Create("Slab");
+    slab.transform().SetPositionAndRotation({0, -0.5f, 0}, Quaternion::Euler(10, 30, 5));
+    slab.AddComponent<BoxCollider>().SetSize({8, 1, 6});
+    GameObject& cart = GameObject::Create("Cart");
+    cart.transform().SetPositionAndRotation({1, 2, 0}, Quaternion::Euler(0, 45, 20));
+    cart.AddComponent<Rigidbody>().SetUseGravity(false);
+    cart.AddComponent<BoxCollider>().SetSize({2, 0.5f, 3});
+    GameObject& top = GameObject::Create("Top");
+    top.transform().SetParent(&cart.transform(), false);
+    top.transform().SetLocalPosition({0, 0.6f, 0.5f});
+    top.AddComponent<BoxCollider>().SetSize({1, 0.7f, 1});
+    top.AddComponent<SphereCollider>().SetRadius(0.3f);
+    GameObject& ball = GameObject::Create("Ball");
+    ball.transform().SetPosition({-2, 1, 1});
+    ball.AddComponent<SphereCollider>().SetRadius(0.5f);
+    GameObject& pill = GameObject::Create("Pill");
+    pill.transform().SetPosition({2, 1, -2});
+    pill.AddComponent<CapsuleCollider>();
+    world.Run(1);
+    const btDiscreteDynamicsWorld& bullet = *Bt::World();
+
+    // Bullet's general convex cast can be a centimetre or two off on a long slanting ray (the
+    // slab test is exact), so a ray that grazes an edge may meet a box for it and miss for the
+    // slab test: a handful of the rays may disagree.
+    Random::InitState(7);
+    int hits = 0;
+    int grazing = 0;
+    for (int i = 0; i < 400; ++i) {
+        Vector3 from{Random::Range(-5.0f, 5.0f), Random::Range(3.0f, 6.0f),
+                     Random::Range(-5.0f, 5.0f)};
+        Vector3 to{Random::Range(-5.0f, 5.0f), Random::Range(-2.0f, 1.0f),
+                   Random::Range(-5.0f, 5.0f)};
+        Vector3 along = to - from;
+        float length = along.Magnitude();
+        RaycastHit expected;
+        bool engine = Physics::Raycast(from, along, expected, length);
+        SolidHit hit;
+        bool ours = CastSolidRay(bullet, nullptr, Bt::ToBt(from), Bt::ToBt(to), hit);
+        if (ours != engine) ++grazing;
+        if (!ours || !engine) continue;
+        ++hits;
+        EXPECT_NEAR(hit.fraction * length, expected.distance, 0.03f) << i;
+        EXPECT_EQ(Bt::ColliderOf(hit.object, -1) == nullptr,
+                  expected.collider->attachedRigidbody() != nullptr)
+            << i;
+        EXPECT_GT(Bt::FromBt(hit.normal).x * expected.normal.x +
+                      Bt::FromBt(hit.normal).y * expected.normal.y +
+                      Bt::FromBt(hit.normal).z * expected.normal.z,
+                  0.99f)
+            << i;
+    }
+    EXPECT_GT(hits, 150);
+    EXPECT_LE(grazing, 4);
+}
+
+TEST_F(SolidRayTest, PassesItsOwnBodyAndTriggersAndMeetsAWallItStartsIn) {
+    GameObject& floor = GameObject::Create("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+    GameObject& car = GameObject::Create("Car");
+    car.transform().SetPosition({0, 1, 0});
+    Rigidbody& body = car.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    car.AddComponent<BoxCollider>().SetSize({2, 1, 4});
+    GameObject& gate = GameObject::Create("Gate");
+    gate.transform().SetPosition({0, 0.3f, 0});
+    gate.AddComponent<BoxCollider>().SetIsTrigger(true);
+    world.Run(1);
+    const btDiscreteDynamicsWorld& bullet = *Bt::World();
+
+    SolidHit hit;
+    ASSERT_TRUE(CastSolidRay(bullet, Bt::BodyOf(body), {0, 1, 0}, {0, -2, 0}, hit));
+    EXPECT_NEAR(hit.point.y(), 0, 1e-5f) << "through its own body and the trigger to the floor";
+    EXPECT_NEAR(hit.normal.y(), 1, 1e-5f);
+    ASSERT_TRUE(CastSolidRay(bullet, nullptr, {0, 3, 0}, {0, -2, 0}, hit));
+    EXPECT_NEAR(hit.point.y(), 1.5f, 1e-5f) << "others meet the body";
+    ASSERT_TRUE(CastSolidRay(bullet, nullptr, {0, -0.2f, 0}, {0, -2, 0}, hit));
+    EXPECT_EQ(hit.fraction, 0) << "starting inside the floor";
+    EXPECT_FALSE(CastSolidRay(bullet, nullptr, {20, 3, 0}, {20, -2, 0}, hit));
+}
+
+}  // namespace
+}  // namespace Quarn::Vehicle::Testing

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +24,7 @@ void BuildTown(int cars) {
     World::Get().Reset();
     Time::Reset();
     Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+    Physics::LoadSettings();
     GameObject& ground = GameObject::Create("Ground");
     ground.layer = 8;
     ground.transform().SetPosition({0, -0.5f, 40});
@@ -60,6 +62,7 @@ void BM_NoughtToHundred(benchmark::State& state) {
         World::Get().Reset();
         Time::Reset();
         Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+        Physics::LoadSettings();
         GameObject& ground = GameObject::Create("Ground");
         ground.layer = 8;
         ground.transform().SetPosition({0, -0.5f, 150});

@@ -56,12 +56,14 @@ struct Vehicle::Rig final : Bt::Action, btVehicleRaycaster {
         Rigidbody* body = owner.body_.Get();
         btRigidBody* live = body ? Bt::BodyOf(*body) : nullptr;
         if (!live || live->getInvMass() == 0) return;
-        if (live != chassis) Build(*live);
+        if (live != chassis) Build(*live, body->centerOfMass());
         const btVector3 forward = live->getWorldTransform().getBasis().getColumn(2);
         owner.Drive(seconds, live->getLinearVelocity().dot(forward));
     }
 
-    void Build(btRigidBody& live) {
+    // The wheels' places are measured from the object's origin, Bullet's body from the centre
+    // of mass.
+    void Build(btRigidBody& live, Vector3 centreOfMass) {
         chassis = &live;
         live.setActivationState(DISABLE_DEACTIVATION);
         const Vehicle& v = owner;
@@ -77,7 +79,7 @@ struct Vehicle::Rig final : Bt::Action, btVehicleRaycaster {
         rig = std::make_unique<WheelRig>(tuning, &live, this);
         rig->rollingResistance = v.rollingResistance_;
         for (const Wheel& w : wheels) {
-            Vector3 hardPoint = w.place + Vector3{0, v.suspensionLength_, 0};
+            Vector3 hardPoint = w.place - centreOfMass + Vector3{0, v.suspensionLength_, 0};
             btWheelInfo& wheel =
                 rig->addWheel(Bt::ToBt(hardPoint), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                               v.suspensionLength_, v.wheelRadius_, tuning, w.steered);

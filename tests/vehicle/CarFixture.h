@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "support/WorldFixture.h"
@@ -21,6 +22,7 @@ protected:
     CarTest() {
         Time::SetClock(std::make_unique<VirtualClock>(static_cast<double>(Time::fixedDeltaTime())));
         Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+        Physics::LoadSettings();  // the layers' names
     }
 
     // Ground 400 m wide and 6 km long along +z from z = -200, its top through the origin,

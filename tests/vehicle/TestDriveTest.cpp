@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/WorldFixture.h"
 #include "vehicle/FollowCamera.h"
@@ -18,7 +19,10 @@ using namespace Engine;
 
 class TestDriveTest : public Engine::Testing::WorldTest {
 protected:
-    TestDriveTest() { Content::SetRoot(TARNWICK_SOURCE_DIR "/content"); }
+    TestDriveTest() {
+        Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+        Physics::LoadSettings();
+    }
 
     static void Mix(std::uint64_t& hash, const void* data, std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);

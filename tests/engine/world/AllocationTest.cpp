@@ -367,6 +367,7 @@ TEST_F(AllocationTest, ASteadyFrameOfTheTestDriveAllocatesNothing) {
     // lists and the log's buffers to their size; the next 40 s circle, reverse and stop.
     btAlignedAllocSetCustom(BulletAlloc, BulletFree);
     Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+    Physics::LoadSettings();
     std::vector<GameObject*> roots = BuildScene(ParseSceneFile("levels/TestDrive.json"), 0);
     Log::onMessage.Remove(&log);
     world.Run(1200);

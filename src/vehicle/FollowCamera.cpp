@@ -5,6 +5,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/PhysicsBullet.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/FieldRules.h"
 #include "engine/world/Time.h"
 #include "vehicle/SolidRay.h"
 
@@ -60,11 +61,11 @@ void FollowCamera::Follow(float blend) {
 
 void FollowCamera::Bind(TypeBuilder<FollowCamera>& type) {
     type.Field("target", &FollowCamera::target)
-        .Field("distance", &FollowCamera::distance)
-        .Field("height", &FollowCamera::height)
-        .Field("lookHeight", &FollowCamera::lookHeight)
-        .Field("smoothing", &FollowCamera::smoothing)
-        .Field("clearance", &FollowCamera::clearance)
+        .Field("distance", &FollowCamera::distance, Rules::NotNegative)
+        .Field("height", &FollowCamera::height, Rules::NotNegative)
+        .Field("lookHeight", &FollowCamera::lookHeight, Rules::NotNegative)
+        .Field("smoothing", &FollowCamera::smoothing, Rules::NotNegative)
+        .Field("clearance", &FollowCamera::clearance, Rules::NotNegative)
         .Method("Snap", &FollowCamera::Snap);
 }
 

@@ -7,18 +7,17 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/Reflection.h"
-#include "vehicle/Amount.h"
 
 namespace Quarn::Vehicle {
 
 class FollowCamera final : public Engine::Component {
 public:
     Engine::Handle<Engine::GameObject> target;
-    NonNegative distance = 6;
-    NonNegative height = 2.2f;
-    NonNegative lookHeight = 1;
-    NonNegative smoothing = 0.15f;  // seconds; 0 follows at once
-    NonNegative clearance = 0.3f;   // kept between the camera and what it is pulled in by
+    float distance = 6;
+    float height = 2.2f;
+    float lookHeight = 1;
+    float smoothing = 0.15f;  // seconds; 0 follows at once
+    float clearance = 0.3f;   // kept between the camera and what it is pulled in by
 
     // Jumps to the wanted place at once (a new target, a teleported car).
     void Snap();

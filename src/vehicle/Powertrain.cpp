@@ -5,7 +5,7 @@
 
 namespace Quarn::Vehicle {
 
-float TorqueAt(std::span<const NonNegative> curve, float idleRpm, float maxRpm, float rpm) {
+float TorqueAt(std::span<const float> curve, float idleRpm, float maxRpm, float rpm) {
     if (curve.empty() || rpm > maxRpm) return 0;
     if (curve.size() == 1 || rpm <= idleRpm || maxRpm <= idleRpm) return curve.front();
     float at = (rpm - idleRpm) / (maxRpm - idleRpm) * static_cast<float>(curve.size() - 1);

@@ -3,14 +3,12 @@
 // speed, and the gear chosen from the wheels' speed.
 #include <span>
 
-#include "vehicle/Amount.h"
-
 namespace Quarn::Vehicle {
 
 // The torque of a curve that lists N·m at engine speeds evenly spaced from idle to the
 // highest, read between its points; none above the highest speed (the rev limiter), the idle
 // torque below idle.
-float TorqueAt(std::span<const NonNegative> curve, float idleRpm, float maxRpm, float rpm);
+float TorqueAt(std::span<const float> curve, float idleRpm, float maxRpm, float rpm);
 
 // Wheel revolutions a minute at a road speed in m/s.
 float WheelRpm(float speed, float wheelRadius);

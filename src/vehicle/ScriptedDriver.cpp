@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
+#include "engine/reflect/FieldRules.h"
 #include "engine/world/Time.h"
 #include "vehicle/Vehicle.h"
 
@@ -14,14 +15,18 @@ using namespace Engine;
 
 namespace {
 const Registered<ScriptedDriver> registered("ScriptedDriver");
+
+const char* SteeringRule(const float& v) {
+    return v >= -1 && v <= 1 ? nullptr : "must lie in -1..1";
 }
+}  // namespace
 
 void DriveInput::Bind(TypeBuilder<DriveInput>& type) {
-    type.Field("at", &DriveInput::at)
-        .Field("steering", &DriveInput::steering)
-        .Field("throttle", &DriveInput::throttle)
-        .Field("brake", &DriveInput::brake)
-        .Field("handbrake", &DriveInput::handbrake);
+    type.Field("at", &DriveInput::at, Rules::NotNegative)
+        .Field("steering", &DriveInput::steering, SteeringRule)
+        .Field("throttle", &DriveInput::throttle, Rules::Fraction)
+        .Field("brake", &DriveInput::brake, Rules::Fraction)
+        .Field("handbrake", &DriveInput::handbrake, Rules::Fraction);
 }
 
 Vehicle* ScriptedDriver::Car() const {

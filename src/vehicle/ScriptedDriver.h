@@ -7,18 +7,17 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/Reflection.h"
-#include "vehicle/Amount.h"
 
 namespace Quarn::Vehicle {
 
 class Vehicle;
 
 struct DriveInput {
-    NonNegative at = 0;  // seconds
+    float at = 0;  // seconds
     float steering = 0;
-    NonNegative throttle = 0;
-    NonNegative brake = 0;
-    NonNegative handbrake = 0;
+    float throttle = 0;
+    float brake = 0;
+    float handbrake = 0;
     static void Bind(Engine::TypeBuilder<DriveInput>& type);
 };
 

@@ -57,8 +57,8 @@ bool RayBox(const btTransform& pose, const btVector3& half, const btVector3& fro
 // with a slab test, far cheaper than Bullet's general convex cast, which then skips them;
 // other shapes go on to Bullet's own test.
 struct PastSelf final : btCollisionWorld::ClosestRayResultCallback {
-    PastSelf(const btVector3& from, const btVector3& to, const btCollisionObject* self_)
-        : ClosestRayResultCallback(from, to), self(self_) {
+    PastSelf(const btVector3& from, const btVector3& to, const btCollisionObject* self_, int layer_)
+        : ClosestRayResultCallback(from, to), self(self_), layer(layer_) {
         m_collisionFilterGroup = Engine::PhysicsBullet::kGroupDynamic;
         m_collisionFilterMask = Engine::PhysicsBullet::kSolidGroups;
     }
@@ -67,6 +67,9 @@ struct PastSelf final : btCollisionWorld::ClosestRayResultCallback {
         if (proxy->m_clientObject == self || !ClosestRayResultCallback::needsCollision(proxy))
             return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // A collision object's user index is its layer.
+        if (layer >= 0 && Engine::Physics::GetIgnoreLayerCollision(layer, object->getUserIndex()))
+            return false;
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -105,13 +108,14 @@ struct PastSelf final : btCollisionWorld::ClosestRayResultCallback {
     }
 
     const btCollisionObject* self;
+    int layer;
 };
 
 }  // namespace
 
 bool CastSolidRay(const btCollisionWorld& world, const btCollisionObject* self,
-                  const btVector3& from, const btVector3& to, SolidHit& hit) {
-    PastSelf ray(from, to, self);
+                  const btVector3& from, const btVector3& to, SolidHit& hit, int layer) {
+    PastSelf ray(from, to, self, layer);
     world.rayTest(from, to, ray);
     if (!ray.hasHit()) return false;
     hit.object = ray.m_collisionObject;

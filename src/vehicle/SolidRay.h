@@ -1,6 +1,7 @@
 #pragma once
 // A ray through the physics world's solid colliders that passes through one body (the car
 // that casts it) and through triggers: a wheel's ray, or a camera's line of sight to its car.
+// Given a layer (0..31), it also passes what that layer does not meet.
 #include <btBulletDynamicsCommon.h>
 
 namespace Quarn::Vehicle {
@@ -13,6 +14,6 @@ struct SolidHit {
 };
 
 bool CastSolidRay(const btCollisionWorld& world, const btCollisionObject* self,
-                  const btVector3& from, const btVector3& to, SolidHit& hit);
+                  const btVector3& from, const btVector3& to, SolidHit& hit, int layer = -1);
 
 }  // namespace Quarn::Vehicle

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBullet.h"
 #include "engine/platform/Log.h"
+#include "engine/reflect/FieldRules.h"
 #include "vehicle/SolidRay.h"
 #include "vehicle/WheelRig.h"
 
@@ -30,6 +31,22 @@ constexpr float kTopSpeedFade = 0.04f;
 constexpr float kMostLoadInWeights = 6;
 constexpr float kDegrees = 57.29578f;
 
+// The lists a car cannot run without.
+const char* TorqueCurveRule(const std::vector<float>& curve) {
+    if (curve.empty()) return "must list at least one torque";
+    for (float torque : curve) {
+        if (Rules::NotNegative(torque)) return "every torque must be finite, not below 0";
+    }
+    return nullptr;
+}
+const char* GearRatiosRule(const std::vector<float>& ratios) {
+    if (ratios.empty()) return "must list at least one gear";
+    for (float ratio : ratios) {
+        if (Rules::Positive(ratio)) return "every ratio must be finite, above 0";
+    }
+    return nullptr;
+}
+
 const Registered<Vehicle> registered("Vehicle");
 }  // namespace
 
@@ -45,7 +62,8 @@ struct Vehicle::Rig final : Bt::Action, btVehicleRaycaster {
                   btVehicleRaycasterResult& result) override {
         const btDiscreteDynamicsWorld* world = Bt::World();
         SolidHit hit;
-        if (!world || !CastSolidRay(*world, chassis, from, to, hit)) return nullptr;
+        if (!world || !CastSolidRay(*world, chassis, from, to, hit, owner.gameObject().layer))
+            return nullptr;
         result.m_hitPointInWorld = hit.point;
         result.m_hitNormalInWorld = hit.normal;
         result.m_distFraction = hit.fraction;
@@ -161,9 +179,6 @@ void Vehicle::OnEnable() {
                         "\": needs a Rigidbody on its own object; it stays parked");
         return;
     }
-    // Lists a car cannot run without; a bad one was refused when the template loaded.
-    if (gearRatios_.empty()) gearRatios_ = {3.45f, 2.05f, 1.4f, 1.05f, 0.85f};
-    if (torqueCurve_.empty()) torqueCurve_ = {120, 150, 118};
     if (!(idleRpm_ < maxRpm_) || !(downshiftRpm_ < upshiftRpm_)) {
         Debug::LogError("Vehicle on \"" + gameObject().name +
                         "\": needs idleRpm below maxRpm and downshiftRpm below upshiftRpm; the "
@@ -310,30 +325,30 @@ void Vehicle::OnCollisionExit(const Collision& collision) {
 
 void Vehicle::Bind(TypeBuilder<Vehicle>& type) {
     type.Field("wheels", &Vehicle::wheels_)
-        .Field("wheelRadius", &Vehicle::wheelRadius_)
-        .Field("suspensionLength", &Vehicle::suspensionLength_)
-        .Field("suspensionStiffness", &Vehicle::suspensionStiffness_)
-        .Field("suspensionDamping", &Vehicle::suspensionDamping_)
-        .Field("frictionSlip", &Vehicle::frictionSlip_)
-        .Field("rollInfluence", &Vehicle::rollInfluence_)
-        .Field("mass", &Vehicle::mass_)
-        .Field("torqueCurve", &Vehicle::torqueCurve_)
-        .Field("idleRpm", &Vehicle::idleRpm_)
-        .Field("maxRpm", &Vehicle::maxRpm_)
-        .Field("upshiftRpm", &Vehicle::upshiftRpm_)
-        .Field("downshiftRpm", &Vehicle::downshiftRpm_)
-        .Field("gearRatios", &Vehicle::gearRatios_)
-        .Field("reverseRatio", &Vehicle::reverseRatio_)
-        .Field("finalDrive", &Vehicle::finalDrive_)
-        .Field("maxSpeed", &Vehicle::maxSpeed_)
-        .Field("maxReverseSpeed", &Vehicle::maxReverseSpeed_)
-        .Field("airDrag", &Vehicle::airDrag_)
-        .Field("rollingResistance", &Vehicle::rollingResistance_)
-        .Field("brakeTorque", &Vehicle::brakeTorque_)
-        .Field("handbrakeTorque", &Vehicle::handbrakeTorque_)
-        .Field("steeringLock", &Vehicle::steeringLock_)
-        .Field("steeringLockAtTopSpeed", &Vehicle::steeringLockAtTopSpeed_)
-        .Field("impactThreshold", &Vehicle::impactThreshold_)
+        .Field("wheelRadius", &Vehicle::wheelRadius_, Rules::Positive)
+        .Field("suspensionLength", &Vehicle::suspensionLength_, Rules::Positive)
+        .Field("suspensionStiffness", &Vehicle::suspensionStiffness_, Rules::Positive)
+        .Field("suspensionDamping", &Vehicle::suspensionDamping_, Rules::NotNegative)
+        .Field("frictionSlip", &Vehicle::frictionSlip_, Rules::NotNegative)
+        .Field("rollInfluence", &Vehicle::rollInfluence_, Rules::NotNegative)
+        .Field("mass", &Vehicle::mass_, Rules::Positive)
+        .Field("torqueCurve", &Vehicle::torqueCurve_, TorqueCurveRule)
+        .Field("idleRpm", &Vehicle::idleRpm_, Rules::Positive)
+        .Field("maxRpm", &Vehicle::maxRpm_, Rules::Positive)
+        .Field("upshiftRpm", &Vehicle::upshiftRpm_, Rules::Positive)
+        .Field("downshiftRpm", &Vehicle::downshiftRpm_, Rules::Positive)
+        .Field("gearRatios", &Vehicle::gearRatios_, GearRatiosRule)
+        .Field("reverseRatio", &Vehicle::reverseRatio_, Rules::Positive)
+        .Field("finalDrive", &Vehicle::finalDrive_, Rules::Positive)
+        .Field("maxSpeed", &Vehicle::maxSpeed_, Rules::Positive)
+        .Field("maxReverseSpeed", &Vehicle::maxReverseSpeed_, Rules::Positive)
+        .Field("airDrag", &Vehicle::airDrag_, Rules::NotNegative)
+        .Field("rollingResistance", &Vehicle::rollingResistance_, Rules::NotNegative)
+        .Field("brakeTorque", &Vehicle::brakeTorque_, Rules::NotNegative)
+        .Field("handbrakeTorque", &Vehicle::handbrakeTorque_, Rules::NotNegative)
+        .Field("steeringLock", &Vehicle::steeringLock_, Rules::NotNegative)
+        .Field("steeringLockAtTopSpeed", &Vehicle::steeringLockAtTopSpeed_, Rules::NotNegative)
+        .Field("impactThreshold", &Vehicle::impactThreshold_, Rules::NotNegative)
         .Field("groundLayers", &Vehicle::groundLayers_)
         .Field("onImpact", &Vehicle::onImpact)
         .Method("SetLowBeam", &Vehicle::SetLowBeam)

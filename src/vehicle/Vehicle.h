@@ -6,8 +6,8 @@
 // The template sets it up: a Rigidbody on the same object (its origin is the centre of mass,
 // so a chassis box placed above it makes the car hard to tip), and wheel objects whose places
 // are the wheel centres with the suspension at its rest length. Settings are SI units except
-// speeds (km/h) and angles (degrees); a setting that is not finite, or negative, is a load
-// error naming file and line.
+// speeds (km/h) and angles (degrees); a setting that is not finite, or negative (or zero, where
+// the car could not run on it), is a load error naming file and line.
 //
 // The pedals work as an automatic car's: the brake at a standstill drives backwards (so a
 // player can reverse into a parking space), and the throttle brakes while rolling backwards.
@@ -23,7 +23,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/EventHook.h"
 #include "engine/reflect/Reflection.h"
-#include "vehicle/Amount.h"
 #include "vehicle/Powertrain.h"
 
 namespace Quarn::Vehicle {
@@ -117,30 +116,30 @@ private:
 
     // Settings (scene data).
     std::vector<WheelSettings> wheels_;
-    Positive wheelRadius_ = 0.31f;
-    Positive suspensionLength_ = 0.2f;
-    Positive suspensionStiffness_ = 32000;  // N/m per wheel
-    NonNegative suspensionDamping_ = 2600;  // N·s/m per wheel
-    NonNegative frictionSlip_ = 1.05f;      // tyre grip: force over load
-    NonNegative rollInfluence_ = 0.25f;     // of the tyres' sideways push that leans the body
-    Positive mass_ = 1150;                  // kg, set on the body
-    std::vector<NonNegative> torqueCurve_{120, 138, 148, 150, 146, 135, 118};
-    Positive idleRpm_ = 900;
-    Positive maxRpm_ = 6500;
-    Positive upshiftRpm_ = 6000;
-    Positive downshiftRpm_ = 2600;
-    std::vector<Positive> gearRatios_{3.45f, 2.05f, 1.4f, 1.05f, 0.85f};
-    Positive reverseRatio_ = 3.3f;
-    Positive finalDrive_ = 4.1f;
-    Positive maxSpeed_ = 170;                 // km/h
-    Positive maxReverseSpeed_ = 30;           // km/h
-    NonNegative airDrag_ = 0.36f;             // N per (m/s)²
-    NonNegative rollingResistance_ = 0.012f;  // force over load
-    NonNegative brakeTorque_ = 700;           // N·m per wheel
-    NonNegative handbrakeTorque_ = 1600;      // N·m per handbrake wheel
-    NonNegative steeringLock_ = 35;           // degrees at a standstill
-    NonNegative steeringLockAtTopSpeed_ = 6;
-    NonNegative impactThreshold_ = 1500;  // N·s
+    float wheelRadius_ = 0.31f;
+    float suspensionLength_ = 0.2f;
+    float suspensionStiffness_ = 32000;  // N/m per wheel
+    float suspensionDamping_ = 2600;     // N·s/m per wheel
+    float frictionSlip_ = 1.05f;         // tyre grip: force over load
+    float rollInfluence_ = 0.25f;        // of the tyres' sideways push that leans the body
+    float mass_ = 1150;                  // kg, set on the body
+    std::vector<float> torqueCurve_{120, 138, 148, 150, 146, 135, 118};
+    float idleRpm_ = 900;
+    float maxRpm_ = 6500;
+    float upshiftRpm_ = 6000;
+    float downshiftRpm_ = 2600;
+    std::vector<float> gearRatios_{3.45f, 2.05f, 1.4f, 1.05f, 0.85f};
+    float reverseRatio_ = 3.3f;
+    float finalDrive_ = 4.1f;
+    float maxSpeed_ = 170;              // km/h
+    float maxReverseSpeed_ = 30;        // km/h
+    float airDrag_ = 0.36f;             // N per (m/s)²
+    float rollingResistance_ = 0.012f;  // force over load
+    float brakeTorque_ = 700;           // N·m per wheel
+    float handbrakeTorque_ = 1600;      // N·m per handbrake wheel
+    float steeringLock_ = 35;           // degrees at a standstill
+    float steeringLockAtTopSpeed_ = 6;
+    float impactThreshold_ = 1500;  // N·s
     std::int32_t groundLayers_ = 1 << 8;
 
     Engine::Handle<Engine::Rigidbody> body_;

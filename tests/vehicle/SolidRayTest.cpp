@@ -103,6 +103,14 @@ TEST_F(SolidRayTest, PassesItsOwnBodyAndTriggersAndMeetsAWallItStartsIn) {
     ASSERT_TRUE(CastSolidRay(bullet, nullptr, {0, -0.2f, 0}, {0, -2, 0}, hit));
     EXPECT_EQ(hit.fraction, 0) << "starting inside the floor";
     EXPECT_FALSE(CastSolidRay(bullet, nullptr, {20, 3, 0}, {20, -2, 0}, hit));
+
+    // A layer that does not meet the floor's passes it.
+    floor.layer = 8;
+    world.Run(1);
+    Physics::IgnoreLayerCollision(9, 8);
+    EXPECT_FALSE(CastSolidRay(*Bt::World(), nullptr, {0, 3, -4}, {0, -2, -4}, hit, 9));
+    EXPECT_TRUE(CastSolidRay(*Bt::World(), nullptr, {0, 3, -4}, {0, -2, -4}, hit, 10));
+    Physics::IgnoreLayerCollision(9, 8, false);
 }
 
 }  // namespace

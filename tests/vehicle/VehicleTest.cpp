@@ -137,7 +137,7 @@ TEST_F(VehicleTest, TheGearboxShiftsWithoutHunting) {
     EXPECT_EQ(shifts, 1);
 
     // The torque curve, read between its points.
-    const std::vector<NonNegative> curve{100, 200, 150};
+    const std::vector<float> curve{100, 200, 150};
     struct Case {
         float rpm, torque;
     };
@@ -208,10 +208,11 @@ TEST_F(VehicleTest, BadSettingsAreLoadErrorsNamingFileAndLine) {
         const char* value;
         const char* message;
     };
-    for (Case c : {Case{"wheelRadius", "-0.3", "must be a finite number above 0"},
-                   Case{"mass", "0", "must be a finite number above 0"},
-                   Case{"brakeTorque", "1e39", "must be a finite number, not below 0"},
-                   Case{"gearRatios", "[3, -1]", "must be a finite number above 0"},
+    for (Case c : {Case{"wheelRadius", "-0.3", "must be finite, above 0"},
+                   Case{"mass", "0", "must be finite, above 0"},
+                   Case{"brakeTorque", "1e39", "must be finite, not below 0"},
+                   Case{"gearRatios", "[3, -1]", "every ratio must be finite, above 0"},
+                   Case{"torqueCurve", "[]", "must list at least one torque"},
                    Case{"suspensionDamping", "\"stiff\"", "expected a number"}}) {
         SCOPED_TRACE(c.field);
         WriteContent("vehicles/Bad.json",

@@ -86,14 +86,15 @@ struct Vehicle::Rig final : Bt::Action, btVehicleRaycaster {
         live.setActivationState(DISABLE_DEACTIVATION);
         const Vehicle& v = owner;
         btRaycastVehicle::btVehicleTuning tuning;
-        const float stiffness = v.suspensionStiffness_ / v.mass_;
-        const float damping = v.suspensionDamping_ / v.mass_;
+        // Bullet's suspension settings are per kilogram of the body.
+        const float stiffness = v.suspensionStiffness_ * live.getInvMass();
+        const float damping = v.suspensionDamping_ * live.getInvMass();
         tuning.m_suspensionStiffness = stiffness;
         tuning.m_suspensionCompression = damping;
         tuning.m_suspensionDamping = damping;
         tuning.m_maxSuspensionTravelCm = v.suspensionLength_ * 100;
         tuning.m_frictionSlip = v.frictionSlip_;
-        tuning.m_maxSuspensionForce = v.mass_ * 9.81f * kMostLoadInWeights;
+        tuning.m_maxSuspensionForce = 9.81f * kMostLoadInWeights / live.getInvMass();
         rig = std::make_unique<WheelRig>(tuning, &live, this);
         rig->rollingResistance = v.rollingResistance_;
         for (const Wheel& w : wheels) {

@@ -77,8 +77,8 @@ void WheelRig::updateFriction(btScalar seconds) {
         axle.normalize();
 
         btVector3 at = wheel.m_raycastInfo.m_contactPointWS - centre;
-        // Sideways grip pushes at a point raised towards the centre of mass, as an anti-roll
-        // bar would keep the body from leaning far.
+        // The tyre pushes at a point raised towards the centre of mass, as anti-roll bars and
+        // firm springs keep a body from leaning and pitching far.
         btVector3 raised = at - up * (at.dot(up) * (1 - wheel.m_rollInfluence));
         btScalar load =
             std::clamp<btScalar>(wheel.m_wheelsSuspensionForce, 0, wheel.m_maxSuspensionForce);

@@ -24,6 +24,8 @@ constexpr float kKmh = 3.6f;
 // Under this speed (m/s) the pedals may change direction: the brake starts reversing, the
 // throttle drives forward again.
 constexpr float kStandstill = 0.3f;
+// Faster than this (m/s), a car is moving, and is kept from falling asleep.
+constexpr float kStill = 0.05f;
 // The last share of the top speed over which the engine's drive fades out.
 constexpr float kTopSpeedFade = 0.04f;
 // A suspension force cap well above anything but a hard landing, so that one wheel's ray
@@ -75,15 +77,23 @@ struct Vehicle::Rig final : Bt::Action, btVehicleRaycaster {
         btRigidBody* live = body ? Bt::BodyOf(*body) : nullptr;
         if (!live || live->getInvMass() == 0) return;
         if (live != chassis) Build(*live, body->centerOfMass());
+        // A car left standing falls asleep as other bodies do, and costs nothing until a
+        // driver's input or a blow wakes it. Bullet would also put one to sleep that creeps
+        // off down a gentle slope: one that moves at all stays awake.
+        if (!live->isActive()) {
+            if (!owner.HasInput()) return;
+            live->activate(true);
+        }
         const btVector3 forward = live->getWorldTransform().getBasis().getColumn(2);
-        owner.Drive(seconds, live->getLinearVelocity().dot(forward));
+        const float speed = live->getLinearVelocity().dot(forward);
+        owner.Drive(seconds, speed);
+        if (owner.HasInput() || std::fabs(speed) > kStill) live->activate();
     }
 
     // The wheels' places are measured from the object's origin, Bullet's body from the centre
     // of mass.
     void Build(btRigidBody& live, Vector3 centreOfMass) {
         chassis = &live;
-        live.setActivationState(DISABLE_DEACTIVATION);
         const Vehicle& v = owner;
         btRaycastVehicle::btVehicleTuning tuning;
         // Bullet's suspension settings are per kilogram of the body.
@@ -167,6 +177,10 @@ void Vehicle::SetIndicator(Indicator value) {
 bool Vehicle::indicatorLit(Indicator side) const {
     if (indicator_ == Indicator::Off || blinkPhase_ >= 0.5f) return false;
     return indicator_ == Indicator::Hazard || indicator_ == side;
+}
+
+bool Vehicle::HasInput() const {
+    return steering_ != 0 || throttle_ != 0 || brake_ != 0;
 }
 
 bool Vehicle::grounded() const {

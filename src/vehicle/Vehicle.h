@@ -11,6 +11,8 @@
 //
 // The pedals work as an automatic car's: the brake at a standstill drives backwards (so a
 // player can reverse into a parking space), and the throttle brakes while rolling backwards.
+// A car that stands still with no input but the handbrake falls asleep as other bodies do, so
+// parked traffic costs nothing; an input or a blow wakes it.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -111,6 +113,7 @@ public:
 private:
     struct Rig;
     bool CheckInput(float value, const char* name) const;
+    bool HasInput() const;  // any but the handbrake, which a sleeping car keeps
     void Drive(float seconds, float forwardSpeed);
     void Struck(const Engine::Collision& collision);
 

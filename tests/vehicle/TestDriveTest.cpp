@@ -78,7 +78,7 @@ TEST_F(TestDriveTest, TwoRunsOfAMinuteAreBitIdentical) {
     EXPECT_TRUE(log.Contains(LogType::Log, "Car: struck Wall, impulse "));
     EXPECT_TRUE(log.Contains(LogType::Log, "Car: 59 s, "));
     EXPECT_EQ(Drive(60), first);
-    EXPECT_NE(Drive(59), first) << "the hash sees the drive";
+    EXPECT_NE(Drive(30), first) << "the hash sees the drive";
 }
 
 }  // namespace

@@ -95,6 +95,25 @@ TEST_F(VehicleTest, TheBrakeAtAStandstillReversesAndTheThrottleThenBrakes) {
     EXPECT_FALSE(car.reverseLights());
 }
 
+TEST_F(VehicleTest, ACarLeftStandingSleepsUntilDrivenAndOneRollingDownAHillDoesNot) {
+    const float pitch = -std::atan(0.05f) * 57.29578f;  // 5 %, climbing along +z
+    Ground(pitch);
+    Vehicle& parked = Car({0, 0, 0}, 0, Quaternion::Euler(pitch, 0, 0));
+    parked.SetHandbrake(1);
+    Vehicle& rolling = Car({10, 0, 0}, 0, Quaternion::Euler(pitch, 0, 0));
+    Rigidbody& asleep = *parked.gameObject().GetComponent<Rigidbody>();
+    RunSeconds(5);
+    EXPECT_TRUE(asleep.IsSleeping());
+    EXPECT_FALSE(rolling.gameObject().GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_LT(rolling.speedKmh(), -5.0f) << "rolled back down";
+
+    Vector3 at = parked.transform().position();
+    parked.SetInputs(0, 1, 0, 0);
+    RunSeconds(2);
+    EXPECT_FALSE(asleep.IsSleeping());
+    EXPECT_GT(parked.transform().position().z, at.z + 3);
+}
+
 TEST_F(VehicleTest, SteeringLocksLessAtSpeedAndTurnsTheWayAsked) {
     Ground();
     Vehicle& car = Car();

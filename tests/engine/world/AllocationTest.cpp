@@ -364,7 +364,9 @@ TEST_F(AllocationTest, ASteadyFrameOfTheTestDriveAllocatesNothing) {
 #else
     // The car on its scripted drive, logging its speed each second. Its first 20 s pass the
     // gate, strike the wall and print the longest lines, which brings the physics' contact
-    // lists and the log's buffers to their size; the next 40 s circle, reverse and stop.
+    // lists and the log's buffers to their size; the next 18 s circle, reverse and stop. (Once
+    // it has stood still a while it falls asleep, and Bullet moves its bounds to the tree of
+    // still ones: that step is no steady one.)
     btAlignedAllocSetCustom(BulletAlloc, BulletFree);
     Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
     Physics::LoadSettings();
@@ -372,9 +374,9 @@ TEST_F(AllocationTest, ASteadyFrameOfTheTestDriveAllocatesNothing) {
     Log::onMessage.Remove(&log);
     world.Run(1200);
     long long before = allocations.load();
-    world.Run(2400);
+    world.Run(1080);
     long long during = allocations.load() - before;
-    EXPECT_EQ(during, 0) << "heap allocations in 40 s of the test drive";
+    EXPECT_EQ(during, 0) << "heap allocations in 18 s of the test drive";
     GameObject* car = nullptr;
     for (GameObject* g : roots) car = g->name == "Car" ? g : car;
     ASSERT_NE(car, nullptr);

@@ -1,5 +1,5 @@
-// One physics world step with 30 small cars driving circles beside 2,000 static boxes (a city
-// block's kerbs and walls), and the default car's 0-100 km/h time.
+// One physics world step with 30 small cars driving circles (or parked) beside 2,000 static
+// boxes (a city block's kerbs and walls), and the default car's 0-100 km/h time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,7 +20,7 @@ using Quarn::Vehicle::Vehicle;
 // The boxes on a 50 x 40 grid 4 m apart, as in the physics benchmark; the cars on open ground
 // beyond them in six columns 30 m apart, each on a circle of its own at about 20 km/h. Driven
 // for two seconds so the step measured is a steady one.
-void BuildTown(int cars) {
+void BuildTown(int cars, bool driving = true) {
     World::Get().Reset();
     Time::Reset();
     Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
@@ -40,9 +40,11 @@ void BuildTown(int cars) {
         GameObject& g = Instantiate(*car);
         g.transform().SetPosition({-90.0f + 30.0f * static_cast<float>(i % 6), 0.5f,
                                    100.0f + 20.0f * static_cast<float>(i / 6)});
-        g.GetComponent<Vehicle>()->SetInputs(0.6f, 0.12f, 0, 0);
+        if (driving) g.GetComponent<Vehicle>()->SetInputs(0.6f, 0.12f, 0, 0);
     }
-    for (int i = 0; i < 100; ++i) PhysicsWorld::Get().Step(Time::fixedDeltaTime());
+    // Parked cars fall asleep within three seconds.
+    for (int i = 0; i < (driving ? 100 : 200); ++i)
+        PhysicsWorld::Get().Step(Time::fixedDeltaTime());
 }
 
 void BM_VehicleStep(benchmark::State& state) {
@@ -52,6 +54,15 @@ void BM_VehicleStep(benchmark::State& state) {
     World::Get().Reset();
 }
 BENCHMARK(BM_VehicleStep)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// The same step with the 30 cars parked: traffic standing at the kerb.
+void BM_ParkedVehicleStep(benchmark::State& state) {
+    BuildTown(30, false);
+    PhysicsWorld& physics = PhysicsWorld::Get();
+    for (auto _ : state) physics.Step(Time::fixedDeltaTime());
+    World::Get().Reset();
+}
+BENCHMARK(BM_ParkedVehicleStep)->Unit(benchmark::kMicrosecond);
 
 // The default car from rest to 100 km/h on full throttle, in simulated seconds (the
 // "seconds" counter; the time column is what simulating it costs).

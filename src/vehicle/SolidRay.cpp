@@ -53,9 +53,31 @@ bool RayBox(const btTransform& pose, const btVector3& half, const btVector3& fro
     return true;
 }
 
-// Bullet's ray test through its broadphase. Boxes, alone or in a body's compound, are met here
-// with a slab test, far cheaper than Bullet's general convex cast, which then skips them;
-// other shapes go on to Bullet's own test.
+// Where the ray meets a sphere of `radius` about `centre` before `closest`, as RayBox does.
+bool RaySphere(const btVector3& centre, btScalar radius, const btVector3& from,
+               const btVector3& along, btScalar closest, btScalar& fraction, btVector3& normal) {
+    const btVector3 o = from - centre;
+    const btScalar a = along.length2();
+    const btScalar b = o.dot(along);
+    const btScalar c = o.length2() - radius * radius;
+    if (c <= 0) {
+        fraction = 0;
+        normal = a > 0 ? -along.normalized() : btVector3(0, 1, 0);
+        return true;
+    }
+    const btScalar disc = b * b - a * c;
+    if (a == 0 || b >= 0 || disc < 0) return false;
+    const btScalar t = (-b - std::sqrt(disc)) / a;
+    if (t > closest) return false;
+    fraction = t;
+    normal = (o + along * t) / radius;
+    return true;
+}
+
+// Bullet's ray test through its broadphase, with each shape it passes met here: boxes and
+// spheres exactly, other shapes by Bullet's test of that one shape, each child of a body's
+// compound on its own. The filter then tells Bullet to skip the object, so Bullet's general
+// convex cast, a centimetre or two off on a long slanting ray, never runs.
 struct PastSelf final : btCollisionWorld::ClosestRayResultCallback {
     PastSelf(const btVector3& from, const btVector3& to, const btCollisionObject* self_, int layer_)
         : ClosestRayResultCallback(from, to), self(self_), layer(layer_) {
@@ -70,41 +92,50 @@ struct PastSelf final : btCollisionWorld::ClosestRayResultCallback {
         // A collision object's user index is its layer.
         if (layer >= 0 && Engine::Physics::GetIgnoreLayerCollision(layer, object->getUserIndex()))
             return false;
+        // Bullet's filter is const; the hits it finds are the callback's to record.
+        auto& ray = const_cast<PastSelf&>(*this);  // NOLINT
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            Box(object, static_cast<const btBoxShape&>(*shape), pose);
-            return false;
+        if (shape->isCompound()) {
+            const auto& compound = static_cast<const btCompoundShape&>(*shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                ray.Meet(object, *compound.getChildShape(i), pose * compound.getChildTransform(i));
+        } else {
+            ray.Meet(object, *shape, pose);
         }
-        if (!shape->isCompound()) return true;
-        const auto& compound = static_cast<const btCompoundShape&>(*shape);
-        bool others = false;
-        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-            const btCollisionShape* child = compound.getChildShape(i);
-            if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-                Box(object, static_cast<const btBoxShape&>(*child),
-                    pose * compound.getChildTransform(i));
-            } else {
-                others = true;
-            }
-        }
-        // A compound with other shapes goes to Bullet whole; its boxes give the same hits.
-        return others;
+        return false;
     }
 
-    void Box(const btCollisionObject* object, const btBoxShape& box,
-             const btTransform& pose) const {
+    void Meet(const btCollisionObject* object, const btCollisionShape& shape,
+              const btTransform& pose) {
+        const btVector3 along = m_rayToWorld - m_rayFromWorld;
         btScalar fraction = 0;
         btVector3 normal;
-        if (!RayBox(pose, box.getHalfExtentsWithMargin(), m_rayFromWorld,
-                    m_rayToWorld - m_rayFromWorld, m_closestHitFraction, fraction, normal))
-            return;
-        // The closest hit so far, as Bullet's own test would record it.
-        auto& self_ = const_cast<PastSelf&>(*this);  // NOLINT: Bullet's filter is const
-        self_.m_closestHitFraction = fraction;
-        self_.m_collisionObject = object;
-        self_.m_hitNormalWorld = normal;
-        self_.m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, fraction);
+        bool hit = false;
+        switch (shape.getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                hit = RayBox(pose, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(),
+                             m_rayFromWorld, along, m_closestHitFraction, fraction, normal);
+                break;
+            case SPHERE_SHAPE_PROXYTYPE:
+                hit = RaySphere(pose.getOrigin(),
+                                static_cast<const btSphereShape&>(shape).getRadius(),
+                                m_rayFromWorld, along, m_closestHitFraction, fraction, normal);
+                break;
+            default:
+                // Bullet reports a nearer hit through addSingleResult.
+                btCollisionWorld::rayTestSingle(
+                    btTransform(btMatrix3x3::getIdentity(), m_rayFromWorld),
+                    btTransform(btMatrix3x3::getIdentity(), m_rayToWorld),
+                    const_cast<btCollisionObject*>(object),  // NOLINT
+                    &shape, pose, *this);
+                return;
+        }
+        if (!hit) return;
+        m_closestHitFraction = fraction;
+        m_collisionObject = object;
+        m_hitNormalWorld = normal;
+        m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, fraction);
     }
 
     const btCollisionObject* self;

@@ -1,5 +1,5 @@
-// The cars' ray: the same hits as the engine's ray through Bullet, boxes met by a slab test,
-// past the caster's own body and through triggers.
+// The cars' ray: the same hits as the engine's ray, past the caster's own body, through
+// triggers and through layers its own does not meet.
 #include <gtest/gtest.h>
 
 #include "engine/math/Random.h"
@@ -45,9 +45,7 @@ TEST_F(SolidRayTest, MeetsWhatTheEnginesRayMeets) {
     world.Run(1);
     const btDiscreteDynamicsWorld& bullet = *Bt::World();
 
-    // Bullet's general convex cast can be a centimetre or two off on a long slanting ray (the
-    // slab test is exact), so a ray that grazes an edge may meet a box for it and miss for the
-    // slab test: a handful of the rays may disagree.
+    // Both meet boxes and spheres exactly; only a ray that grazes an edge may tell them apart.
     Random::InitState(7);
     int hits = 0;
     int grazing = 0;
@@ -65,18 +63,19 @@ TEST_F(SolidRayTest, MeetsWhatTheEnginesRayMeets) {
         if (ours != engine) ++grazing;
         if (!ours || !engine) continue;
         ++hits;
-        EXPECT_NEAR(hit.fraction * length, expected.distance, 0.03f) << i;
-        EXPECT_EQ(Bt::ColliderOf(hit.object, -1) == nullptr,
-                  expected.collider->attachedRigidbody() != nullptr)
-            << i;
+        EXPECT_NEAR(hit.fraction * length, expected.distance, 1e-3f) << i;
+        if (Rigidbody* body = expected.rigidbody())
+            EXPECT_EQ(hit.object, Bt::BodyOf(*body)) << i;
+        else
+            EXPECT_EQ(Bt::ColliderOf(hit.object, -1), expected.collider) << i;
         EXPECT_GT(Bt::FromBt(hit.normal).x * expected.normal.x +
                       Bt::FromBt(hit.normal).y * expected.normal.y +
                       Bt::FromBt(hit.normal).z * expected.normal.z,
-                  0.99f)
+                  0.999f)
             << i;
     }
     EXPECT_GT(hits, 150);
-    EXPECT_LE(grazing, 4);
+    EXPECT_LE(grazing, 1);
 }
 
 TEST_F(SolidRayTest, PassesItsOwnBodyAndTriggersAndMeetsAWallItStartsIn) {

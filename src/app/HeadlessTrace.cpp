@@ -4,6 +4,7 @@
 
 #include "core/MnTime.h"
 #include "core/MnUpdate.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/world/Time.h"
 
@@ -25,6 +26,29 @@ void HeadlessTrace::Awake() {
 void HeadlessTrace::OnDestroy() {
     MnUpdate::onUpdateInterval.Remove(this, &HeadlessTrace::OnInterval);
     MnTime::onPause.Remove(this, &HeadlessTrace::OnPause);
+}
+
+void HeadlessTrace::Update() {
+    using Engine::Input;
+    const auto keys = Input::KeyNames();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int key = static_cast<int>(i);
+        if (Input::GetKeyDown(key)) Engine::Debug::Log("Key down: " + std::string(keys[i]));
+        if (Input::GetKeyUp(key)) Engine::Debug::Log("Key up: " + std::string(keys[i]));
+    }
+    if (axes_.size() < static_cast<std::size_t>(Input::AxisCount()))
+        axes_.resize(static_cast<std::size_t>(Input::AxisCount()), 0.0f);
+    for (int a = 0; a < Input::AxisCount(); ++a) {
+        const float value = Input::GetAxisRaw(a);
+        float& shown = axes_[static_cast<std::size_t>(a)];
+        if (value == shown) continue;
+        shown = value;
+        char line[128];
+        std::snprintf(line, sizeof line, "Axis %.*s: %g",
+                      static_cast<int>(Input::AxisName(a).size()), Input::AxisName(a).data(),
+                      static_cast<double>(value));
+        Engine::Debug::Log(line);
+    }
 }
 
 void HeadlessTrace::Say(const std::string& text) {

@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "app/InputScript.h"
 #include "app/SaveTool.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
@@ -62,7 +63,35 @@ struct Options {
     std::optional<int> seed;
     bool noRewards = false;
     std::string level;  // a level's name in the build list; the first level when empty
+    std::optional<InputScript> script;
 };
+
+// The script's syntax, as --help shows it.
+const char* const kScriptHelp =
+    R"(Input scripts (--script FILE): one event a line; blank lines and lines starting with # are
+skipped. Each line is a moment and an action:
+
+  at frame N ...          on the Nth frame (the first frame is 1)
+  at time S ...           on the first frame whose game time is S seconds or more
+
+  click TARGET            press and release the mouse there
+  press TARGET            press the mouse there
+  release TARGET          release the mouse there
+  drag TARGET TARGET      press at the first, move over four frames, release at the second
+  key down NAME           press a key (A-Z, 0-9, UpArrow, Space, Return, Escape, LeftShift,
+  key up NAME             RightControl, LeftAlt, Tab, Backspace, F1-F12, ...; any case)
+  axis NAME VALUE         set an axis ("Horizontal", "Vertical", "Jump", "Gear") until the next
+
+A TARGET is a screen point in pixels, X Y, or the path of a UI object from its root (in double
+quotes when it holds spaces), hit at the centre of its rectangle. For example:
+
+  at frame 10 click Canvas/Popup/OK
+  at time 1.5 drag 100 200 "Canvas/Drop Zone"
+  at frame 20 key down Space
+  at frame 20 axis Horizontal -0.5
+
+A malformed line or an unknown key or axis stops the run before its first frame (exit status 2);
+an object path that names nothing when its event is due is an error line, and the run goes on.)";
 
 // The whole number that is all of the text, when it is one within the type's range.
 template <typename Number>
@@ -140,7 +169,7 @@ std::optional<int> FindLevel(const std::string& name) {
 }
 
 // Runs the game: the content's first level (or the one asked for), then frame after frame.
-int RunGame(const Options& o) {
+int RunGame(Options& o) {
     Content::SetRoot(o.content);
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
     const int seed = o.seed ? *o.seed : ChooseSeed();
@@ -158,6 +187,8 @@ int RunGame(const Options& o) {
     else
         Time::SetClock(std::make_unique<WallClock>());
 
+    // Before the level: its canvases would otherwise take the input step for the pointer alone.
+    InstallInputStep(o.script ? &*o.script : nullptr);
     try {
         Physics::LoadSettings();
         Levels::LoadBuildList();
@@ -218,7 +249,8 @@ int Main(int argc, char** argv) {
         "tarnwick"};
     Options o;
     std::optional<std::string> frames, seed;
-    std::string content;
+    std::string content, script;
+    app.footer(kScriptHelp);
     app.add_flag("--no-rewards", o.noRewards,
                  "rewarded videos fail as if closed early: no reward is given");
     app.add_flag(
@@ -241,6 +273,9 @@ int Main(int argc, char** argv) {
                    "start at the level of this name in the build list (its file name without "
                    "the extension, such as TestDrive; default: the first level)")
         ->type_name("NAME");
+    app.add_option("--script", script,
+                   "play the timed input events of FILE (clicks, drags, keys, axes; see below)")
+        ->type_name("FILE");
     app.set_version_flag("--version", Application::Version());
     try {
         app.parse(argc, argv);
@@ -261,6 +296,14 @@ int Main(int argc, char** argv) {
         if (!o.seed)
             return UsageError("--seed expects a whole number from " + std::to_string(INT_MIN) +
                               " to " + std::to_string(INT_MAX) + ", not \"" + *seed + "\"");
+    }
+    if (!script.empty()) {
+        try {
+            o.script = InputScript::Load(script);
+        } catch (const InputScriptError& e) {
+            std::cerr << "tarnwick: " << e.what() << "\n";
+            return 2;
+        }
     }
     if (!content.empty()) {
         o.content = content;

@@ -36,6 +36,15 @@ public:
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(std::string_view name);
     static float GetAxisRaw(std::string_view name);
+    // By index: a key's place in KeyNames, an axis's in the order defined.
+    static bool GetKey(int key) { return keys_[static_cast<std::size_t>(key)].held; }
+    static bool GetKeyDown(int key) { return keys_[static_cast<std::size_t>(key)].down; }
+    static bool GetKeyUp(int key) { return keys_[static_cast<std::size_t>(key)].up; }
+    static int AxisCount() { return static_cast<int>(axes_.size()); }
+    static std::string_view AxisName(int axis) {
+        return axes_[static_cast<std::size_t>(axis)].name;
+    }
+    static float GetAxisRaw(int axis) { return axes_[static_cast<std::size_t>(axis)].value; }
 
     // The world's input step: clears the previous frame's edges, then applies what was injected.
     // Installs itself in the world with the first injection when the world's input step is free.

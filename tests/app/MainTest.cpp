@@ -170,8 +170,9 @@ TEST(Main, BadContentEndsWithExitCodeTwoAndHelpNamesEveryOption) {
 
     Result help = RunTarnwick("--help");
     EXPECT_EQ(help.code, 0);
-    for (const char* option : {"--headless", "--frames", "--content", "--data-dir", "--seed",
-                               "--no-rewards", "save dump", "save pack"}) {
+    for (const char* option :
+         {"--headless", "--frames", "--content", "--data-dir", "--seed", "--no-rewards", "--script",
+          "at frame N", "key down NAME", "save dump", "save pack"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
 }
@@ -192,6 +193,52 @@ TEST(Main, ExitingTheGameEndsTheRunWithStatusZero) {
     ExpectInOrder(r.out,
                   {"Log: Exit\n", "Log: Publisher activity: Exit()\n", "Log: 退出游戏调用成功\n"});
     EXPECT_EQ(r.out.find("Interval: frame 10,"), std::string::npos) << "ran on: " << r.out;
+}
+
+// A script drives the real executable as a person would: a click on a button that scene data
+// wires to the publisher, a key and an axis that the headless trace shows.
+TEST(Main, AScriptClicksButtonsAndPressesKeys) {
+    Engine::Testing::TempDir content, data;
+    fs::create_directories(content / "levels");
+    std::ofstream(content / "build.json") << R"({"levels": ["levels/A.json"]})";
+    std::ofstream(content / "levels/A.json") << R"({"objects": [
+  {"name": "Ads", "components": [{"type": "ADManager"}, {"type": "HeadlessTrace"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Play Button", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+       "anchoredPosition": [200, 100], "sizeDelta": [100, 50]},
+      {"type": "Image"},
+      {"type": "Button", "onClick": [
+        {"target": "Ads", "component": "ADManager", "method": "ShowYS"}]}]}]}]})";
+    std::ofstream(content / "play.txt") << "# a player at the controls\n"
+                                           "at frame 2 click \"Canvas/Play Button\"\n"
+                                           "at frame 3 click Canvas/Gone\n"
+                                           "at time 0.1 key down return\n"
+                                           "at frame 9 axis Horizontal -0.5\n"
+                                           "at frame 10 click 10 10\n";
+    const std::string args = "--headless --frames 20 --seed 1 --content " +
+                             content.path().string() + " --data-dir " + data.path().string() +
+                             " --script ";
+    Result r = RunTarnwick(args + (content / "play.txt").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    ExpectInOrder(
+        r.out, {"Log: ShowYS\n", "Log: 原生调用成功\n",
+                "Error: " + (content / "play.txt").string() + ":3: no object at \"Canvas/Gone\"\n",
+                "Log: Key down: Return\n", "Log: Axis Horizontal: -0.5\n"});
+    EXPECT_EQ(r.out.find("原生调用成功", r.out.find("Key down")), std::string::npos)
+        << "a click beside the button reaches nothing";
+
+    // A fault the script's reading finds stops the run before its first frame.
+    std::ofstream(content / "bad.txt") << "at frame 1 key down Return\nat frame 2 axis Steer 1\n";
+    Result bad = RunTarnwick(args + (content / "bad.txt").string());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.err,
+              "tarnwick: " + (content / "bad.txt").string() + ":2: no axis is named \"Steer\"\n");
+    EXPECT_EQ(bad.out, "");
+    Result missing = RunTarnwick(args + (content / "none.txt").string());
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("none.txt: cannot read the input script"), std::string::npos)
+        << missing.err;
 }
 
 // An installed prefix holds the executable and its content and runs from anywhere.

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -195,6 +196,35 @@ TEST_F(AllocationTest, ASteadyFrameThatPrintsALogLineAllocatesNothing) {
     EXPECT_EQ(during, 0) << "heap allocations in 100 frames that each print a line";
     EXPECT_NE(printed.find("Log: Interval: frame 130, virtual time"), std::string::npos)
         << printed.substr(0, 400);
+#endif
+}
+
+// Reads keys and axes by name every frame, as the game's controls do.
+struct InputReader : Component {
+    int held = 0;
+    float total = 0;
+    void Update() override {
+        held += Input::GetKey("LeftShift") + Input::GetKeyDown("space") + Input::GetKeyUp("F12");
+        total += Input::GetAxisRaw("Horizontal") + Input::GetAxisRaw("Gear");
+    }
+};
+
+TEST_F(AllocationTest, ReadingKeysAndAxesAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    auto& reader = GameObject::Create("Reader").AddComponent<InputReader>();
+    Input::InjectKey("LeftShift", true);
+    Input::InjectAxis("Horizontal", 0.5f);
+    world.Run(30);
+    long long before = allocations.load();
+    for (int i = 0; i < 100; ++i) {
+        Input::InjectKey("Space", i % 2 == 0);  // within the queue's room
+        world.Frame();
+    }
+    long long during = allocations.load() - before;
+    EXPECT_EQ(during, 0) << "heap allocations in 100 frames that read and change keys and axes";
+    EXPECT_EQ(reader.held, 130 + 50);
 #endif
 }
 

@@ -25,6 +25,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"
+#include "localization/Translations.h"
 #include "publisher/Activity.h"
 
 #ifndef TARNWICK_VERSION
@@ -191,6 +192,10 @@ int RunGame(Options& o) {
     InstallInputStep(o.script ? &*o.script : nullptr);
     try {
         Physics::LoadSettings();
+        // A broken translation is a fault of the content, found before the first frame.
+        std::error_code none;
+        if (fs::exists(Content::Resolve(Localization::Translations::kListPath), none))
+            Localization::Translations::Load();
         Levels::LoadBuildList();
         if (Levels::Count() == 0)
             throw SceneError("build.json", 0, "", "", "", "the build list names no level");

@@ -157,6 +157,17 @@ TEST(Main, BadContentEndsWithExitCodeTwoAndHelpNamesEveryOption) {
               std::string::npos)
         << broken.err;
 
+    // A broken translation is found at start, not on first use.
+    fs::create_directories(content / "i18n");
+    std::ofstream(content / "levels/A.json") << R"({"objects": []})";
+    std::ofstream(content / "i18n/languages.json")
+        << R"({"languages": [{"name": "ENGLISH", "displayName": "English", "file": "en.po"}]})";
+    std::ofstream(content / "i18n/en.po") << "msgid \"Warning\"\nmsgstr \"Warn\n";
+    Result badText = RunTarnwick("--headless --frames 1 --content " + content.path().string());
+    EXPECT_EQ(badText.code, 2);
+    EXPECT_NE(badText.err.find("i18n/en.po:2"), std::string::npos) << badText.err;
+    fs::remove_all(content / "i18n");
+
     Result missing = RunTarnwick("--headless --frames 1 --content " + (content / "none").string());
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("build.json"), std::string::npos);

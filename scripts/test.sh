@@ -24,7 +24,7 @@ echo "== style"
 scripts/check-style.sh build-test
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
+    LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
 echo "== fuzzing the save stream readers and the scene text parser"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 echo "== all tests passed"

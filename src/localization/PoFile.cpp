@@ -112,11 +112,13 @@ int LineContaining(const std::vector<std::string>& lines, std::string_view fragm
 
 // The header field's value, or empty when the header has none.
 std::string HeaderField(po_file_t file, const char* field) {
-    const char* header = po_file_domain_header(file, nullptr);
+    // Declared const, but a fresh copy that the caller frees.
+    char* header = const_cast<char*>(po_file_domain_header(file, nullptr));
     if (!header) return {};
     char* value = po_header_field(header, field);
     std::string s = value ? value : "";
     std::free(value);
+    std::free(header);
     return s;
 }
 

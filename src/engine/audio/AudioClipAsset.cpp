@@ -133,16 +133,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::string_view contentPath) {
 
 void FieldCodec<std::shared_ptr<AudioClip>>::Load(std::shared_ptr<AudioClip>& out,
                                                   const SceneValue& n, LoadContext&) {
-    if (n.IsNull()) {
-        out = nullptr;
-        return;
-    }
-    LoadContext::ExpectKind(n, SceneValue::Kind::String);
-    try {
-        out = LoadAudioClip(n.Text());
-    } catch (const SceneError& e) {
-        LoadContext::Fail(n, std::string("broken sound reference: ") + e.what());
-    }
+    LoadAssetReference(out, n, "sound", [](std::string_view path) { return LoadAudioClip(path); });
 }
 
 }  // namespace Quarn::Engine

@@ -217,16 +217,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(std::string_view contentPath) {
 
 void FieldCodec<std::shared_ptr<AudioMixer>>::Load(std::shared_ptr<AudioMixer>& out,
                                                    const SceneValue& n, LoadContext&) {
-    if (n.IsNull()) {
-        out = nullptr;
-        return;
-    }
-    LoadContext::ExpectKind(n, SceneValue::Kind::String);
-    try {
-        out = AudioMixer::Load(n.Text());
-    } catch (const SceneError& e) {
-        LoadContext::Fail(n, std::string("broken mixer reference: ") + e.what());
-    }
+    LoadAssetReference(out, n, "mixer",
+                       [](std::string_view path) { return AudioMixer::Load(path); });
 }
 
 void FieldCodec<std::shared_ptr<AudioMixerGroup>>::Load(std::shared_ptr<AudioMixerGroup>& out,

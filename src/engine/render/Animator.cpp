@@ -286,16 +286,8 @@ void Animator::Bind(TypeBuilder<Animator>& type) {
 
 void FieldCodec<std::shared_ptr<const AnimatorController>>::Load(
     std::shared_ptr<const AnimatorController>& out, const SceneValue& n, LoadContext&) {
-    if (n.IsNull()) {
-        out = nullptr;
-        return;
-    }
-    LoadContext::ExpectKind(n, SceneValue::Kind::String);
-    try {
-        out = AnimatorController::Load(n.Text());
-    } catch (const SceneError& e) {
-        LoadContext::Fail(n, std::string("broken animator controller reference: ") + e.what());
-    }
+    LoadAssetReference(out, n, "animator controller",
+                       [](std::string_view path) { return AnimatorController::Load(path); });
 }
 
 namespace {

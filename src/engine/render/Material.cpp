@@ -103,16 +103,8 @@ std::shared_ptr<Material> Material::Load(std::string_view contentPath) {
 
 void FieldCodec<std::shared_ptr<Material>>::Load(std::shared_ptr<Material>& out,
                                                  const SceneValue& n, LoadContext&) {
-    if (n.IsNull()) {
-        out = nullptr;
-        return;
-    }
-    LoadContext::ExpectKind(n, SceneValue::Kind::String);
-    try {
-        out = Material::Load(n.Text());
-    } catch (const SceneError& e) {
-        LoadContext::Fail(n, std::string("broken material reference: ") + e.what());
-    }
+    LoadAssetReference(out, n, "material",
+                       [](std::string_view path) { return Material::Load(path); });
 }
 
 }  // namespace Quarn::Engine

@@ -31,16 +31,7 @@ std::shared_ptr<Texture2D> LoadTexture(std::string_view contentPath) {
 
 void FieldCodec<std::shared_ptr<Texture2D>>::Load(std::shared_ptr<Texture2D>& out,
                                                   const SceneValue& n, LoadContext&) {
-    if (n.IsNull()) {
-        out = nullptr;
-        return;
-    }
-    LoadContext::ExpectKind(n, SceneValue::Kind::String);
-    try {
-        out = LoadTexture(n.Text());
-    } catch (const SceneError& e) {
-        LoadContext::Fail(n, std::string("broken texture reference: ") + e.what());
-    }
+    LoadAssetReference(out, n, "texture", [](std::string_view path) { return LoadTexture(path); });
 }
 
 }  // namespace Quarn::Engine

@@ -436,18 +436,8 @@ std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
 
 void FieldCodec<std::shared_ptr<const Template>>::Load(std::shared_ptr<const Template>& out,
                                                        const SceneValue& n, LoadContext&) {
-    if (n.IsNull()) {
-        out = nullptr;
-        return;
-    }
-    LoadContext::ExpectKind(n, SceneValue::Kind::String);
-    try {
-        out = Template::Load(n.Text());
-    } catch (const SceneLimitError&) {
-        throw;
-    } catch (const SceneError& e) {
-        LoadContext::Fail(n, std::string("broken template reference: ") + e.what());
-    }
+    LoadAssetReference(out, n, "template",
+                       [](std::string_view path) { return Template::Load(path); });
 }
 
 // ---- cloning ----

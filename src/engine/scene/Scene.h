@@ -96,6 +96,26 @@ struct ParsedScene {
 ParsedScene ParseSceneFile(std::string_view contentPath);
 std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wake = true);
 
+// Loads a field that names a content asset by its path, or null for none: an asset that cannot
+// be loaded is a load error of the field that names the kind of asset; passing a limit stays a
+// limit error.
+template <class T, class Loader>
+void LoadAssetReference(std::shared_ptr<T>& out, const SceneValue& n, const char* kind,
+                        Loader load) {
+    if (n.IsNull()) {
+        out = nullptr;
+        return;
+    }
+    LoadContext::ExpectKind(n, SceneValue::Kind::String);
+    try {
+        out = load(n.Text());
+    } catch (const SceneLimitError&) {
+        throw;
+    } catch (const SceneError& e) {
+        LoadContext::Fail(n, std::string("broken ") + kind + " reference: " + e.what());
+    }
+}
+
 template <>
 struct FieldCodec<std::shared_ptr<const Template>> {
     // A content path, or null for none.

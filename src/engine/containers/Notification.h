@@ -4,12 +4,15 @@
 // starts with one no-op subscriber, which stays for its whole life.
 //
 // A subscription is removed by the same owner and handler that added it. Subscribing or
-// unsubscribing while the list is being raised is safe: a handler added during a raise is first
-// called by the next raise. A handler that throws does not cost the others their call: the
-// raise calls every handler, then throws the first exception on to the code that raised it.
+// unsubscribing while the list is being raised is safe, from inside a handler too: a handler
+// added during a raise is first called by the next raise, and one removed during it is not
+// called again but lives until the raise ends (it may be the one that is running). A handler that
+// throws does not cost the others their call: the raise calls every handler, then throws the first
+// exception on to the code that raised it.
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Quarn::Engine {
@@ -19,24 +22,21 @@ template <bool kNoOp, class... Args>
 class BasicCallbackList {
 public:
     BasicCallbackList() {
-        if constexpr (kNoOp) entries_.push_back({nullptr, {}, [](Args...) {}});
+        if constexpr (kNoOp) Push(nullptr, {}, [](Args...) {});
     }
 
     using Handler = std::function<void(Args...)>;
 
     template <class C>
     void Add(C* owner, void (C::*method)(Args...)) {
-        entries_.push_back(
-            {owner, KeyOf(method), [owner, method](Args... args) { (owner->*method)(args...); }});
+        Push(owner, KeyOf(method), [owner, method](Args... args) { (owner->*method)(args...); });
     }
     template <class C>
     void Remove(C* owner, void (C::*method)(Args...)) {
         RemoveWhere(owner, KeyOf(method));
     }
     // A subscription by an owner with a callable; removed with Remove(owner).
-    void Add(const void* owner, Handler handler) {
-        entries_.push_back({owner, {}, std::move(handler)});
-    }
+    void Add(const void* owner, Handler handler) { Push(owner, {}, std::move(handler)); }
     void Remove(const void* owner) { RemoveWhere(owner, {}); }
 
     void Raise(Args... args) {
@@ -46,7 +46,7 @@ public:
     // Live subscribers (a notification's built-in no-op one included).
     int Count() const {
         int n = 0;
-        for (const auto& e : entries_) n += e.handler ? 1 : 0;
+        for (const auto& e : entries_) n += e->removed ? 0 : 1;
         return n;
     }
     bool Empty() const { return entries_.size() == kFixed; }
@@ -57,9 +57,12 @@ protected:
         std::exception_ptr fault;
         const std::size_t n = entries_.size();
         for (std::size_t i = kFixed; i < n; ++i) {
-            if (!entries_[i].handler) continue;
+            // Each entry stays where it is while the list grows, so a running handler is never
+            // moved; nor is it destroyed before the raise ends.
+            Entry& e = *entries_[i];
+            if (e.removed) continue;
             try {
-                entries_[i].handler(args...);
+                e.handler(args...);
             } catch (...) {
                 if (!fault) fault = std::current_exception();
             }
@@ -76,7 +79,12 @@ protected:
         const void* owner;
         Key key;
         Handler handler;
+        bool removed = false;
     };
+
+    void Push(const void* owner, const Key& key, Handler handler) {
+        entries_.push_back(std::make_unique<Entry>(Entry{owner, key, std::move(handler)}));
+    }
 
     template <class M>
     static Key KeyOf(M method) {
@@ -88,9 +96,9 @@ protected:
 
     void RemoveWhere(const void* owner, const Key& key) {
         for (std::size_t i = kFixed; i < entries_.size(); ++i) {
-            Entry& e = entries_[i];
-            if (e.handler && e.owner == owner && e.key == key) {
-                e.handler = nullptr;
+            Entry& e = *entries_[i];
+            if (!e.removed && e.owner == owner && e.key == key) {
+                e.removed = true;
                 dirty_ = true;
                 break;
             }
@@ -99,11 +107,11 @@ protected:
     }
 
     void Compact() {
-        std::erase_if(entries_, [](const Entry& e) { return !e.handler; });
+        std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removed; });
         dirty_ = false;
     }
 
-    std::vector<Entry> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_;
     static constexpr std::size_t kFixed = kNoOp ? 1 : 0;  // leading entries no one can remove
     int raising_ = 0;
     bool dirty_ = false;

@@ -1,10 +1,15 @@
 #include "ui/Widgets.h"
 
 #include "engine/object/GameObject.h"
+#include "messenger/Messenger.h"
 
 namespace Quarn {
 
 using namespace Engine;
+
+void FxButton::OnPointerClick(const PointerEventData& /*data*/) {
+    Messenger::Messenger::Broadcast("ShotButton");
+}
 
 void OnEvent::Bind(TypeBuilder<OnEvent>& type) {
     type.Field("onEvent", &OnEvent::onEvent).Method("Work", &OnEvent::Work);
@@ -72,6 +77,7 @@ void xSlider::Bind(TypeBuilder<xSlider>& type) {
 
 namespace {
 const Registered<ButtonHelper> buttonHelper("ButtonHelper");
+const Registered<FxButton> fxButton("FxButton");
 const Registered<OnEvent> onEvent("OnEvent");
 const Registered<xButton> button("xButton");
 const Registered<xDropdown> dropdown("xDropdown");

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Slider.h"
 #include "save/xDictionary.h"
 
@@ -18,6 +19,12 @@ namespace Quarn {
 
 // A marker on a widget, with no behaviour.
 class ButtonHelper : public Engine::Component {};
+
+// Broadcasts "ShotButton" on the messenger when its widget is clicked.
+class FxButton : public Engine::Component, public Engine::IPointerClickHandler {
+public:
+    void OnPointerClick(const Engine::PointerEventData& data) override;
+};
 
 class OnEvent : public Engine::Component {
 public:

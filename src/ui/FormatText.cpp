@@ -24,6 +24,7 @@ void FormatText::Refresh() {
     if (!text_) return;
     const std::string format = Translations::Get(key);
     std::vector<Engine::FormatArgument> arguments;
+    arguments.reserve(static_cast<std::size_t>(args.Length()));
     for (int i = 0; i < args.Length(); ++i) arguments.emplace_back(std::string_view(args[i]));
     std::string body;
     if (auto fault = Engine::FormatComposite(format, arguments, body)) {

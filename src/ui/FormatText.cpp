@@ -5,24 +5,22 @@
 #include "engine/object/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/text/CompositeFormat.h"
-#include "localization/Translations.h"
+#include "services/MnLocalize.h"
 
 namespace Quarn {
 
-using Localization::Translations;
-
 void FormatText::Awake() {
     text_ = gameObject().GetComponent<Engine::Text>();
-    Translations::onLanguageChanged.Add(this, &FormatText::Refresh);
+    MnLocalize::onLocalize.Add(this, &FormatText::Refresh);
 }
 
 void FormatText::OnDestroy() {
-    Translations::onLanguageChanged.Remove(this, &FormatText::Refresh);
+    MnLocalize::onLocalize.Remove(this, &FormatText::Refresh);
 }
 
 void FormatText::Refresh() {
     if (!text_) return;
-    const std::string format = Translations::Get(key);
+    const std::string format = MnLocalize::Get(key);
     std::vector<Engine::FormatArgument> arguments;
     arguments.reserve(static_cast<std::size_t>(args.Length()));
     for (int i = 0; i < args.Length(); ++i) arguments.emplace_back(std::string_view(args[i]));

@@ -42,19 +42,20 @@ TEST_F(FormatTextTest, ShowsTheFormattedTranslationAndFollowsTheLanguage) {
     auto roots = LoadText(R"({"objects": [
       {"name": "Label", "components": [{"type": "Text"},
         {"type": "FormatText", "key": "Reward", "end": "!", "args": ["5"]}]},
+      {"name": "Localize", "components": [{"type": "MnLocalize"}]},
       {"name": "Bad", "components": [{"type": "Text"},
         {"type": "FormatText", "key": "Broken", "front": "> ", "args": ["5"]}]}]})");
     world.Run(1);
     Text& label = *roots[0]->GetComponent<Text>();
     EXPECT_EQ(label.text(), "Reward 5!");
     // A format that cannot be expanded shows as it stands, with a warning naming the fault.
-    EXPECT_EQ(roots[1]->GetComponent<Text>()->text(), "> Reward {0");
+    EXPECT_EQ(roots[2]->GetComponent<Text>()->text(), "> Reward {0");
     EXPECT_TRUE(log.Has(LogType::Warning,
                         "FormatText on \"Bad\": an unmatched \"{\" at 7 in \"Reward {0\""));
 
     Translations::SetCurrentLanguage("GERMAN");
     EXPECT_EQ(label.text(), "Lohn 5!");
-    EXPECT_EQ(roots[1]->GetComponent<Text>()->text(), "> Broken") << "no German for it";
+    EXPECT_EQ(roots[2]->GetComponent<Text>()->text(), "> Broken") << "no German for it";
 }
 
 TEST_F(FormatTextTest, AnFxButtonBroadcastsItsClick) {

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/AssetFile.h"
-#include "engine/render/TextureAsset.h"
+#include "engine/scene/PictureAssets.h"
 #include "engine/scene/Scene.h"
 
 namespace Quarn::Engine {

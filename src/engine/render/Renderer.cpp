@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/reflect/FieldRules.h"
+#include "engine/scene/PictureAssets.h"
 
 namespace Quarn::Engine {
 namespace {
@@ -60,6 +61,7 @@ void MeshRenderer::Bind(TypeBuilder<MeshRenderer>& type) {
 
 void SpriteRenderer::Bind(TypeBuilder<SpriteRenderer>& type) {
     type.Base<Renderer>()
+        .Field("sprite", &SpriteRenderer::sprite_)
         .Field("color", &SpriteRenderer::color_)
         .Field("flipX", &SpriteRenderer::flipX_)
         .Field("flipY", &SpriteRenderer::flipY_);

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/scene/PictureAssets.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace Quarn::Engine {
 
 void OptionData::Bind(TypeBuilder<OptionData>& type) {
-    type.Field("text", &OptionData::text);
+    type.Field("text", &OptionData::text).Field("image", &OptionData::image);
 }
 
 int Dropdown::Kept(int value) const {

@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/FieldRules.h"
+#include "engine/scene/PictureAssets.h"
 
 namespace Quarn::Engine {
 
@@ -44,6 +45,7 @@ void Image::SetFillOrigin(int value) {
 
 void Image::Bind(TypeBuilder<Image>& type) {
     type.Base<Graphic>()
+        .Field("sprite", &Image::sprite_)
         .Field("imageType", &Image::type_, TypeRule)
         .Field("fillMethod", &Image::fillMethod_, MethodRule)
         .Field("fillAmount", &Image::fillAmount_, Rules::Fraction)

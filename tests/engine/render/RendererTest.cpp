@@ -9,7 +9,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureAsset.h"
+#include "engine/scene/PictureAssets.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn::Engine::Testing {

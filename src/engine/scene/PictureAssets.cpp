@@ -1,0 +1,92 @@
+#include "engine/scene/PictureAssets.h"
+
+#include <map>
+#include <string>
+
+#include "engine/platform/FileLimits.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/scene/Scene.h"
+
+namespace Quarn::Engine {
+
+std::shared_ptr<Texture2D> LoadTexture(std::string_view contentPath) {
+    static std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> cache;
+    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
+    const std::filesystem::path file = Content::Resolve(contentPath);
+    FileSystem::FileError error;
+    auto bytes = FileSystem::ReadFile(file, FileLimits::kPictureFile, &error);
+    if (!bytes) {
+        throw SceneError(std::string(contentPath), 0, "", "", "",
+                         "cannot read " + file.string() + ": " + error.cause);
+    }
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    if (!texture->LoadImage(*bytes)) {
+        throw SceneError(std::string(contentPath), 0, "", "", "",
+                         "not a whole PNG or JPEG picture within the pixel budget");
+    }
+    texture->name = file.stem().string();
+    cache.emplace(std::string(contentPath), texture);
+    return texture;
+}
+
+namespace {
+std::shared_ptr<Sprite> MakeSprite(const std::shared_ptr<Texture2D>& texture, Rect rect,
+                                   Vector2 pivot, std::string name) {
+    auto sprite = Sprite::Create(texture, rect, pivot);
+    if (sprite) sprite->name = std::move(name);
+    return sprite;
+}
+
+Rect WholeOf(const Texture2D& texture) {
+    return {0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())};
+}
+}  // namespace
+
+std::shared_ptr<Sprite> LoadSprite(std::string_view contentPath) {
+    static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> cache;
+    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
+    auto texture = LoadTexture(contentPath);
+    auto sprite = MakeSprite(texture, WholeOf(*texture), {0.5f, 0.5f}, texture->name);
+    cache.emplace(std::string(contentPath), sprite);
+    return sprite;
+}
+
+void FieldCodec<std::shared_ptr<Texture2D>>::Load(std::shared_ptr<Texture2D>& out,
+                                                  const SceneValue& n, LoadContext&) {
+    LoadAssetReference(out, n, "texture", [](std::string_view path) { return LoadTexture(path); });
+}
+
+void FieldCodec<std::shared_ptr<Sprite>>::Load(std::shared_ptr<Sprite>& out, const SceneValue& n,
+                                               LoadContext& ctx) {
+    if (!n.IsObject()) {
+        LoadAssetReference(out, n, "sprite",
+                           [](std::string_view path) { return LoadSprite(path); });
+        return;
+    }
+    std::shared_ptr<Texture2D> texture;
+    Rect rect;
+    Vector2 pivot{0.5f, 0.5f};
+    std::string name;
+    bool hasRect = false;
+    for (const SceneMember& m : n.Members()) {
+        if (m.name == "texture") {
+            FieldCodec<std::shared_ptr<Texture2D>>::Load(texture, m.value, ctx);
+        } else if (m.name == "rect") {
+            Detail::LoadFloats(&rect.x, 4, m.value);
+            hasRect = true;
+        } else if (m.name == "pivot") {
+            FieldCodec<Vector2>::Load(pivot, m.value, ctx);
+        } else if (m.name == "name") {
+            FieldCodec<std::string>::Load(name, m.value, ctx);
+        } else {
+            LoadContext::Fail(m.value, "unknown sprite member \"" + std::string(m.name) +
+                                           "\" (texture, rect, pivot, name)");
+        }
+    }
+    if (!texture) LoadContext::Fail(n, "a sprite needs its \"texture\"");
+    if (!hasRect) rect = WholeOf(*texture);
+    out = MakeSprite(texture, rect, pivot, name.empty() ? texture->name : std::move(name));
+    if (!out) LoadContext::Fail(n, "the sprite's rectangle lies outside its texture");
+}
+
+}  // namespace Quarn::Engine

@@ -74,7 +74,7 @@ void BM_UiLayoutAfterOneChange(benchmark::State& state) {
     for (auto _ : state) {
         x = x == 0 ? 1 : 0;
         panel.SetAnchoredPosition({x, 0});
-        UiLayout::Update();
+        UiLayout::UpdateIfChanged();
     }
     state.counters["rectangles"] = static_cast<double>(UiLayout::Size());
     World::Get().Reset();
@@ -83,7 +83,7 @@ BENCHMARK(BM_UiLayoutAfterOneChange)->Unit(benchmark::kMicrosecond);
 
 void BM_UiLayoutNothingMoved(benchmark::State& state) {
     BuildScreen();
-    for (auto _ : state) UiLayout::Update();
+    for (auto _ : state) UiLayout::UpdateIfChanged();
     World::Get().Reset();
 }
 BENCHMARK(BM_UiLayoutNothingMoved)->Unit(benchmark::kMicrosecond);

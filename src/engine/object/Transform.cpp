@@ -54,6 +54,7 @@ void Transform::Unlink() {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.rbegin(), siblings.rend(), this).base() - 1);
         parent_ = nullptr;
+        ++shapeChanges_;
     } else {
         World::Get().RemoveRoot(*this);
     }
@@ -80,8 +81,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(p);
         SetRotation(q);
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
-        localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
-                       ps.z != 0 ? s.z / ps.z : s.z};
+        SetLocalScale({ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
+                       ps.z != 0 ? s.z / ps.z : s.z});
     }
     if (g.constructing_) return;
     bool nowActive = g.activeSelf() && (!newParent || newParent->gameObject().activeInHierarchy());
@@ -108,6 +109,7 @@ void Transform::SetSiblingIndex(int index) {
         list.erase(std::find(list.begin(), list.end(), this));
         index = std::clamp(index, 0, static_cast<int>(list.size()));
         list.insert(list.begin() + index, this);
+        ++shapeChanges_;
     } else {
         World::Get().RemoveRoot(*this);
         World::Get().AddRoot(*this, index);

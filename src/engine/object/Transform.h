@@ -27,6 +27,10 @@ public:
     // Counts the re-parentings so far, so that what depends on the hierarchy (a body's
     // colliders) can tell cheaply whether to look at it again.
     static std::uint64_t ParentChanges() { return parentChanges_; }
+    // Counts the changes to the hierarchy's shape: a child or root that leaves or moves among
+    // its siblings, and a local scale set to a new value. What is laid out from the hierarchy
+    // (the UI) looks at it again only when the count moved.
+    static std::uint64_t ShapeChanges() { return shapeChanges_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -41,7 +45,11 @@ public:
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(Vector3 e);
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 v) { localScale_ = v; }
+    void SetLocalScale(Vector3 v) {
+        if (v == localScale_) return;
+        localScale_ = v;
+        ++shapeChanges_;
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -77,6 +85,7 @@ private:
     friend class GameObject;
     friend class World;
     static inline std::uint64_t parentChanges_ = 0;
+    static inline std::uint64_t shapeChanges_ = 0;
     void Unlink();
 
     Transform* parent_ = nullptr;

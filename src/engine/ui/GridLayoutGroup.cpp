@@ -20,6 +20,14 @@ GridLayoutGroup::~GridLayoutGroup() {
     UiLayout::StructureChanged();
 }
 
+void GridLayoutGroup::OnEnable() {
+    UiLayout::ValueChanged();
+}
+
+void GridLayoutGroup::OnDisable() {
+    UiLayout::ValueChanged();
+}
+
 bool GridLayoutGroup::Check(const char* field, const char* broken) {
     if (!broken) return true;
     Debug::LogError(std::string("GridLayoutGroup.") + field + " on \"" + gameObject().name +

@@ -15,6 +15,9 @@ class GridLayoutGroup final : public Component {
 public:
     GridLayoutGroup();
     ~GridLayoutGroup() override;
+    // Only an enabled grid places its children.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Not below 0 on either axis.
     Vector2 cellSize() const { return cellSize_; }

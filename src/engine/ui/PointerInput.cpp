@@ -62,7 +62,7 @@ void PointerInput::Inject(PointerAction action, int pointerId, Vector2 position)
 }
 
 void PointerInput::Process() {
-    UiLayout::Update();
+    UiLayout::UpdateIfChanged();
     // Actions injected while these are handled wait for the next frame.
     working_.swap(queue_);
     for (const Action& a : working_) Apply(a);

@@ -91,6 +91,10 @@ void RectTransform::OnEnable() {
     UiLayout::ValueChanged();
 }
 
+void RectTransform::OnDisable() {
+    UiLayout::ValueChanged();
+}
+
 void RectTransform::Bind(TypeBuilder<RectTransform>& type) {
     type.Field("anchorMin", &RectTransform::anchorMin_, Rules::Finite)
         .Field("anchorMax", &RectTransform::anchorMax_, Rules::Finite)

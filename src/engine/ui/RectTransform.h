@@ -48,8 +48,10 @@ public:
 
     RectTransform();
     ~RectTransform() override;
-    // An object that becomes active is laid out when next asked, within the frame too.
+    // An object that becomes active is laid out when next asked, within the frame too; one
+    // that goes inactive frees its cell in a grid.
     void OnEnable() override;
+    void OnDisable() override;
 
     static void Bind(TypeBuilder<RectTransform>& type);
 

@@ -30,7 +30,6 @@ void UiLayout::Rebuild() {
     const std::vector<Transform*>& roots = World::Get().Roots();
     for (Transform* root : roots) Collect(*root, -1, -1);
     built_ = structure_;
-    parentChanges_ = Transform::ParentChanges();
 }
 
 void UiLayout::Collect(Transform& t, int parent, int canvasRoot) {
@@ -54,8 +53,10 @@ void UiLayout::Collect(Transform& t, int parent, int canvasRoot) {
 }
 
 bool UiLayout::Stale() {
-    if (built_ != structure_ || parentChanges_ != Transform::ParentChanges()) return true;
-    // A change of sibling order is seen from the rectangles' own places among their siblings.
+    if (built_ != structure_) return true;
+    if (shapeSeen_ == Transform::ShapeChanges()) return false;
+    // Whether the shape changed where the UI is: seen from the rectangles' own places among
+    // their siblings.
     const std::vector<Transform*>* roots = nullptr;
     for (const Node& n : nodes_) {
         const std::vector<Transform*>* siblings;
@@ -157,12 +158,12 @@ void UiLayout::Update() {
     width_ = width;
     height_ = height;
     valuesSeen_ = values_;
+    shapeSeen_ = Transform::ShapeChanges();
 }
 
 void UiLayout::UpdateIfChanged() {
-    if (values_ != valuesSeen_ || built_ != structure_ ||
-        parentChanges_ != Transform::ParentChanges() || width_ != Device::ScreenWidth() ||
-        height_ != Device::ScreenHeight())
+    if (values_ != valuesSeen_ || built_ != structure_ || shapeSeen_ != Transform::ShapeChanges() ||
+        width_ != Device::ScreenWidth() || height_ != Device::ScreenHeight())
         Update();
 }
 

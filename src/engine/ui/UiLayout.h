@@ -19,11 +19,11 @@ class Transform;
 
 class UiLayout {
 public:
-    // Brings every active rectangle up to date: once per frame before pointer events, and by
-    // the window client before it draws.
+    // Brings every active rectangle up to date.
     static void Update();
-    // The same, but only when a UI value or the hierarchy changed since the last pass (a local
-    // scale set on a transform waits for the next full pass).
+    // The same, but only when a UI value, the hierarchy's shape or the screen changed since the
+    // last pass, so that a frame in which nothing moved costs a few comparisons: once per frame
+    // before pointer events, and by the window client before it draws.
     static void UpdateIfChanged();
     // The topmost graphic under a screen point that accepts hits: canvases by sort order, then
     // hierarchy order; a graphic below a group that does not block hits or is not interactable
@@ -62,7 +62,7 @@ private:
     static inline std::vector<Node> nodes_;
     static inline std::vector<int> canvases_;  // root canvas nodes, topmost first when sorted
     static inline std::uint64_t structure_ = 1, built_ = 0;
-    static inline std::uint64_t parentChanges_ = 0;
+    static inline std::uint64_t shapeSeen_ = ~0ull;
     static inline std::uint64_t values_ = 0, valuesSeen_ = ~0ull;
     static inline int width_ = -1, height_ = -1;
 };

@@ -65,6 +65,7 @@ void World::AddRoot(Transform& t, int index) {
         return;
     }
     CloseRootHoles();
+    ++Transform::shapeChanges_;
     roots_.insert(roots_.begin() + index, &t);
     for (std::size_t i = static_cast<std::size_t>(index); i < roots_.size(); ++i)
         roots_[i]->rootSlot_ = static_cast<std::int32_t>(i);
@@ -76,6 +77,7 @@ void World::RemoveRoot(Transform& t) {
     if (t.rootSlot_ < 0) return;
     roots_[static_cast<std::size_t>(t.rootSlot_)] = nullptr;
     t.rootSlot_ = -1;
+    ++Transform::shapeChanges_;
     ++rootHoles_;
     while (!roots_.empty() && !roots_.back()) {
         roots_.pop_back();

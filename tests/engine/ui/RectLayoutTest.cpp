@@ -241,6 +241,9 @@ TEST_F(RectLayoutTest, AGridPlacesItsActiveChildrenInRowsFromTheUpperLeft) {
     EXPECT_EQ(cells[3]->ScreenRect(), (Rect{250, 495, 80, 50}));
 
     cells[1]->gameObject().SetActive(false);  // the rest move up a place
+    world.Frame();
+    EXPECT_EQ(cells[2]->ScreenRect(), (Rect{340, 550, 80, 50}));
+    EXPECT_EQ(cells[4]->ScreenRect(), (Rect{250, 495, 80, 50}));
     grid.SetColumns(2);
     world.Frame();
     EXPECT_EQ(cells[2]->ScreenRect(), (Rect{340, 550, 80, 50}));

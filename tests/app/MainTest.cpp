@@ -90,9 +90,31 @@ TEST(Main, TheTestDriveLevelDrivesTheCarThroughTheGateAndIntoTheWall) {
         RunTarnwick("--headless --level Nowhere --frames 1 --data-dir " + data.path().string());
     EXPECT_EQ(unknown.code, 2);
     EXPECT_NE(unknown.err.find("tarnwick: --level: the build list names no level \"Nowhere\"; "
-                               "its levels are Boot, TestDrive\n"),
+                               "its levels are Boot, TestDrive, TestScreen\n"),
               std::string::npos)
         << unknown.err;
+}
+
+// The test screen's popups open and close at a player's clicks, and its content loads clean:
+// every picture, the mixer, the atlas and every term it shows.
+TEST(Main, TheTestScreenOpensAndClosesItsPopups) {
+    Engine::Testing::TempDir data;
+    std::ofstream(data / "play.txt") << "at frame 3 click \"Canvas/Show Window\"\n"
+                                        "at frame 4 click Canvas/Window/Accept\n"
+                                        "at frame 5 click Canvas/Window/Close\n"
+                                        "at frame 7 click \"Canvas/Show Bar\"\n"
+                                        "at frame 9 click Canvas/Bar/OK\n"
+                                        "at frame 11 drag Canvas/Volume \"Canvas/Music On\"\n"
+                                        "at frame 20 click \"Canvas/Music On\"\n";
+    Result r = RunTarnwick("--headless --level TestScreen --frames 30 --seed 1 --data-dir " +
+                           data.path().string() + " --script " + (data / "play.txt").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    ExpectInOrder(
+        r.out, {"Log: SetDebug: True\n", "Log: Test screen: the window is shown\n",
+                "Log: Test screen: the window is closed\n", "Log: Test screen: the bar is shown\n",
+                "Log: Test screen: the bar is closed\n"});
+    EXPECT_EQ(r.out.find("Warning: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Error: "), std::string::npos) << r.out;
 }
 
 TEST(Main, ARunWithoutASeedShowsTheOneItChoseAndThatSeedRepeatsIt) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/platform/FileLimits.h"
-#include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -117,15 +116,9 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::s
 std::shared_ptr<AudioClip> LoadAudioClip(std::string_view contentPath) {
     static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
     if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
-    const std::filesystem::path file = Content::Resolve(contentPath);
-    FileSystem::FileError error;
-    auto bytes = FileSystem::ReadFile(file, FileLimits::kSoundFile, &error);
-    if (!bytes) {
-        throw SceneError(std::string(contentPath), 0, "", "", "",
-                         "cannot read " + file.string() + ": " + error.cause);
-    }
+    const std::vector<std::uint8_t> bytes = Content::ReadBytes(contentPath, FileLimits::kSoundFile);
     std::string why;
-    auto clip = DecodeWav(*bytes, file.stem().string(), &why);
+    auto clip = DecodeWav(bytes, std::filesystem::path(contentPath).stem().string(), &why);
     if (!clip) throw SceneError(std::string(contentPath), 0, "", "", "", why);
     cache.emplace(std::string(contentPath), clip);
     return clip;

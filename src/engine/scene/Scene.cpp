@@ -54,15 +54,33 @@ std::filesystem::path Content::Resolve(std::string_view contentPath) {
     return Root() / std::filesystem::path(contentPath);
 }
 
-ParsedScene ParseSceneFile(std::string_view contentPath) {
-    std::filesystem::path file = Content::Resolve(contentPath);
+namespace {
+template <class Read>
+auto ReadContent(std::string_view contentPath, std::uintmax_t maxBytes, Read read) {
+    const std::filesystem::path file = Content::Resolve(contentPath);
     FileSystem::FileError error;
-    std::optional<std::string> text = FileSystem::ReadText(file, FileLimits::kSceneFile, &error);
-    if (!text)
+    auto data = read(file, maxBytes, &error);
+    if (!data) {
         throw SceneError(std::string(contentPath), 0, "", "", "",
                          "cannot read " + file.string() + ": " + error.cause);
+    }
+    return std::move(*data);
+}
+}  // namespace
+
+std::vector<std::uint8_t> Content::ReadBytes(std::string_view contentPath,
+                                             std::uintmax_t maxBytes) {
+    return ReadContent(contentPath, maxBytes, FileSystem::ReadFile);
+}
+
+std::string Content::ReadText(std::string_view contentPath, std::uintmax_t maxBytes) {
+    return ReadContent(contentPath, maxBytes, FileSystem::ReadText);
+}
+
+ParsedScene ParseSceneFile(std::string_view contentPath) {
+    std::string text = Content::ReadText(contentPath, FileLimits::kSceneFile);
     try {
-        return ParsedScene{std::string(contentPath), SceneDocument::Parse(std::move(*text))};
+        return ParsedScene{std::string(contentPath), SceneDocument::Parse(std::move(text))};
     } catch (const SceneSyntaxError& e) {
         throw SceneError(std::string(contentPath), e.line, "", "", "",
                          std::string(e.what()) + " (column " + std::to_string(e.column) + ")");

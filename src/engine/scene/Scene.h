@@ -14,6 +14,7 @@
 // {"ref": "Managers/Child", "component": "MnUpdate"}. Loading is all or nothing: every bad input
 // is a SceneError naming the file, line, object path, component and field, and no object of
 // the file is left behind.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -61,6 +62,10 @@ std::filesystem::path Root();
 void SetRoot(const std::filesystem::path& root);
 // The file for a content path such as "levels/Boot.json"; a SceneError when it is refused.
 std::filesystem::path Resolve(std::string_view contentPath);
+// The bytes or the text of a content file of at most maxBytes; a SceneError naming the path and
+// the cause when the path is refused or the file cannot be read.
+std::vector<std::uint8_t> ReadBytes(std::string_view contentPath, std::uintmax_t maxBytes);
+std::string ReadText(std::string_view contentPath, std::uintmax_t maxBytes);
 }  // namespace Content
 
 // A template loaded from a content file: a hidden, never-woken object tree that Instantiate

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "BenchCity.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,17 +18,9 @@ using namespace Quarn::Engine;
 // 2,000 static boxes on a 50 x 40 grid 4 m apart, and `dynamic` boxes and balls dropped in a
 // column over the middle; settled for a second so the step measured is a busy, steady one.
 void BuildCity(int dynamic) {
-    World::Get().Reset();
-    Time::Reset();
-    GameObject& ground = GameObject::Create("Ground");
-    ground.transform().SetPosition({0, -0.5f, 0});
-    ground.AddComponent<BoxCollider>().SetSize({400, 1, 400});
-    for (int i = 0; i < 2000; ++i) {
-        GameObject& g = GameObject::Create("Block");
-        g.transform().SetPosition(
-            {4.0f * static_cast<float>(i % 50 - 25), 1, 4.0f * static_cast<float>(i / 50 - 20)});
-        g.AddComponent<BoxCollider>().SetSize({2, 2, 2});
-    }
+    Bench::FreshWorld();
+    Bench::AddGround({0, -0.5f, 0}, {400, 1, 400});
+    Bench::AddBlocks();
     for (int i = 0; i < dynamic; ++i) {
         GameObject& g = GameObject::Create("Piece");
         g.transform().SetPosition(

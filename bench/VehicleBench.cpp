@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "BenchCity.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,24 +18,22 @@ namespace {
 using namespace Quarn::Engine;
 using Quarn::Vehicle::Vehicle;
 
-// The boxes on a 50 x 40 grid 4 m apart, as in the physics benchmark; the cars on open ground
-// beyond them in six columns 30 m apart, each on a circle of its own at about 20 km/h. Driven
-// for two seconds so the step measured is a steady one.
-void BuildTown(int cars, bool driving = true) {
-    World::Get().Reset();
-    Time::Reset();
+constexpr int kGroundLayer = 8;
+
+// A fresh world with the game's physics settings, where the cars' templates load from.
+void FreshGameWorld() {
+    Bench::FreshWorld();
     Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
     Physics::LoadSettings();
-    GameObject& ground = GameObject::Create("Ground");
-    ground.layer = 8;
-    ground.transform().SetPosition({0, -0.5f, 40});
-    ground.AddComponent<BoxCollider>().SetSize({400, 1, 400});
-    for (int i = 0; i < 2000; ++i) {
-        GameObject& g = GameObject::Create("Block");
-        g.transform().SetPosition(
-            {4.0f * static_cast<float>(i % 50 - 25), 1, 4.0f * static_cast<float>(i / 50 - 20)});
-        g.AddComponent<BoxCollider>().SetSize({2, 2, 2});
-    }
+}
+
+// The physics benchmark's boxes; the cars on open ground beyond them in six columns 30 m apart,
+// each on a circle of its own at about 20 km/h. Driven for two seconds so the step measured is
+// a steady one.
+void BuildTown(int cars, bool driving = true) {
+    FreshGameWorld();
+    Bench::AddGround({0, -0.5f, 40}, {400, 1, 400}, kGroundLayer);
+    Bench::AddBlocks();
     auto car = Template::Load("vehicles/SmallCar.json");
     for (int i = 0; i < cars; ++i) {
         GameObject& g = Instantiate(*car);
@@ -70,14 +69,8 @@ void BM_NoughtToHundred(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        World::Get().Reset();
-        Time::Reset();
-        Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
-        Physics::LoadSettings();
-        GameObject& ground = GameObject::Create("Ground");
-        ground.layer = 8;
-        ground.transform().SetPosition({0, -0.5f, 150});
-        ground.AddComponent<BoxCollider>().SetSize({100, 1, 400});
+        FreshGameWorld();
+        Bench::AddGround({0, -0.5f, 150}, {100, 1, 400}, kGroundLayer);
         Vehicle& car =
             *Instantiate(*Template::Load("vehicles/SmallCar.json")).GetComponent<Vehicle>();
         car.transform().SetPosition({0, 0.5f, 0});

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/world/World.h"
 #include "support/ExpectNear.h"
+#include "support/ScreenSize.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn::Engine::Testing {
@@ -17,13 +18,7 @@ namespace {
 
 class CameraTest : public WorldTest {
 protected:
-    CameraTest() {
-        DeviceInfo screen;
-        screen.screenWidth = 800;
-        screen.screenHeight = 400;
-        Device::Override(screen);
-    }
-    ~CameraTest() override { Device::ResetOverride(); }
+    ScreenSize screen{800, 400};
 
     static Camera& Make(const char* name, const char* tag = "Untagged") {
         GameObject& g = GameObject::Create(name);

@@ -5,6 +5,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "support/ScreenSize.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn::Engine::Testing {
@@ -19,13 +20,7 @@ struct RectSpec {
 
 class UiTest : public WorldTest {
 protected:
-    UiTest() {
-        DeviceInfo screen;
-        screen.screenWidth = 800;
-        screen.screenHeight = 600;
-        Device::Override(screen);
-    }
-    ~UiTest() override { Device::ResetOverride(); }
+    ScreenSize screen{800, 600};
 
     static Canvas& MakeCanvas(const char* name = "Canvas", int sortingOrder = 0) {
         Canvas& c = GameObject::Create(name).AddComponent<Canvas>();

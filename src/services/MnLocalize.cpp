@@ -15,7 +15,7 @@ void MnLocalize::Register() {
     Singleton<MnLocalize>::Register();
     // A duplicate goes at the end of the frame; until then it must not relay a second time.
     if (ins.Get() != this) return;
-    Translations::onLanguageChanged.Add(this, [] { Relay(); });
+    Translations::onLanguageChanged.Add(this, Relay);
     relaying_ = true;
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/InputScript.h"
 #include "app/SaveTool.h"
+#include "engine/input/InputSettings.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
@@ -192,6 +193,7 @@ int RunGame(Options& o) {
     InstallInputStep(o.script ? &*o.script : nullptr);
     try {
         Physics::LoadSettings();
+        InputSettings::Load();
         // A broken translation is a fault of the content, found before the first frame.
         std::error_code none;
         if (fs::exists(Content::Resolve(Localization::Translations::kListPath), none))

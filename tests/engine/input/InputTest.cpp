@@ -57,17 +57,20 @@ TEST_F(InputTest, EdgesHoldForTheFrameTheChangeIsAppliedIn) {
     EXPECT_EQ(log.lines().size(), 0u);
 }
 
-TEST_F(InputTest, UnknownKeysAndAxesAreOneErrorEachAndReadAsNothing) {
+TEST_F(InputTest, UnknownKeysAndAxesAreOneLineEachAndReadAsNothing) {
     EXPECT_FALSE(Input::InjectKey("Spacebar", true));
     EXPECT_FALSE(Input::InjectAxis("Steer", 1));
     EXPECT_FALSE(Input::InjectAxis("Horizontal", std::numeric_limits<float>::quiet_NaN()));
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Input::GetKey("Spacebar"));
         EXPECT_EQ(Input::GetAxisRaw("Steer"), 0);
+        EXPECT_EQ(Input::GetAxis("Steer"), 0);
     }
-    ASSERT_EQ(log.Count(LogType::Error), 3) << "one for each name, not each read";
+    ASSERT_EQ(log.Count(LogType::Error), 2) << "one for each name, not each read";
+    ASSERT_EQ(log.Count(LogType::Warning), 1) << "an axis no settings name is a warning";
     EXPECT_EQ(log.lines()[0].text, "Input.InjectKey (down): no key is named \"Spacebar\"");
     EXPECT_EQ(log.lines()[1].text, "Input.InjectAxis: no axis is named \"Steer\"");
+    EXPECT_EQ(log.lines()[1].type, LogType::Warning);
     EXPECT_EQ(log.lines()[2].text, "Input.InjectAxis: the value of \"Horizontal\" must be finite");
 
     // Content defines its own axes; the game's four are there from the start.

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSettings.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,6 +26,10 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "input/MnInput.h"
+#include "input/MnInputGyro.h"
+#include "input/MnInputTouch.h"
+#include "input/Visionalize.h"
 #include "messenger/Messenger.h"
 #include "support/WorldFixture.h"
 
@@ -225,6 +230,49 @@ TEST_F(AllocationTest, ReadingKeysAndAxesAllocatesNothing) {
     long long during = allocations.load() - before;
     EXPECT_EQ(during, 0) << "heap allocations in 100 frames that read and change keys and axes";
     EXPECT_EQ(reader.held, 130 + 50);
+#endif
+}
+
+// Polls the game's four axes as the vehicle does, every physics step.
+struct AxisPoller : Component {
+    float total = 0;
+    void FixedUpdate() override {
+        for (const char* axis : {"Horizontal", "Vertical", "Jump", "Gear"})
+            total += Quarn::MnInput::KeyGetValue(axis);
+    }
+};
+
+TEST_F(AllocationTest, ASteadyFrameThatPollsEveryAxisAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    // The game's own settings: keys, pad sticks and buttons on every axis.
+    Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+    InputSettings::Load();
+    DeviceInfo phone;
+    phone.supportsGyroscope = true;
+    Device::Override(phone);
+    auto& poller = GameObject::Create("Poller").AddComponent<AxisPoller>();
+    GameObject::Create("Gyro").AddComponent<Quarn::MnInputGyro>();
+    auto& gauge = GameObject::Create("Gauge").AddComponent<Quarn::VisionalizeRotate>();
+    gauge.nameAxis = "Horizontal";
+    Quarn::MnInputTouch::KeySetValue("Jump", 0);
+    Input::InjectPadConnected(3, true);
+    auto frame = [&](int i) {
+        Input::InjectKey("RightArrow", i % 3 == 0);
+        Input::InjectPadAxis(3, "RightTrigger", static_cast<float>(i % 10) / 10);
+        Input::InjectPadButton(3, "PadB", i % 2 == 0);
+        Input::InjectAcceleration({0.1f * static_cast<float>(i % 4), 0, -0.2f});
+        Quarn::MnInputTouch::KeySetValue("Jump", static_cast<float>(i % 2));
+        world.Frame();
+    };
+    for (int i = 0; i < 30; ++i) frame(i);
+    long long before = allocations.load();
+    for (int i = 0; i < 100; ++i) frame(i);
+    long long during = allocations.load() - before;
+    Device::ResetOverride();
+    EXPECT_EQ(during, 0) << "heap allocations in 100 frames that poll every axis";
+    EXPECT_NE(poller.total, 0);
 #endif
 }
 

@@ -164,18 +164,23 @@ std::optional<int> IndexOf(const std::array<std::string_view, N>& names, std::st
     return std::nullopt;
 }
 
-// An unknown name is reported once, not on every read of every frame; looking for it in what
-// was reported allocates nothing.
-void ReportUnknown(const char* what, std::string_view name, const char* reader, bool warning) {
+// A fault is reported once, not on every read of every frame; looking for it in what was
+// reported allocates nothing.
+bool FirstReport(const char* what, std::string_view name) {
     struct Reported {
         const char* what;
         std::string name;
     };
     static std::vector<Reported> reported;
     for (const Reported& r : reported) {
-        if (std::strcmp(r.what, what) == 0 && r.name == name) return;
+        if (std::strcmp(r.what, what) == 0 && r.name == name) return false;
     }
     reported.push_back({what, std::string(name)});
+    return true;
+}
+
+void ReportUnknown(const char* what, std::string_view name, const char* reader, bool warning) {
+    if (!FirstReport(what, name)) return;
     const std::string line =
         std::string("Input.") + reader + ": no " + what + " is named \"" + std::string(name) + "\"";
     if (warning)
@@ -422,8 +427,10 @@ Input::Pad* Input::FindPad(int id, bool plug) {
         p.connected = true;
         return &p;
     }
-    ReportUnknown("free place for a pad", std::to_string(kMaxPads) + " are plugged in",
-                  "InjectPadConnected", true);
+    // A pad past the last place is told once; its changes are dropped.
+    if (FirstReport("pad", std::to_string(id)))
+        Debug::LogWarning("Input: " + std::to_string(kMaxPads) + " pads are plugged in; pad " +
+                          std::to_string(id) + " is left out");
     return nullptr;
 }
 

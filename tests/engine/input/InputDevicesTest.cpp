@@ -116,6 +116,19 @@ TEST_F(InputDevicesTest, PadsArePickedUpAndDroppedWhilePlaying) {
     EXPECT_TRUE(Input::GetKeyUp("PadA"));
     EXPECT_EQ(Input::PadCount(), 0);
 
+    // Eight places: a ninth pad is told once and left out.
+    Frame([] {
+        for (int pad = 10; pad < 19; ++pad) Input::InjectPadButton(pad, "PadB", true);
+        Input::InjectPadAxis(18, "LeftX", 1);
+    });
+    EXPECT_EQ(Input::PadCount(), 8);
+    EXPECT_FALSE(Input::IsPadConnected(18));
+    EXPECT_TRUE(log.Has(LogType::Warning, "Input: 8 pads are plugged in; pad 18 is left out"));
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
+    Frame([] {
+        for (int pad = 10; pad < 18; ++pad) Input::InjectPadConnected(pad, false);
+    });
+
     // Plugged in again, the pad starts from rest.
     Frame([] { Input::InjectPadConnected(7, true); });
     EXPECT_EQ(Input::GetPadAxis(7, "LeftX"), 0);

@@ -190,6 +190,15 @@ TEST(Main, BadContentEndsWithExitCodeTwoAndHelpNamesEveryOption) {
     EXPECT_NE(badText.err.find("i18n/en.po:2"), std::string::npos) << badText.err;
     fs::remove_all(content / "i18n");
 
+    // So is a key the input settings do not know.
+    std::ofstream(content / "input.json")
+        << "{\"axes\": [\n{\"name\": \"Jump\",\n \"positive\": [\"Spacebar\"]}]}";
+    Result badKey = RunTarnwick("--headless --frames 1 --content " + content.path().string());
+    EXPECT_EQ(badKey.code, 2);
+    EXPECT_NE(badKey.err.find("input.json:3"), std::string::npos) << badKey.err;
+    EXPECT_NE(badKey.err.find("no key is named \"Spacebar\""), std::string::npos) << badKey.err;
+    fs::remove(content / "input.json");
+
     Result missing = RunTarnwick("--headless --frames 1 --content " + (content / "none").string());
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("build.json"), std::string::npos);

@@ -61,6 +61,21 @@ TEST_F(GaugeTest, EachKindShowsTheEasedValue) {
     EXPECT_NEAR(image.fillAmount(), 0.6f, 1e-4f);
 }
 
+TEST_F(GaugeTest, AHeightGaugeKeepsItsAnchors) {
+    MnInputTouch::KeySetValue("Vertical", 0.6f);
+    Canvas& canvas = MakeCanvas();
+    // Anchored over the lower half of a 600 pixel screen.
+    auto& bar =
+        Make<VisionalizeHeight>("Bar", canvas, {.anchorMin = {0, 0}, .anchorMax = {0, 0.5f}});
+    bar.nameAxis = "Vertical";
+    bar.multiplier = 100;
+    bar.lerpSpeed = 1000;
+    world.Frame();
+    auto* rect = bar.gameObject().GetComponent<RectTransform>();
+    EXPECT_NEAR(rect->ScreenRect().height, 60, 1e-3f);
+    EXPECT_EQ(rect->anchorMax(), Vector2(0, 0.5f));
+}
+
 TEST_F(GaugeTest, AJoystickKnobStaysWithinItsReach) {
     MnInputTouch::KeySetValue("Horizontal", 1);
     MnInputTouch::KeySetValue("Vertical", 1);

@@ -264,15 +264,8 @@ void InputScript::Play() {
     while (firstUnplayed_ < events_.size() && events_[firstUnplayed_].played) ++firstUnplayed_;
 }
 
-void InstallInputStep(InputScript* script) {
-    // The script injects first, as the devices would have before the frame; then keys and axes
-    // change, then the pointer's events are handled, so that a click's handlers already see the
-    // keys of their frame.
-    Engine::World::Get().inputEvents = [script] {
-        if (script) script->Play();
-        Engine::Input::Process();
-        Engine::PointerInput::Process();
-    };
+void InstallInputStep(InputScript& script) {
+    Engine::World::Get().inputSteps[Engine::World::kScriptInput] = [&script] { script.Play(); };
 }
 
 }  // namespace Quarn::App

@@ -84,8 +84,8 @@ private:
     std::size_t firstUnplayed_ = 0;
 };
 
-// Takes the world's input step for the keys and axes and the pointer, in that order, with the
-// script (when there is one) playing into them first.
-void InstallInputStep(InputScript* script);
+// Plays the script in the first stage of the world's input step, before the devices and the
+// pointer take in what it injected.
+void InstallInputStep(InputScript& script);
 
 }  // namespace Quarn::App

@@ -15,6 +15,7 @@
 
 #include "app/InputScript.h"
 #include "app/SaveTool.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
@@ -189,8 +190,9 @@ int RunGame(Options& o) {
     else
         Time::SetClock(std::make_unique<WallClock>());
 
-    // Before the level: its canvases would otherwise take the input step for the pointer alone.
-    InstallInputStep(o.script ? &*o.script : nullptr);
+    // The devices are read from the first frame on; a script plays into them first.
+    Input::Install();
+    if (o.script) InstallInputStep(*o.script);
     try {
         Physics::LoadSettings();
         InputSettings::Load();

@@ -129,7 +129,8 @@ TEST_F(InputScriptPlayTest, EventsReachTheUiAndTheFrameStepsOfTheirFrame) {
         "at frame 4 key up SPACE\n"
         "at frame 9 click 100 100\n",
         "play.txt");
-    InstallInputStep(&script);
+    InstallInputStep(script);
+    Input::Install();
     for (int i = 0; i < 10; ++i) world.Frame();
 
     EXPECT_EQ(

@@ -17,10 +17,8 @@ protected:
         MnInputTouch::keys.clear();
         MnInputGyro::keys.clear();
         MnInputMicrophone::keys.clear();
-        world.inputEvents = [] {
-            Engine::Input::Process();
-            Engine::PointerInput::Process();
-        };
+        Engine::Input::Install();
+        Engine::PointerInput::Install();
     }
     // A frame with a physics step of 0.02 s in it, and that frame step.
     void UseStepsOf20Ms() {

@@ -540,8 +540,8 @@ void Input::Process() {
 
 void Input::Install() {
     World& world = World::Get();
-    if (world.inputEvents) return;
-    world.inputEvents = [] { Input::Process(); };
+    auto& step = world.inputSteps[World::kDeviceInput];
+    if (!step) step = [] { Input::Process(); };
 }
 
 void Input::Reset() {

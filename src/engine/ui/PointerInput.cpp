@@ -46,8 +46,9 @@ void PointerInput::Install() {
     World& world = World::Get();
     // The world's reset empties its slots; the step goes back in with the next action or canvas,
     // and what the pointers held belonged to the world that is gone.
-    if (world.inputEvents) return;
-    world.inputEvents = [] { PointerInput::Process(); };
+    auto& step = world.inputSteps[World::kPointerInput];
+    if (step) return;
+    step = [] { PointerInput::Process(); };
     queue_.clear();
     pointers_.clear();
 }

@@ -121,7 +121,9 @@ void World::Frame() {
         if (physicsEvents) physicsEvents();
         Time::SetInFixedStep(false);
     }
-    if (inputEvents) inputEvents();
+    for (const auto& step : inputSteps) {
+        if (step) step();
+    }
     RunPendingStarts();
     Walk(Step::Update);
     ResumeRoutines(false);

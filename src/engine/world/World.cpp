@@ -191,7 +191,8 @@ void World::Reset() {
         l.holes = 0;
     }
     hiddenObjects_ = 0;
-    physicsStep = physicsEvents = inputEvents = levelCompletion = nullptr;
+    physicsStep = physicsEvents = levelCompletion = nullptr;
+    inputSteps = {};
     frameIndex_ = 0;
 }
 

@@ -56,8 +56,12 @@ public:
     // Slots for the subsystems that join the frame later.
     std::function<void()> physicsStep;      // the physics world's step
     std::function<void()> physicsEvents;    // its trigger and contact notifications
-    std::function<void()> inputEvents;      // input devices and pointer events
     std::function<void()> levelCompletion;  // polled at the very end of the frame
+    // The input step's stages, run in this order, each filled by what it belongs to: a script
+    // that injects as the devices would, the devices (keys, pads, axes), then the pointer's
+    // events, whose handlers see the keys of their frame.
+    enum InputStage { kScriptInput, kDeviceInput, kPointerInput, kInputStages };
+    std::array<std::function<void()>, kInputStages> inputSteps;
 
     // Root objects of the running world in order (kept objects included).
     const std::vector<Transform*>& Roots() const;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerInput.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn::Engine::Testing {
@@ -84,6 +86,15 @@ TEST_F(InputTest, UnknownKeysAndAxesAreOneLineEachAndReadAsNothing) {
                             "RightControl", "LeftAlt", "Tab", "Backspace", "F1", "F12"})
         EXPECT_TRUE(Input::KeyIndex(key)) << key;
     EXPECT_FALSE(Input::KeyIndex("F13"));
+}
+
+// The pointer's stage of the input step does not crowd out the devices', whichever came first.
+TEST_F(InputTest, KeysAreReadBesideThePointerWhicheverInstalledFirst) {
+    GameObject::Create("Canvas").AddComponent<Canvas>();
+    PointerInput::Inject(PointerAction::Move, 0, {1, 1});
+    Input::InjectKey("Space", true);
+    world.Frame();
+    EXPECT_EQ(KeyReader::seen.back(), "held down 0.00");
 }
 
 }  // namespace

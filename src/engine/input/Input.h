@@ -103,9 +103,8 @@ public:
     static Vector3 acceleration() { return acceleration_; }
     static bool SupportsGyroscope();
 
-    // The world's input step: clears the previous frame's edges, applies what was injected, then
-    // reads the axes. Installs itself in the world with the first injection when the world's
-    // input step is free.
+    // The devices' stage of the world's input step: clears the previous frame's edges, applies
+    // what was injected, then reads the axes. Installed by the first injection, or up front.
     static void Process();
     static void Install();
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "save/StSerializer.h"
+#include "save/SvAssetBody.h"
 #include "save/SvMission.h"
 #include "save/SvPlayer.h"
 #include "save/SvProfile.h"
@@ -98,6 +99,28 @@ std::string Describe(const Serialization::Generic::ISerializable& record) {
             o << m->score.Length() << ':';
             for (int i = 0; i < m->score.Length(); ++i) o << (i ? "," : "") << m->score[i];
         }
+    } else if (auto* b = dynamic_cast<const SvAssetBody*>(&record)) {
+        auto bools = [&](const Array<bool>& a) {
+            if (a.IsNull()) {
+                o << "null";
+                return;
+            }
+            o << a.Length() << ':';
+            for (bool x : a) o << (x ? '1' : '0');
+        };
+        o << "id=" << int{b->id} << " owned=" << int{b->owned} << " curWheel=" << int{b->curWheel}
+          << " curColor=" << int{b->curColor} << " curNos=" << Bits(b->curNos) << " wheel=";
+        bools(b->wheel);
+        o << " color=";
+        bools(b->color);
+        o << " upgrade=";
+        if (b->upgrade.IsNull()) {
+            o << "null";
+        } else {
+            o << b->upgrade.Length() << ':';
+            for (int i = 0; i < b->upgrade.Length(); ++i)
+                o << (i ? "," : "") << Bits(b->upgrade[i]);
+        }
     }
     return o.str();
 }
@@ -163,13 +186,13 @@ TEST_F(MonoInteropTest, StreamsOfTheStandardSerialiserReadWithTheSameValues) {
     const Outcome wrote = Peer("write " + Quote(theirs));
     ASSERT_EQ(wrote.status, 0) << wrote.out;
     const auto expected = Lines(wrote.out);
-    ASSERT_EQ(expected.size(), 12u) << wrote.out;
+    ASSERT_EQ(expected.size(), 14u) << wrote.out;
 
     // Records of the game's own shape: ours writes them back byte for byte, but for the
     // library name, which the standard serialiser writes with version, culture and key.
     const std::set<std::string> sameBytes = {"settings",         "profile_null", "player",
                                              "player_null_nick", "mission_null", "mission_empty",
-                                             "mission_255"};
+                                             "mission_255",      "body",         "body_new"};
     for (const auto& [name, description] : expected) {
         SCOPED_TRACE(name);
         const Bytes stream = Engine::FileSystem::ReadFile(theirs / (name + ".dat")).value();
@@ -245,6 +268,19 @@ TEST_F(MonoInteropTest, OurStreamsReadBackWithTheStandardSerialiser) {
     record("mission_null", SvMission{});
     record("mission_empty", Mission(0));
     record("mission_255", Mission(255));
+    SvAssetBody body;
+    body.id = 3;
+    body.owned = true;
+    body.curWheel = 2;
+    body.curColor = 11;
+    body.curNos = 0.75f;
+    body.wheel = Array<bool>{true, false, true};
+    body.color = Array<bool>::New(0);
+    body.upgrade = Array<float>{1.5f, -2.0f};
+    record("body", body);
+    SvAssetBody fresh;
+    fresh.id = 254;
+    record("body_new", fresh);
 
     const std::string cls(SvPlayer::kFullClassName);
     ValueList old(cls);

@@ -62,6 +62,14 @@ namespace Quarn.Save
             return sb.ToString();
         }
 
+        public static string Floats(float[] a)
+        {
+            if (a == null) return "null";
+            var parts = new string[a.Length];
+            for (int i = 0; i < a.Length; ++i) parts[i] = Bits(a[i]);
+            return a.Length + ":" + string.Join(",", parts);
+        }
+
         public static string Ints(int[] a)
         {
             if (a == null) return "null";
@@ -210,6 +218,51 @@ namespace Quarn.Save
         }
     }
 
+    // The ownership record of one body; its name is not stored.
+    [Serializable]
+    public class SvAssetBody : ISerializable
+    {
+        public byte id;
+        public bool owned;
+        public byte curWheel, curColor = 3;
+        public float curNos;
+        public bool[] wheel, color;
+        public float[] upgrade;
+
+        public SvAssetBody() { }
+
+        protected SvAssetBody(SerializationInfo info, StreamingContext context)
+        {
+            id = Peer.Get(info, "id", (byte)0);
+            owned = Peer.Get(info, "owned", false);
+            curWheel = Peer.Get(info, "curWheel", (byte)0);
+            curColor = Peer.Get(info, "curColor", (byte)3);
+            curNos = Peer.Get(info, "curNos", 0f);
+            wheel = Peer.Get<bool[]>(info, "wheel", null);
+            color = Peer.Get<bool[]>(info, "color", null);
+            upgrade = Peer.Get<float[]>(info, "upgrade", null);
+        }
+
+        public void GetObjectData(SerializationInfo info, StreamingContext context)
+        {
+            info.AddValue("id", id);
+            info.AddValue("owned", owned);
+            info.AddValue("curWheel", curWheel);
+            info.AddValue("curColor", curColor);
+            info.AddValue("curNos", curNos);
+            info.AddValue("wheel", wheel);
+            info.AddValue("color", color);
+            info.AddValue("upgrade", upgrade);
+        }
+
+        public override string ToString()
+        {
+            return "id=" + id + " owned=" + (owned ? 1 : 0) + " curWheel=" + curWheel + " curColor=" + curColor +
+                   " curNos=" + Peer.Bits(curNos) + " wheel=" + Peer.Bools(wheel) + " color=" + Peer.Bools(color) +
+                   " upgrade=" + Peer.Floats(upgrade);
+        }
+    }
+
     static class Program
     {
         const string Picture =
@@ -243,6 +296,10 @@ namespace Quarn.Save
             add("mission_null", new SvMission { max = 1 });
             add("mission_empty", Mission(0));
             add("mission_255", Mission(255));
+            add("body", new SvAssetBody { id = 3, owned = true, curWheel = 2, curColor = 11, curNos = 0.75f,
+                                          wheel = new[] { true, false, true }, color = new bool[0],
+                                          upgrade = new[] { 1.5f, -2f } });
+            add("body_new", new SvAssetBody { id = 254 });
             return c;
         }
 

@@ -39,7 +39,7 @@ protected:
         WriteContent("templates/" + name + ".json",
                      R"({"objects": [{"name": ")" + name +
                          R"(", "components": [{"type": "AssetColor", "id": )" + std::to_string(id) +
-                         R"(, "assetName": ")" + name + R"(", "color": )" + rgba + "}]}]})");
+                         R"(, "assetName": ")" + name + R"(", "color": )" + rgba + "}]}]}");
     }
     // The table list catalogue/Parts.json: a table per key, of the templates named.
     void WriteParts(const std::vector<std::pair<std::string, std::vector<std::string>>>& tables) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/render/AssetFile.h"
+#include "engine/scene/PictureAssets.h"
 
 namespace Quarn::Asset {
 
@@ -28,7 +29,8 @@ void AssetBaseM::Bind(Engine::TypeBuilder<AssetBaseM>& type) {
 void AssetMainM::Bind(Engine::TypeBuilder<AssetMainM>& type) {
     type.Base<AssetBaseM>()
         .Field("price", &AssetMainM::price, PriceRule)
-        .Field("tier", &AssetMainM::tier);
+        .Field("tier", &AssetMainM::tier)
+        .Field("sprite", &AssetMainM::sprite);
 }
 
 std::shared_ptr<AssetBaseS> AssetBaseS::Load(std::string_view contentPath) {

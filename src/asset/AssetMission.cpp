@@ -1,5 +1,7 @@
 #include "asset/AssetMission.h"
 
+#include "engine/scene/PictureAssets.h"
+
 namespace Quarn::Tarnwick {
 
 namespace {
@@ -13,6 +15,7 @@ void AssetMission::Bind(Engine::TypeBuilder<AssetMission>& type) {
         .Field("price", &AssetMission::price, NotNegative)
         .Field("time", &AssetMission::time, NotNegative)
         .Field("priceTime", &AssetMission::priceTime, NotNegative)
+        .Field("sprite", &AssetMission::sprite)
         .Field("mode", &AssetMission::mode);
 }
 

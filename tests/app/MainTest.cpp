@@ -90,7 +90,7 @@ TEST(Main, TheTestDriveLevelDrivesTheCarThroughTheGateAndIntoTheWall) {
         RunTarnwick("--headless --level Nowhere --frames 1 --data-dir " + data.path().string());
     EXPECT_EQ(unknown.code, 2);
     EXPECT_NE(unknown.err.find("tarnwick: --level: the build list names no level \"Nowhere\"; "
-                               "its levels are Boot, TestDrive, TestScreen\n"),
+                               "its levels are Boot, TestDrive, TestScreen, SaveReset\n"),
               std::string::npos)
         << unknown.err;
 }

@@ -27,27 +27,30 @@ struct FieldCodec<std::optional<std::string>> {
     }
 };
 
+// A save record with the list of its stored members.
 template <class R>
-    struct FieldCodec < R,
-    std::enable_if_t < std::is_base_of_v<Serialization::Generic::ISerializable, R>&& requires {
+concept SceneRecord = std::is_base_of_v<Serialization::Generic::ISerializable, R> && requires {
     R::Members();
-} >> {static void Load(R & out, const SceneValue& n,
-                       LoadContext& ctx){LoadContext::ExpectKind(n, SceneValue::Kind::Object);
-for (const auto& [key, value] : n.Members()) {
-    bool found = false;
-    R::Members().ForEach([&](const auto& m) {
-        if (m.name.Text() != key) return;
-        using F = std::remove_cvref_t<decltype(out.*m.field)>;
-        FieldCodec<F>::Load(out.*m.field, value, ctx);
-        found = true;
-    });
-    if (!found) LoadContext::Fail(value, "unknown member \"" + std::string(key) + "\"");
-}
-}  // namespace Quarn::Engine
-static void Clone(R& dst, const R& src, CloneContext&) {
-    dst = src;
-}
-}
-;
+};
+
+template <SceneRecord R>
+struct FieldCodec<R> {
+    static void Load(R& out, const SceneValue& n, LoadContext& ctx) {
+        LoadContext::ExpectKind(n, SceneValue::Kind::Object);
+        for (const SceneMember& member : n.Members()) {
+            bool found = false;
+            R::Members().ForEach([&](const auto& m) {
+                if (m.name.Text() != member.name) return;
+                using F = std::remove_cvref_t<decltype(out.*m.field)>;
+                FieldCodec<F>::Load(out.*m.field, member.value, ctx);
+                found = true;
+            });
+            if (!found)
+                LoadContext::Fail(member.value,
+                                  "unknown member \"" + std::string(member.name) + "\"");
+        }
+    }
+    static void Clone(R& dst, const R& src, CloneContext&) { dst = src; }
+};
 
 }  // namespace Quarn::Engine

@@ -190,6 +190,13 @@ TEST_F(SaveManagerTest, AnEmptyBodyTableStillGivesOneRecord) {
     EXPECT_EQ(Save().asset.body.Length(), 1);
 }
 
+TEST_F(SaveManagerTest, ASaveManagerBeforeTheCatalogueSaysSoAndStillLoads) {
+    LoadText(R"({"objects": [{"name": "Managers", "components": [{"type": "MnSave"}]}]})");
+    EXPECT_TRUE(
+        log.Has(LogType::Error, "LoadBody: no catalogue (MnAsset with a dbPart) is registered"));
+    EXPECT_EQ(Save().asset.body.Length(), 1);
+}
+
 TEST_F(SaveManagerTest, FirstRunValuesThatDoNotFitAreLoadErrors) {
     WriteCatalogue();
     const struct {

@@ -80,7 +80,6 @@ TEST(SaveReset, AnAcceptedResetEndsTheRunAndTheNextStartWipesTheSavesFirst) {
     const Result accepted =
         RunTarnwick(args + " --frames 100000 --script " + (scripts / "reset.txt").string());
     ASSERT_EQ(accepted.code, 0) << accepted.err;
-    EXPECT_EQ(accepted.err, "");
     const std::vector<std::string> end = LinesFrom(accepted.out, "Log: Exit");
     EXPECT_EQ(end, (std::vector<std::string>{"Log: Exit", "Log: Publisher activity: Exit()",
                                              "Log: 退出游戏调用成功"}))

@@ -49,9 +49,26 @@ void BuilderPart::TryBuild() {
     if (ReadPartChoice(*this)) Build();
 }
 
+namespace {
+// A part that brings a place of its own key would build itself without end.
+bool InsidePartOfKey(const Engine::Transform& place, const std::string& key) {
+    for (const Engine::Transform* t = place.parent(); t; t = t->parent()) {
+        const auto* outer = t->gameObject().GetComponent<BuilderPart>();
+        if (outer && outer->key == key) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void BuilderPart::Build() {
     if (Engine::GameObject* old = temp.Get()) Engine::Destroy(*old);
     temp = nullptr;
+    if (InsidePartOfKey(transform(), key)) {
+        Engine::Debug::LogError("BuilderPart \"" + key + "\" on \"" + gameObject().name +
+                                "\": it stands inside a part of its own key, which would build "
+                                "itself without end; the place is left empty");
+        return;
+    }
     if (!MnAsset::ins || !MnAsset::ins->dbPart) {
         Engine::Debug::LogError("BuilderPart \"" + key + "\" on \"" + gameObject().name +
                                 "\": no catalogue (MnAsset with a dbPart) is registered");

@@ -8,7 +8,8 @@
 // its life; another choice means a new clone of the whole vehicle.
 //
 // A missing table, entry, template, renderer or material leaves that place empty or unpainted;
-// the rest of the vehicle is still built.
+// the rest of the vehicle is still built. So does a place inside a part of its own key, which
+// would otherwise build itself without end.
 #include <cstdint>
 #include <string>
 

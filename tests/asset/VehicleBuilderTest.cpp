@@ -22,7 +22,7 @@ using PartChoice = xDictionary::StringByte::MapType;
 const char* const kBodyChildren = R"(
     {"name": "Paint", "components": [
       {"type": "MeshRenderer", "mesh": {"box": [1.8, 0.8, 4]},
-       "materials": ["materials/Glass.json", "materials/Paint.json"]},
+       "materials": ["materials/BuilderTestGlass.json", "materials/BuilderTestPaint.json"]},
       {"type": "BuilderColor", "key": "Color", "materialNo": 1}]},
     {"name": "WheelL", "position": [-0.8, -0.3, 1.2], "rotation": [0, 0, 90],
      "components": [{"type": "BuilderPart", "key": "Wheel"}]},
@@ -32,9 +32,9 @@ const char* const kBodyChildren = R"(
 class VehicleBuilderTest : public Testing::CatalogueTest {
 protected:
     VehicleBuilderTest() {
-        WriteContent("materials/Paint.json",
+        WriteContent("materials/BuilderTestPaint.json",
                      R"({"shader": "Standard", "colors": {"_Color": [1, 1, 1, 1]}})");
-        WriteContent("materials/Glass.json",
+        WriteContent("materials/BuilderTestGlass.json",
                      R"({"shader": "Standard", "colors": {"_Color": [0, 0, 0, 0.5]}})");
         WriteBody(0, kBodyChildren);
         WriteBody(2, kBodyChildren);
@@ -51,7 +51,7 @@ protected:
               {"type": "MnAsset", "dbPart": "catalogue/Parts.json",
                "avatarBase": "templates/Avatar.json"}]},
             {"name": "Showroom", "components": [
-              {"type": "MeshRenderer", "materials": ["materials/Paint.json"]}]}]})");
+              {"type": "MeshRenderer", "materials": ["materials/BuilderTestPaint.json"]}]}]})");
     }
 
     void WriteAvatar(const std::string& designerPairs) {
@@ -99,11 +99,12 @@ TEST_F(VehicleBuilderTest, AVehicleIsBuiltDownTheHierarchyFromItsPartChoice) {
     EXPECT_EQ(PaintOf(body, 1), Color(0, 0, 1, 1));
     EXPECT_EQ(PaintOf(body, 0), Color(0, 0, 0, 0.5f));  // the glass is left alone
     // The paint is the renderer's own copy: the shared asset and its other users keep white.
-    EXPECT_EQ(Engine::Material::Load("materials/Paint.json")->color(), Color::white());
+    EXPECT_EQ(Engine::Material::Load("materials/BuilderTestPaint.json")->color(), Color::white());
     auto* showroom = world.FindByName("Showroom")->GetComponent<MeshRenderer>();
     EXPECT_EQ(showroom->sharedMaterial()->color(), Color::white());
     auto* paint = Child(body, "Paint")->GetComponent<MeshRenderer>();
-    EXPECT_NE(paint->sharedMaterials()[1], Engine::Material::Load("materials/Paint.json"));
+    EXPECT_NE(paint->sharedMaterials()[1],
+              Engine::Material::Load("materials/BuilderTestPaint.json"));
 
     // A second build does nothing.
     v.GetComponent<BuilderData>()->TryBuildBase();
@@ -142,10 +143,10 @@ TEST_F(VehicleBuilderTest, PlacesThatTheCatalogueCannotFillStayEmpty) {
             {"type": "BuilderPart", "key": "Wheel"}]},
           {"name": "NoRenderer", "components": [{"type": "BuilderColor", "key": "Color"}]},
           {"name": "OneMaterial", "components": [
-            {"type": "MeshRenderer", "materials": ["materials/Paint.json"]},
+            {"type": "MeshRenderer", "materials": ["materials/BuilderTestPaint.json"]},
             {"type": "BuilderColor", "key": "Color", "materialNo": 1}]},
           {"name": "Custom", "components": [
-            {"type": "MeshRenderer", "materials": ["materials/Glass.json"]},
+            {"type": "MeshRenderer", "materials": ["materials/BuilderTestGlass.json"]},
             {"type": "BuilderColor", "key": "Color", "propertyName": "_EmissionColor"}]}]}]})",
              "levels/Places.json");
     GameObject& loose = *world.FindByName("Loose");
@@ -159,7 +160,7 @@ TEST_F(VehicleBuilderTest, PlacesThatTheCatalogueCannotFillStayEmpty) {
     ASSERT_EQ(Child(car, "Off")->transform().childCount(), 1);
     EXPECT_FALSE(Child(car, "Off/Wheel4(Clone)")->activeInHierarchy());
     auto* one = Child(car, "OneMaterial")->GetComponent<MeshRenderer>();
-    EXPECT_EQ(one->sharedMaterial(), Engine::Material::Load("materials/Paint.json"));
+    EXPECT_EQ(one->sharedMaterial(), Engine::Material::Load("materials/BuilderTestPaint.json"));
     EXPECT_EQ(one->sharedMaterial()->color(), Color::white());
     auto* custom = Child(car, "Custom")->GetComponent<MeshRenderer>();
     EXPECT_EQ(custom->material()->GetColor("_EmissionColor"), Color(0, 0, 1, 1));
@@ -188,6 +189,22 @@ TEST_F(VehicleBuilderTest, ADesignerPairThatRepeatsAKeyOfTheChoiceIsAnErrorInThe
     GameObject& body = v.transform().GetChild(0).gameObject();
     EXPECT_EQ(body.name, "Body2(Clone)");                     // the choice holds
     EXPECT_NE(Child(body, "WheelL/Wheel4(Clone)"), nullptr);  // added before the fault
+}
+
+TEST_F(VehicleBuilderTest, APartThatBringsAPlaceOfItsOwnKeyIsLeftEmptyThere) {
+    WriteBody(0, R"({"name": "Trailer", "components": [{"type": "BuilderPart", "key": "Body"}]})");
+    world.Reset();
+    LoadText(R"({"objects": [{"name": "Managers", "components": [
+        {"type": "MnAsset", "dbPart": "catalogue/Parts.json",
+         "avatarBase": "templates/Avatar.json"}]}]})");
+    GameObject& v = Vehicle({{"Body", 0}});
+    v.GetComponent<BuilderData>()->TryBuildBase();
+    GameObject& body = v.transform().GetChild(0).gameObject();
+    EXPECT_EQ(body.name, "Body0(Clone)");
+    EXPECT_EQ(Child(body, "Trailer")->transform().childCount(), 0);
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "BuilderPart \"Body\" on \"Trailer\": it stands inside "
+                             "a part of its own key"));
 }
 
 TEST_F(VehicleBuilderTest, BuildingAgainDirectlyReplacesThePlacedClone) {

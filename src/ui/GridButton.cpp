@@ -36,8 +36,7 @@ void GridButton::Start() {
         return;
     }
     db_ = table;
-    // A table holds at most 255 entries, so a byte counts them.
-    for (std::uint8_t i = 0; i < table->Count(); ++i) {
+    for (int i = 0; i < table->Count(); ++i) {
         Engine::GameObject& copy = Engine::Instantiate(*templateObject, &transform());
         ExtTransform::Reset(copy.transform(), true);
         auto* button = copy.GetComponent<ButtonAsset>();

@@ -1,7 +1,6 @@
 // The data folder and the preference file as the tarnwick executable meets them, run as a real
 // process: folders that cannot take the saves, and damaged preference files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunTarnwick.h"
 #include "support/TempDir.h"
 
 namespace Quarn::App {
@@ -17,26 +17,15 @@ namespace {
 using Engine::Testing::TempDir;
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using Testing::Slurp;
+using Result = Testing::RunResult;
 
 // One headless frame with the given data folder; shellSetup runs first in the same shell.
 Result RunOneFrame(const fs::path& dataDir, const std::string& shellSetup = "") {
-    TempDir capture;
-    const std::string command =
-        shellSetup + "exec " + std::string(TARNWICK_BINARY) +
-        " --headless --frames 1 --content " TARNWICK_SOURCE_DIR "/content --data-dir '" +
-        dataDir.string() + "' >" + (capture / "out").string() + " 2>" + (capture / "err").string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(capture / "out"),
-            Slurp(capture / "err")};
+    return Testing::RunShell(shellSetup + "exec " + std::string(TARNWICK_BINARY) +
+                             " --headless --frames 1 --content " TARNWICK_SOURCE_DIR
+                             "/content --data-dir '" +
+                             dataDir.string() + "'");
 }
 
 // The files beside prefs.json whose names start with "prefs.json.<what>-".

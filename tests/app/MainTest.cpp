@@ -1,12 +1,12 @@
 // The tarnwick executable, run as a real process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "support/RunTarnwick.h"
 #include "support/TempDir.h"
 
 namespace Quarn::App {
@@ -14,38 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs a shell command with the content variable unset, so the program's own search is what runs.
-Result RunShell(const std::string& command) {
-    Engine::Testing::TempDir capture;
-    std::string line = "unset TARNWICK_CONTENT; (" + command + ") >" + (capture / "out").string() +
-                       " 2>" + (capture / "err").string();
-    int status = std::system(line.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(capture / "out"),
-            Slurp(capture / "err")};
-}
-
-Result RunTarnwick(const std::string& args) {
-    return RunShell(std::string(TARNWICK_BINARY) + " " + args);
-}
-
-void ExpectInOrder(const std::string& out, const std::vector<std::string>& lines) {
-    std::size_t at = 0;
-    for (const std::string& line : lines) {
-        std::size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out;
-        at = found;
-    }
-}
+using Testing::ExpectInOrder;
+using Testing::RunShell;
+using Testing::RunTarnwick;
+using Result = Testing::RunResult;
 
 TEST(Main, AHeadlessRunShowsTheFirstLevelAtWork) {
     Engine::Testing::TempDir data;

@@ -1,7 +1,6 @@
 // The reset across two real runs of the executable on one data folder: the first accepts the
 // reset and ends, the second wipes the saves before it loads anything.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <string>
@@ -11,6 +10,7 @@
 #include "save/StPlayerPrefs.h"
 #include "save/SvAssetBody.h"
 #include "save/SvPlayer.h"
+#include "support/RunTarnwick.h"
 #include "support/TempDir.h"
 
 namespace Quarn::App {
@@ -18,25 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-Result RunTarnwick(const std::string& args) {
-    Engine::Testing::TempDir capture;
-    const std::string line = "unset TARNWICK_CONTENT; " + std::string(TARNWICK_BINARY) + " " +
-                             args + " >" + (capture / "out").string() + " 2>" +
-                             (capture / "err").string();
-    const int status = std::system(line.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(capture / "out"),
-            Slurp(capture / "err")};
-}
+using Testing::RunTarnwick;
+using Result = Testing::RunResult;
 
 // The lines of the run's log from the first that starts with `from`, kinds included.
 std::vector<std::string> LinesFrom(const std::string& out, const std::string& from) {

@@ -1,12 +1,11 @@
 // The tarnwick executable on content whose templates include one another without end.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "engine/scene/Scene.h"
+#include "support/RunTarnwick.h"
 #include "support/TempDir.h"
 
 namespace Quarn::App {
@@ -27,13 +26,11 @@ TEST(SceneLimits, ATemplateChainOfThousandsOfFilesIsALoadError) {
                               : "")
             << "]}]}";
     }
-    std::string command = std::string(TARNWICK_BINARY) + " --headless --frames 1 --content " +
-                          content.path().string() + " >/dev/null 2>" + (content / "err").string();
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << "the run ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::ifstream in(content / "err");
-    std::string err(std::istreambuf_iterator<char>(in), {});
+    const Testing::RunResult r =
+        Testing::RunTarnwick("--headless --frames 1 --content " + content.path().string());
+    ASSERT_NE(r.code, -1) << "the run ended by a signal";
+    EXPECT_EQ(r.code, 2);
+    const std::string& err = r.err;
     const std::string deepest = std::to_string(Engine::SceneLimits::kTemplateNesting);
     EXPECT_NE(err.find("levels/Chain.json: templates nest more than " + deepest +
                        " files deep (from templates/T0.json to templates/T" + deepest + ".json)"),

@@ -1,0 +1,51 @@
+#pragma once
+// The tarnwick executable run as a real process, with what it wrote kept.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace Quarn::Testing {
+
+struct RunResult {
+    int code;  // the exit status, or -1 when a signal ended the run
+    std::string out, err;
+};
+
+inline std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs a shell line with the content variable unset, so that the program's own search for its
+// content is what runs.
+inline RunResult RunShell(const std::string& command) {
+    Engine::Testing::TempDir capture;
+    const std::string line = "unset TARNWICK_CONTENT; (" + command + ") >" +
+                             (capture / "out").string() + " 2>" + (capture / "err").string();
+    const int status = std::system(line.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(capture / "out"),
+            Slurp(capture / "err")};
+}
+
+inline RunResult RunTarnwick(const std::string& args) {
+    return RunShell(std::string(TARNWICK_BINARY) + " " + args);
+}
+
+// Each line found in `out`, each at or after the one before.
+inline void ExpectInOrder(const std::string& out, const std::vector<std::string>& lines) {
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        std::size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out;
+        at = found;
+    }
+}
+
+}  // namespace Quarn::Testing

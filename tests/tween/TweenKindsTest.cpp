@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/MnTime.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "support/ExpectNear.h"
 #include "support/WorldFixture.h"
+#include "tween/AudioTweens.h"
 #include "tween/TransformTweens.h"
 #include "tween/TweenBase.h"
 #include "tween/TweenGameObject.h"
@@ -258,6 +260,42 @@ TEST_F(KindsTest, PathsPointsAndPivotsAreSceneDataThatDoesNothing) {
     EXPECT_EQ(path.tweenPoints[1]->speed, 1);
     Apply("Route", 0.5f);
     EXPECT_EQ(Object("Route").transform().position(), (Vector3{1, 2, 3}));
+}
+
+TEST_F(KindsTest, TheMixerKindFadesTheGameMixersParameterFromWhereItStands) {
+    WriteContent("mixers/Main.json", R"({"groups": [{"name": "Music", "volume": -6}],
+        "exposed": [{"name": "refMasterMusic", "group": "Music"}]})");
+    LoadText(R"({"objects": [
+      {"name": "Fader", "components": [
+        {"type": "TweenAudioMixerFloat", "canWork": true, "key": "refMasterMusic", "to": -40},
+        {"type": "TweenAudioMixerFloat", "canWork": true, "key": "refMissing"}]},
+      {"name": "Managers", "components": [{"type": "MnMixer", "audioMixer": "mixers/Main.json"}]}
+    ]})");
+    auto mixer = Engine::AudioMixer::Load("mixers/Main.json");
+    auto level = [&mixer] {
+        float v = 99;
+        mixer->GetFloat("refMasterMusic", v);
+        return v;
+    };
+    Apply("Fader", 0.25f);
+    EXPECT_FLOAT_EQ(level(), -10);
+    for (int i = 0; i < 5; ++i) Apply("Fader", 0.5f);
+    EXPECT_EQ(log.Count(LogType::Error), 1) << "the missing parameter is named once";
+    EXPECT_TRUE(log.Contains(LogType::Error, "no exposed parameter \"refMissing\""));
+
+    auto& fader = *Object("Fader").GetComponent<TweenAudioMixerFloat>();
+    fader.SetTarget(0);  // from wherever it stands: -20 now
+    EXPECT_FLOAT_EQ(fader.from, -20);
+    Apply("Fader", 0.5f);
+    EXPECT_FLOAT_EQ(level(), -10);
+    Apply("Fader", 2);  // beyond the loudest the mixer allows
+    EXPECT_FLOAT_EQ(level(), 20);
+
+    Engine::DestroyImmediate(Object("Managers"));
+    Apply("Fader", 0.5f);
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "TweenAudioMixerFloat on Fader: no MnMixer in the scene"));
+    EXPECT_FLOAT_EQ(level(), 20);
 }
 
 }  // namespace

@@ -52,10 +52,14 @@ float Segment(const Keyframe& a, const Keyframe& b, float time) {
 }  // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys, WrapMode pre, WrapMode post)
-    : preWrapMode(pre), postWrapMode(post), keys_(std::move(keys)) {
+    : preWrapMode(pre), postWrapMode(post), count_(keys.size()) {
     std::size_t at = 0;
-    if (const char* problem = Check(keys_, &at))
+    if (const char* problem = Check(keys, &at))
         throw std::invalid_argument("curve key " + std::to_string(at) + ": " + problem);
+    if (count_ <= kInlineKeys)
+        std::copy(keys.begin(), keys.end(), inline_.begin());
+    else
+        heap_ = std::move(keys);
 }
 
 AnimationCurve AnimationCurve::Linear(float time0, float value0, float time1, float value1) {
@@ -87,9 +91,9 @@ const char* AnimationCurve::Check(std::span<const Keyframe> keys, std::size_t* a
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    const std::size_t n = keys_.size();
+    const std::size_t n = count_;
     if (n == 0) return time;
-    const Keyframe* k = keys_.data();
+    const Keyframe* k = Data();
     if (n == 1) return k[0].value;
     const float first = k[0].time, last = k[n - 1].time;
     if (time < first || time > last) {

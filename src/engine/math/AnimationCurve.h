@@ -7,6 +7,7 @@
 //
 // A curve without keys maps every time to itself, so a default curve is the straight line
 // through (0, 0) and (1, 1) and beyond; one key gives its value at every time.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -52,8 +53,8 @@ public:
     // Never allocates.
     float Evaluate(float time) const;
 
-    const std::vector<Keyframe>& keys() const { return keys_; }
-    int length() const { return static_cast<int>(keys_.size()); }
+    std::span<const Keyframe> keys() const { return {Data(), count_}; }
+    int length() const { return static_cast<int>(count_); }
 
     WrapMode preWrapMode = WrapMode::Clamp;
     WrapMode postWrapMode = WrapMode::Clamp;
@@ -61,7 +62,14 @@ public:
     bool operator==(const AnimationCurve&) const = default;
 
 private:
-    std::vector<Keyframe> keys_;
+    // Curves of one or two keys (the straight and eased ones) keep them in place, so that
+    // evaluating one reads no memory beside the curve's owner.
+    static constexpr std::size_t kInlineKeys = 2;
+    const Keyframe* Data() const { return count_ <= kInlineKeys ? inline_.data() : heap_.data(); }
+
+    std::array<Keyframe, kInlineKeys> inline_{};
+    std::vector<Keyframe> heap_;  // only for more keys than fit in place
+    std::size_t count_ = 0;
 };
 
 }  // namespace Quarn::Engine

@@ -26,6 +26,14 @@
 namespace Quarn::Tween {
 
 class TweenMotor : public Engine::Component {
+    // The state a step reads and writes comes first, beside the settings it reads, so that one
+    // motor's step touches few cache lines; the events and targets it rarely reads come last.
+    float currentTime_ = 0;
+    float normalTime_ = 0;
+    float curveValue_ = 0;
+    std::uint8_t currentIteration_ = 0;
+    std::vector<Engine::Handle<TweenBase>> tweens_;
+
 public:
     bool isUnscaled = true;  // the game clock's unscaled step, else its scaled one
     float duration = 1;      // seconds of one leg
@@ -77,12 +85,6 @@ private:
     void EndLeg();
     void WrapIteration();
     void Push();
-
-    float currentTime_ = 0;
-    float normalTime_ = 0;
-    float curveValue_ = 0;
-    std::vector<Engine::Handle<TweenBase>> tweens_;
-    std::uint8_t currentIteration_ = 0;
 };
 
 }  // namespace Quarn::Tween

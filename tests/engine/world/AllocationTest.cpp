@@ -32,6 +32,7 @@
 #include "input/Visionalize.h"
 #include "messenger/Messenger.h"
 #include "support/WorldFixture.h"
+#include "tween/TweenMotor.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TARNWICK_COUNT_ALLOCATIONS 0
@@ -512,6 +513,49 @@ TEST(MessengerCostTest, BroadcastsAllocateNothing) {
     EXPECT_EQ(ear.calls, 200);
     EXPECT_EQ(ear.total, -8000.0f);
     Messenger::Cleanup();
+#endif
+}
+
+TEST_F(AllocationTest, ASteadyFrameOfTweenMotorsAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    // 100 panels, each with a motor that swings for ever on a curve of three keys and moves,
+    // turns, fades, tints and makes louder what is on it; every leg's end plays the next
+    // panel's motor through a scene event, and every tenth panel is swung by an auto-player.
+    WriteContent("materials/Glow.json",
+                 R"({"shader": "Standard", "colors": {"_Color": [1, 1, 1]}})");
+    std::string objects = R"({"name": "Managers", "components": [{"type": "MnTime"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)";
+    for (int i = 0; i < 100; ++i) {
+        const std::string me = "P" + std::to_string(i), next = "P" + std::to_string((i + 1) % 100);
+        objects += std::string(i ? "," : "") + R"({"name": ")" + me + R"(", "components": [
+          {"type": "Image"}, {"type": "CanvasGroup"}, {"type": "AudioSource"},
+          {"type": "TweenAnchoredPosition", "canWork": true, "to": [100, 0, 0]},
+          {"type": "TweenLocalEulerAdd", "canWork": true, "max": [0, 0, 3]},
+          {"type": "TweenCanvasAlpha", "canWork": true, "to": 1},
+          {"type": "TweenGraphicColor", "canWork": true, "to": [1, 0, 0, 1], "isClamped": true},
+          {"type": "TweenMaterialColor", "canWork": true, "material": "materials/Glow.json",
+           "propertyName": "_Color", "to": [0, 1, 0, 1]},
+          {"type": "TweenAudioVolume", "canWork": true, "to": 1},
+          {"type": "TweenMotor", "duration": )" +
+                   std::to_string(0.2 + 0.01 * i) +
+                   R"(, "isPingPong": true, "iteration": 0, "targets": ["Canvas/)" + me + R"("],
+           "curveForward": {"keys": [[0, 0], [0.6, 1.2, 0, 0], [1, 1]]},
+           "onFinishForward": [{"target": "Canvas/)" +
+                   next + R"(", "component": "TweenMotor", "method": "PlayForward"}]})" +
+                   (i % 10 == 0 ? R"(, {"type": "TweenAuto", "forwardDelay": 0.1})" : "") + "]}";
+    }
+    LoadText("{\"objects\": [" + objects + "]}]}");
+    world.Run(120);  // warm-up: every leg and every delayed call at its size
+    long long before = allocations.load();
+    world.Run(200);
+    long long during = allocations.load() - before;
+    EXPECT_EQ(during, 0) << "heap allocations in 200 frames of 100 motors and 600 tweens";
+    GameObject& panel = *world.Find("Canvas/P7");
+    EXPECT_TRUE(panel.GetComponent<Quarn::Tween::TweenMotor>()->enabled());
+    EXPECT_GT(panel.GetComponent<RectTransform>()->anchoredPosition().x, 0) << "it moved";
+    EXPECT_EQ(log.Count(LogType::Error), 0);
 #endif
 }
 

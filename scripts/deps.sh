@@ -4,11 +4,14 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libcli11-dev libpng-dev libjpeg-dev libbullet-dev libgettextpo-dev)
+          nlohmann-json3-dev libcli11-dev libpng-dev libjpeg-dev libbullet-dev libgettextpo-dev
+          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
+          libegl1 libegl-mesa0 libgl1-mesa-dri)
 if [[ "${1:-build}" == test ]]; then
     # The sanitizer and fuzz builds use clang's runtime; the style check runs clang-format and
     # clang-tidy; the save interoperability test builds a small C# peer with Mono.
-    packages+=(clang-14 libclang-rt-14-dev clang-format clang-tidy mono-devel)
+    # The window's screenshot tests draw under a virtual X display.
+    packages+=(clang-14 libclang-rt-14-dev clang-format clang-tidy mono-devel xvfb xauth)
 fi
 
 missing=()

@@ -11,10 +11,10 @@
 #include <iostream>
 #include <optional>
 #include <random>
-#include <thread>
 
 #include "app/InputScript.h"
 #include "app/SaveTool.h"
+#include "client/Client.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
 #include "engine/math/Random.h"
@@ -67,6 +67,9 @@ struct Options {
     bool noRewards = false;
     std::string level;  // a level's name in the build list; the first level when empty
     std::optional<InputScript> script;
+    // The window's.
+    Client::ClientOptions window;
+    bool virtualClock = false;
 };
 
 // The script's syntax, as --help shows it.
@@ -185,7 +188,21 @@ int RunGame(Options& o) {
     Log::SetSink(Log::StdoutSink());
     const bool foldersUsable = CheckDataFolders();
 
-    if (o.headless)
+    // The window opens before the content loads, so that a machine without a display is told
+    // at once.
+    std::unique_ptr<Client::Client> client;
+    if (!o.headless) {
+        try {
+            o.window.frames = o.frames;
+            client = std::make_unique<Client::Client>(o.window);
+        } catch (const Client::WindowError& e) {
+            std::cout.flush();
+            std::cerr << "tarnwick: " << e.what()
+                      << "; run with --headless to play without a window\n";
+            return 2;
+        }
+    }
+    if (o.headless || o.virtualClock)
         Time::SetClock(std::make_unique<VirtualClock>());
     else
         Time::SetClock(std::make_unique<WallClock>());
@@ -226,21 +243,20 @@ int RunGame(Options& o) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     World& world = World::Get();
-    const auto frameLength = std::chrono::microseconds(16667);
-    auto next = std::chrono::steady_clock::now();
-    for (long long i = 0;
-         !stopRequested && !Application::QuitRequested() && (!o.frames || i < *o.frames); ++i) {
-        world.Frame();
-        if (!o.headless) {
-            // The wall-clock run keeps to about 60 frames a second.
-            next += frameLength;
-            std::this_thread::sleep_until(next);
-        }
+    bool screenshotWritten = true;
+    if (client) {
+        screenshotWritten = client->Run(stopRequested);
+    } else {
+        for (long long i = 0;
+             !stopRequested && !Application::QuitRequested() && (!o.frames || i < *o.frames); ++i)
+            world.Frame();
     }
     PlayerPrefs::Save();
     world.Reset();
+    client.reset();
     std::cout.flush();
-    return SaveStatus(foldersUsable);
+    const int status = SaveStatus(foldersUsable);
+    return status == 0 && !screenshotWritten ? 1 : status;
 }
 }  // namespace
 
@@ -262,9 +278,9 @@ int Main(int argc, char** argv) {
     app.footer(kScriptHelp);
     app.add_flag("--no-rewards", o.noRewards,
                  "rewarded videos fail as if closed early: no reward is given");
-    app.add_flag(
-        "--headless", o.headless,
-        "run without a window on the virtual clock (1/60 s a frame, as fast as the machine goes)");
+    app.add_flag("--headless", o.headless,
+                 "run without a window on the virtual clock (1/60 s a frame, as fast as the "
+                 "machine goes); without it the game opens a window");
     app.add_option("--frames", frames, "stop after N frames (default: run until interrupted)")
         ->type_name("N");
     app.add_option("--content", content,
@@ -285,6 +301,21 @@ int Main(int argc, char** argv) {
     app.add_option("--script", script,
                    "play the timed input events of FILE (clicks, drags, keys, axes; see below)")
         ->type_name("FILE");
+    std::string size, vsync, fpsCap;
+    app.add_option("--size", size, "the window's size in pixels (default: 1280x720)")
+        ->type_name("WxH");
+    app.add_flag("--fullscreen", o.window.window.fullscreen, "fill the screen");
+    app.add_option("--vsync", vsync, "wait for the display's refresh (default: on)")
+        ->type_name("on|off");
+    app.add_option("--fps-cap", fpsCap, "draw at most N frames a second (default: no cap)")
+        ->type_name("N");
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot,
+                   "write the last frame drawn as a PNG picture when the run ends")
+        ->type_name("FILE");
+    app.add_flag("--virtual-clock", o.virtualClock,
+                 "run the window on the virtual clock (1/60 s a frame), so that a run with the "
+                 "same input draws the same frames");
     app.set_version_flag("--version", Application::Version());
     try {
         app.parse(argc, argv);
@@ -299,6 +330,34 @@ int Main(int argc, char** argv) {
         o.frames = WholeNumber<long long>(*frames);
         if (!o.frames || *o.frames < 0)
             return UsageError("--frames expects a whole number of frames, not \"" + *frames + "\"");
+    }
+    if (!size.empty()) {
+        const std::size_t x = size.find('x');
+        const auto w = x == std::string::npos ? std::nullopt : WholeNumber<int>(size.substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt : WholeNumber<int>(size.substr(x + 1));
+        if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384)
+            return UsageError(
+                "--size expects a width and height in pixels such as 1280x720, "
+                "not \"" +
+                size + "\"");
+        o.window.window.width = *w;
+        o.window.window.height = *h;
+    }
+    if (!vsync.empty()) {
+        if (vsync != "on" && vsync != "off")
+            return UsageError("--vsync expects on or off, not \"" + vsync + "\"");
+        o.window.window.vsync = vsync == "on";
+    }
+    if (!fpsCap.empty()) {
+        const auto cap = WholeNumber<int>(fpsCap);
+        if (!cap || *cap < 1 || *cap > 1000)
+            return UsageError("--fps-cap expects frames a second from 1 to 1000, not \"" + fpsCap +
+                              "\"");
+        o.window.fpsCap = *cap;
+    }
+    if (!screenshot.empty()) {
+        if (o.headless) return UsageError("--screenshot draws a frame: it needs the window");
+        o.window.screenshot = screenshot;
     }
     if (seed) {
         o.seed = WholeNumber<int>(*seed);

@@ -139,6 +139,7 @@ FieldInfo Camera::CheckedField(const char* name, float Camera::*field) {
 
 void Camera::Bind(TypeBuilder<Camera>& type) {
     type.Field("fieldOfView", &Camera::fieldOfView_, FieldOfViewRule);
+    type.Field("backgroundColor", &Camera::backgroundColor_);
     // The planes are checked against each other as they are read, which a rule of one value
     // cannot do.
     TypeInfo& info = TypeOf<Camera>();

@@ -29,6 +29,9 @@ public:
     void SetFarClipPlane(float value);
     // Screen width over height.
     static float aspect();
+    // What the sky shows where nothing is drawn, and the colour distance fades into.
+    Color backgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(Color value) { backgroundColor_ = value; }
 
     // The first enabled camera, in the order they were enabled, whose object is tagged
     // "MainCamera"; null when there is none.
@@ -54,6 +57,7 @@ private:
     float fieldOfView_ = 60;
     float nearClipPlane_ = 0.3f;
     float farClipPlane_ = 1000;
+    Color backgroundColor_{0.3f, 0.45f, 0.65f};
 };
 
 }  // namespace Quarn::Engine

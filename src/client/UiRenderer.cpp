@@ -1,0 +1,448 @@
+#include "client/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/world/World.h"
+
+namespace Quarn::Client {
+using namespace Engine;
+
+namespace {
+
+// The next character of UTF-8 text from `at`, which moves past it; a broken sequence reads as
+// one replacement character per byte.
+std::uint32_t NextCodepoint(std::string_view text, std::size_t& at) {
+    const auto b = static_cast<unsigned char>(text[at++]);
+    if (b < 0x80) return b;
+    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    if (more < 0 || at + static_cast<std::size_t>(more) > text.size()) return 0xFFFD;
+    std::uint32_t cp = b & (0x3Fu >> more);
+    for (int i = 0; i < more; ++i) {
+        const auto c = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+        if ((c & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (c & 0x3Fu);
+    }
+    at += static_cast<std::size_t>(more);
+    return cp;
+}
+
+Color Times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+GlyphAtlas::GlyphAtlas() {
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    scratch_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 scratch_.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glyphs_.reserve(1024);
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    glDeleteTextures(1, &texture_);
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* font, int fontKey, std::uint32_t codepoint) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(fontKey) << 32) | codepoint;
+    if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
+    Glyph g;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0)
+        g.advance = advance;
+    SDL_Surface* rendered = codepoint > ' '
+                                ? TTF_RenderGlyph32_Blended(font, codepoint, {255, 255, 255, 255})
+                                : nullptr;
+    SDL_Surface* surface =
+        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (rendered) SDL_FreeSurface(rendered);
+    if (surface && surface->w > 0 && surface->h > 0 && surface->w < kSize && surface->h < kSize) {
+        if (x_ + surface->w + 1 > kSize) {
+            x_ = 0;
+            y_ += rowHeight_ + 1;
+            rowHeight_ = 0;
+        }
+        if (y_ + surface->h + 1 > kSize) {
+            // Full: start again empty. Glyphs of this frame placed before may show wrong for
+            // this one frame; the next lays them out afresh.
+            glyphs_.clear();
+            x_ = y_ = rowHeight_ = 0;
+        }
+        // Rows go into the atlas bottom up, as the picture's rows are given top down.
+        const int w = surface->w, h = surface->h;
+        scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        SDL_LockSurface(surface);
+        for (int row = 0; row < h; ++row) {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(surface->pixels) +
+                static_cast<std::ptrdiff_t>(row) * surface->pitch);
+            for (int col = 0; col < w; ++col)
+                scratch_[static_cast<std::size_t>(h - 1 - row) * static_cast<std::size_t>(w) +
+                         static_cast<std::size_t>(col)] = static_cast<std::uint8_t>(src[col] >> 24);
+        }
+        SDL_UnlockSurface(surface);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x_, y_, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
+        const auto size = static_cast<float>(kSize);
+        g.u0 = static_cast<float>(x_) / size;
+        g.v0 = static_cast<float>(y_) / size;
+        g.u1 = static_cast<float>(x_ + w) / size;
+        g.v1 = static_cast<float>(y_ + h) / size;
+        g.width = w;
+        g.height = h;
+        g.offsetX = std::min(0, minx);
+        x_ += w + 1;
+        rowHeight_ = std::max(rowHeight_, h);
+    }
+    if (surface) SDL_FreeSurface(surface);
+    return glyphs_.emplace(key, g).first->second;
+}
+
+UiRenderer::UiRenderer(TextureCache& textures, std::string fontFolder)
+    : textures_(textures),
+      fontFolder_(std::move(fontFolder)),
+      program_("UI", kUnlitVertex, kUnlitFragment) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0)
+        throw WindowError(std::string("cannot start the font renderer (") + TTF_GetError() + ")");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(5 * sizeof(float)));
+    glBindVertexArray(0);
+    vertices_.reserve(4096);
+}
+
+UiRenderer::~UiRenderer() {
+    for (Font& f : fonts_) TTF_CloseFont(f.font);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    TTF_Quit();
+}
+
+const UiRenderer::Font* UiRenderer::GetFont(std::string_view name, int size) {
+    for (const Font& f : fonts_)
+        if (f.size == size && f.name == name) return &f;
+    for (const std::string& failed : failedFonts_)
+        if (failed == name) return nullptr;
+    const std::string path = fontFolder_ + "/" + std::string(name) + ".ttf";
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (!font) {
+        Debug::LogError("Text: cannot read the font \"" + std::string(name) + "\" (" + path + ": " +
+                        TTF_GetError() + "); its texts are not drawn");
+        failedFonts_.emplace_back(name);
+        return nullptr;
+    }
+    fonts_.push_back({std::string(name), size, static_cast<int>(fonts_.size()), font});
+    return &fonts_.back();
+}
+
+int UiRenderer::Layout(const Font& font, std::string_view text, float maxWidth) {
+    lines_.clear();
+    int widest = 0;
+    std::size_t lineBegin = 0, at = 0, lastSpace = std::string_view::npos;
+    int width = 0, widthAtSpace = 0;
+    std::uint32_t previous = 0;
+    auto endLine = [&](std::size_t end, int w, std::size_t next) {
+        lines_.push_back({lineBegin, end, w});
+        widest = std::max(widest, w);
+        lineBegin = at = next;
+        width = 0;
+        previous = 0;
+        lastSpace = std::string_view::npos;
+    };
+    while (at < text.size()) {
+        const std::size_t start = at;
+        const std::uint32_t cp = NextCodepoint(text, at);
+        if (cp == '\n') {
+            endLine(start, width, at);
+            continue;
+        }
+        int advance = atlas_.Get(font.font, font.key, cp).advance;
+        if (previous) advance += TTF_GetFontKerningSizeGlyphs32(font.font, previous, cp);
+        if (cp == ' ') {
+            lastSpace = start;
+            widthAtSpace = width;
+        } else if (static_cast<float>(width + advance) > maxWidth && width > 0) {
+            // Wraps at the last space of the line, or before this character when there is none.
+            if (lastSpace != std::string_view::npos)
+                endLine(lastSpace, widthAtSpace, lastSpace + 1);
+            else
+                endLine(start, width, start);
+            continue;
+        }
+        width += advance;
+        previous = cp;
+    }
+    endLine(text.size(), width, text.size());
+    return widest;
+}
+
+void UiRenderer::Use(GLuint texture, bool coverage) {
+    if (texture == texture_ && coverage == coverage_) return;
+    Flush();
+    texture_ = texture;
+    coverage_ = coverage;
+}
+
+void UiRenderer::Flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glUniform1i(program_.Uniform("uCoverage"), coverage_ ? 1 : 0);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > vboCapacity_) {
+        vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++stats_->drawCalls;
+    vertices_.clear();
+}
+
+void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                      float v1, Color c) {
+    const Vertex a{x0, y0, 0, u0, v0, c.r, c.g, c.b, c.a};
+    const Vertex b{x1, y0, 0, u1, v0, c.r, c.g, c.b, c.a};
+    const Vertex d{x0, y1, 0, u0, v1, c.r, c.g, c.b, c.a};
+    const Vertex e{x1, y1, 0, u1, v1, c.r, c.g, c.b, c.a};
+    vertices_.insert(vertices_.end(), {a, b, e, a, e, d});
+}
+
+// A triangle of points inside the rectangle r, its texture coordinates in the same place of uv.
+void UiRenderer::Triangle(Vector2 a, Vector2 b, Vector2 c, const Rect& r, const Rect& uv,
+                          Color color) {
+    for (Vector2 p : {a, b, c}) {
+        const float u = uv.x + (p.x - r.x) / r.width * uv.width;
+        const float v = uv.y + (p.y - r.y) / r.height * uv.height;
+        vertices_.push_back({p.x, p.y, 0, u, v, color.r, color.g, color.b, color.a});
+    }
+}
+
+void UiRenderer::DrawImage(const Image& image, Color color) {
+    const Rect r = image.rectTransform()->ScreenRect();
+    if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
+    Rect uv{0, 0, 1, 1};
+    GLuint texture = textures_.white();
+    if (const auto& sprite = image.sprite(); sprite && sprite->texture()) {
+        const auto tw = static_cast<float>(sprite->texture()->width());
+        const auto th = static_cast<float>(sprite->texture()->height());
+        const Rect s = sprite->rect();
+        uv = {s.x / tw, s.y / th, s.width / tw, s.height / th};
+        texture = textures_.Get(sprite->texture());
+    }
+    Use(texture, false);
+    const float fill = image.fillAmount();
+    if (image.type() == ImageType::Simple || fill >= 1) {
+        Quad(r.x, r.y, r.x + r.width, r.y + r.height, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height,
+             color);
+        return;
+    }
+    if (fill <= 0) return;
+    const int origin = image.fillOrigin();
+    if (image.fillMethod() == FillMethod::Horizontal ||
+        image.fillMethod() == FillMethod::Vertical) {
+        Rect part = r, partUv = uv;
+        if (image.fillMethod() == FillMethod::Horizontal) {
+            part.width *= fill;
+            partUv.width *= fill;
+            if (origin == 1) {
+                part.x = r.x + r.width - part.width;
+                partUv.x = uv.x + uv.width - partUv.width;
+            }
+        } else {
+            part.height *= fill;
+            partUv.height *= fill;
+            if (origin == 1) {
+                part.y = r.y + r.height - part.height;
+                partUv.y = uv.y + uv.height - partUv.height;
+            }
+        }
+        Quad(part.x, part.y, part.x + part.width, part.y + part.height, partUv.x, partUv.y,
+             partUv.x + partUv.width, partUv.y + partUv.height, color);
+        return;
+    }
+    // Radial fills sweep clockwise from a start direction about a centre: a corner (90°), an
+    // edge's middle (180°) or the middle (360°).
+    const float left = r.x, right = r.x + r.width, bottom = r.y, top = r.y + r.height;
+    const float midX = r.x + r.width / 2, midY = r.y + r.height / 2;
+    Vector2 centre{midX, midY};
+    float start = -90, sweep = 360;  // degrees, counter-clockwise from +x
+    const int o = std::clamp(origin, 0, 3);
+    if (image.fillMethod() == FillMethod::Radial90) {
+        static constexpr float starts[] = {90, 0, -90, 180};
+        const Vector2 corners[] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
+        centre = corners[o];
+        start = starts[o];
+        sweep = 90;
+    } else if (image.fillMethod() == FillMethod::Radial180) {
+        static constexpr float starts[] = {180, 90, 0, -90};
+        const Vector2 edges[] = {{midX, bottom}, {left, midY}, {midX, top}, {right, midY}};
+        centre = edges[std::min(o, 3)];
+        start = starts[o];
+        sweep = 180;
+    } else {
+        static constexpr float starts[] = {-90, 0, 90, 180};
+        start = starts[o];
+    }
+    auto edgePoint = [&](float degrees) {
+        const float a = degrees * Mathf::Deg2Rad;
+        const float dx = std::cos(a), dy = std::sin(a);
+        float t = 1e9f;
+        if (dx > 1e-6f) t = std::min(t, (right - centre.x) / dx);
+        if (dx < -1e-6f) t = std::min(t, (left - centre.x) / dx);
+        if (dy > 1e-6f) t = std::min(t, (top - centre.y) / dy);
+        if (dy < -1e-6f) t = std::min(t, (bottom - centre.y) / dy);
+        return Vector2{centre.x + dx * t, centre.y + dy * t};
+    };
+    const float total = sweep * fill;
+    const int steps = std::max(2, static_cast<int>(std::ceil(total / 3)));
+    Vector2 previous = edgePoint(start);
+    for (int i = 1; i <= steps; ++i) {
+        const Vector2 next =
+            edgePoint(start - total * static_cast<float>(i) / static_cast<float>(steps));
+        Triangle(centre, next, previous, r, uv, color);
+        previous = next;
+    }
+}
+
+void UiRenderer::DrawText(const Text& text, Color color) {
+    if (text.text().empty() || color.a <= 0) return;
+    const RectTransform* rt = text.rectTransform();
+    const Rect r = rt->ScreenRect();
+    const float scale = rt->PixelsPerUnit().y;
+    int size = std::clamp(
+        static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale)), 1, 400);
+    const Font* font = nullptr;
+    int lineSkip = 0;
+    for (;;) {
+        font = GetFont(text.font(), size);
+        if (!font) return;
+        lineSkip = TTF_FontLineSkip(font->font);
+        Layout(*font, text.text(), r.width);
+        if (!text.resizeTextForBestFit() || size <= 2 ||
+            static_cast<float>(lineSkip) * static_cast<float>(lines_.size()) <= r.height)
+            break;
+        size = std::max(2, size * 9 / 10);
+    }
+    Use(atlas_.texture(), true);
+    const int anchor = static_cast<int>(text.alignment());
+    const int column = anchor % 3, row = anchor / 3;
+    const float height = static_cast<float>(lineSkip) * static_cast<float>(lines_.size());
+    float lineTop = row == 0   ? r.y + r.height
+                    : row == 1 ? r.y + (r.height + height) / 2
+                               : r.y + height;
+    lineTop = std::round(lineTop);
+    const std::string_view s = text.text();
+    for (const Line& line : lines_) {
+        float pen = column == 0   ? r.x
+                    : column == 1 ? r.x + (r.width - static_cast<float>(line.width)) / 2
+                                  : r.x + r.width - static_cast<float>(line.width);
+        pen = std::round(pen);
+        std::uint32_t previous = 0;
+        for (std::size_t at = line.begin; at < line.end;) {
+            const std::uint32_t cp = NextCodepoint(s, at);
+            if (previous)
+                pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font->font, previous, cp));
+            const GlyphAtlas::Glyph& g = atlas_.Get(font->font, font->key, cp);
+            if (g.width > 0) {
+                const float x0 = pen + static_cast<float>(g.offsetX);
+                Quad(x0, lineTop - static_cast<float>(g.height), x0 + static_cast<float>(g.width),
+                     lineTop, g.u0, g.v0, g.u1, g.v1, color);
+            }
+            pen += static_cast<float>(g.advance);
+            previous = cp;
+        }
+        lineTop -= static_cast<float>(lineSkip);
+    }
+}
+
+void UiRenderer::Find(const GameObject& object, bool underCanvas) {
+    if (!object.activeInHierarchy()) return;
+    const Canvas* canvas = nullptr;
+    for (const auto& c : object.Components()) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (const auto* found = dynamic_cast<const Canvas*>(c.get())) canvas = found;
+        if (const auto* s = dynamic_cast<const Selectable*>(c.get())) {
+            if (const Graphic* g = s->targetGraphic()) tints_.push_back({g, s->StateColor()});
+        }
+    }
+    if (canvas && !underCanvas) canvases_.push_back({&object, canvas->sortingOrder()});
+    for (const Transform* child : object.transform().Children())
+        Find(child->gameObject(), underCanvas || canvas != nullptr);
+}
+
+void UiRenderer::Walk(const GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& c : object.Components()) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const auto* graphic = dynamic_cast<const Graphic*>(c.get());
+        if (!graphic || !graphic->rectTransform()) continue;
+        Color color = graphic->color();
+        for (const Tint& t : tints_)
+            if (t.graphic == graphic) color = Times(color, t.color);
+        color.a *= CanvasGroup::AlphaOf(object);
+        if (const auto* image = dynamic_cast<const Image*>(graphic))
+            DrawImage(*image, color);
+        else if (const auto* text = dynamic_cast<const Text*>(graphic))
+            DrawText(*text, color);
+    }
+    for (const Transform* child : object.transform().Children()) Walk(child->gameObject());
+}
+
+void UiRenderer::Draw(int width, int height, DrawStats& stats) {
+    stats_ = &stats;
+    UiLayout::UpdateIfChanged();
+    tints_.clear();
+    canvases_.clear();
+    for (const Transform* root : World::Get().Roots())
+        if (root) Find(root->gameObject(), false);
+    if (canvases_.empty()) return;
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const RootCanvas& a, const RootCanvas& b) { return a.order < b.order; });
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    program_.Use();
+    glUniform1i(program_.Uniform("uTexture"), 0);
+    const Mat4 ortho = Mat4::Ortho(static_cast<float>(width), static_cast<float>(height));
+    glUniformMatrix4fv(program_.Uniform("uMatrix"), 1, GL_FALSE, ortho.m.data());
+    glBindVertexArray(vao_);
+    texture_ = 0;
+    for (const RootCanvas& canvas : canvases_) Walk(*canvas.object);
+    Flush();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace Quarn::Client

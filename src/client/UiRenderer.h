@@ -1,0 +1,120 @@
+#pragma once
+// Draws the canvases over the scene: root canvases by sort order (the highest last, on top),
+// each one's active objects in hierarchy order. Images show their sprite, whole or filled, in
+// their rectangle; texts are laid out in their rectangle (wrapped at spaces, aligned, shrunk to
+// fit with best fit) from glyphs of SDL2_ttf kept in one atlas. A graphic is tinted by its
+// colour, by the state colour of the control it is the target of, and faded by its groups.
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "client/Gl.h"
+#include "client/Mat4.h"
+#include "engine/math/Math.h"
+
+namespace Quarn::Engine {
+class GameObject;
+class Graphic;
+class Image;
+class Text;
+}  // namespace Quarn::Engine
+
+namespace Quarn::Client {
+
+// Glyphs rendered once per font and size, packed in rows into one coverage texture.
+class GlyphAtlas {
+public:
+    static constexpr int kSize = 1024;
+    struct Glyph {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        int width = 0, height = 0;  // pixels of its picture, from the line's top
+        int offsetX = 0;
+        int advance = 0;
+    };
+
+    GlyphAtlas();
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+    // The glyph of the character in the font (fontKey tells fonts apart).
+    const Glyph& Get(TTF_Font* font, int fontKey, std::uint32_t codepoint);
+    GLuint texture() const { return texture_; }
+
+private:
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    GLuint texture_ = 0;
+    int x_ = 0, y_ = 0, rowHeight_ = 0;
+    std::vector<std::uint8_t> scratch_;
+};
+
+class UiRenderer {
+public:
+    // Fonts are the TrueType files of their names in fontFolder ("DejaVuSans.ttf").
+    UiRenderer(TextureCache& textures, std::string fontFolder);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Draws over the bound frame buffer of that size.
+    void Draw(int width, int height, DrawStats& stats);
+
+private:
+    struct Vertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    struct Font {
+        std::string name;
+        int size;
+        int key;
+        TTF_Font* font;
+    };
+    struct Line {
+        std::size_t begin, end;
+        int width;
+    };
+    struct Tint {
+        const Engine::Graphic* graphic;
+        Engine::Color color;
+    };
+
+    void Find(const Engine::GameObject& object, bool underCanvas);
+    void Walk(const Engine::GameObject& object);
+    void DrawImage(const Engine::Image& image, Engine::Color color);
+    void DrawText(const Engine::Text& text, Engine::Color color);
+    // The font of that name and pixel size; null (after one error line) when it cannot be read.
+    const Font* GetFont(std::string_view name, int size);
+    // Lays the text out in lines no wider than maxWidth; the widest line's width.
+    int Layout(const Font& font, std::string_view text, float maxWidth);
+    void Use(GLuint texture, bool coverage);
+    void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              Engine::Color c);
+    void Triangle(Engine::Vector2 a, Engine::Vector2 b, Engine::Vector2 c, const Engine::Rect& r,
+                  const Engine::Rect& uv, Engine::Color color);
+    void Flush();
+
+    TextureCache& textures_;
+    std::string fontFolder_;
+    Program program_;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::size_t vboCapacity_ = 0;
+    GlyphAtlas atlas_;
+    std::vector<Font> fonts_;
+    std::vector<std::string> failedFonts_;
+    std::vector<Vertex> vertices_;
+    std::vector<Line> lines_;
+    std::vector<Tint> tints_;
+    struct RootCanvas {
+        const Engine::GameObject* object;
+        int order;
+    };
+    std::vector<RootCanvas> canvases_;
+    GLuint texture_ = 0;
+    bool coverage_ = false;
+    DrawStats* stats_ = nullptr;
+};
+
+}  // namespace Quarn::Client

@@ -1,0 +1,127 @@
+// The window client as a real process under a virtual display: the test screen and the test
+// drive drawn and compared with the reference pictures beside this file, and a machine without
+// a display told to run headless. A picture that is missing or differs is written, with its
+// difference, into "screenshots" beside the build's tarnwick for a person to look at.
+#include <SDL_scancode.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "client/Window.h"
+#include "engine/input/Input.h"
+#include "engine/platform/FileSystem.h"
+#include "support/ImageDiff.h"
+#include "support/TempDir.h"
+
+namespace Quarn::Client {
+namespace {
+
+using Engine::Testing::TempDir;
+namespace fs = std::filesystem;
+
+struct Result {
+    int code;
+    std::string err;
+};
+
+Result RunGame(const std::string& command, const TempDir& dir) {
+    const std::string full = command + " 2>" + (dir / "err").string() + " >/dev/null";
+    const int status = std::system(full.c_str());
+    std::ifstream in(dir / "err");
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            std::string(std::istreambuf_iterator<char>(in), {})};
+}
+
+bool HaveVirtualDisplay() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+std::string Game(const TempDir& dir) {
+    return std::string(TARNWICK_BINARY) +
+           " --content " TARNWICK_SOURCE_DIR "/content --seed 1 --data-dir '" +
+           (dir / "data").string() + "'";
+}
+
+Engine::Texture2D ReadPicture(const fs::path& path) {
+    Engine::Texture2D t(1, 1, false);
+    const auto bytes = Engine::FileSystem::ReadFile(path);
+    if (!bytes || !t.LoadImage(*bytes)) t.Resize(0, 0);
+    return t;
+}
+
+// Draws `frames` frames of the level on the virtual clock and compares the last with its
+// reference picture.
+void ExpectScreenshot(const std::string& level, int frames) {
+    if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is missing (scripts/deps.sh test)";
+    TempDir dir;
+    const fs::path shot = dir / "shot.png";
+    const Result r = RunGame(
+        "xvfb-run -a " + Game(dir) + " --level " + level + " --frames " + std::to_string(frames) +
+            " --virtual-clock --size 1280x720 --vsync off --screenshot '" + shot.string() + "'",
+        dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Engine::Texture2D actual = ReadPicture(shot);
+    ASSERT_EQ(actual.width(), 1280);
+    ASSERT_EQ(actual.height(), 720);
+
+    const fs::path reference =
+        fs::path(TARNWICK_SOURCE_DIR) / "tests/client/references" / (level + ".png");
+    const fs::path keep = fs::path(TARNWICK_BINARY).parent_path() / "screenshots";
+    const Testing::ImageDifference d = fs::exists(reference)
+                                           ? Testing::CompareImages(ReadPicture(reference), actual)
+                                           : Testing::ImageDifference{};
+    if (d.Matches()) return;
+    fs::create_directories(keep);
+    fs::copy_file(shot, keep / (level + ".png"), fs::copy_options::overwrite_existing);
+    if (d.sameSize) {
+        const auto png = d.picture.EncodeToPNG();
+        Engine::FileSystem::WriteFileAtomic(keep / (level + ".diff.png"), png);
+    }
+    ADD_FAILURE() << (fs::exists(reference) ? "the picture differs from " : "no reference ")
+                  << reference.string() << " (" << d.changed << " pixels changed, mean difference "
+                  << d.meanDifference << "): the new picture is " << (keep / (level + ".png"))
+                  << "; copy it over the reference once it looks right";
+}
+
+TEST(WindowClient, DrawsTheTestScreenAsTheReferenceShowsIt) {
+    ExpectScreenshot("TestScreen", 30);
+}
+
+TEST(WindowClient, DrawsTheTestDriveAsTheReferenceShowsIt) {
+    ExpectScreenshot("TestDrive", 150);
+}
+
+TEST(WindowClient, WithoutADisplayTheRunExitsTwoNamingHeadless) {
+    TempDir dir;
+    const Result r = RunGame(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Game(dir) + " --frames 1", dir);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("run with --headless to play without a window"), std::string::npos)
+        << r.err;
+}
+
+TEST(WindowClient, TheKeyboardReachesEveryKeyOfTheInputOnce) {
+    std::set<std::string> named;
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        if (const char* name = KeyName(code)) {
+            EXPECT_TRUE(Engine::Input::KeyIndex(name)) << name;
+            EXPECT_TRUE(named.insert(name).second) << name << " comes from two keys";
+        }
+    }
+    // Every key of the table up to the mouse's buttons, which are the keyboard's.
+    std::set<std::string> keyboard;
+    for (std::string_view key : Engine::Input::KeyNames()) {
+        if (key == "Mouse0") break;
+        keyboard.emplace(key);
+    }
+    EXPECT_EQ(named, keyboard);
+    EXPECT_STREQ(KeyName(SDL_SCANCODE_W), "W");
+    EXPECT_STREQ(KeyName(SDL_SCANCODE_0), "0");
+    EXPECT_STREQ(KeyName(SDL_SCANCODE_UP), "UpArrow");
+}
+
+}  // namespace
+}  // namespace Quarn::Client

@@ -1,0 +1,137 @@
+// The window client in this process, drawing off the screen (SDL's offscreen driver, no X
+// needed): the events of the window reaching the input devices and the pointer, and the scene
+// renderer's pictures of small scenes.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "client/Client.h"
+#include "client/SceneRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/PointerInput.h"
+#include "support/WorldFixture.h"
+
+namespace Quarn::Client {
+namespace {
+
+using namespace Engine;
+
+class ClientTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ClientOptions options;
+        options.window = {.width = 160, .height = 120, .fullscreen = false, .vsync = false};
+        try {
+            client = std::make_unique<Client>(options);
+        } catch (const WindowError& e) {
+            GTEST_SKIP() << "no OpenGL 3.3 off the screen here: " << e.what();
+        }
+    }
+    void TearDown() override {
+        World::Get().Reset();
+        client.reset();
+    }
+
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+    static SDL_Event Key(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
+        return e;
+    }
+
+    Color32 Pixel(const Texture2D& t, int x, int y) { return t.GetPixel32(x, y); }
+
+    std::unique_ptr<Client> client;
+};
+
+TEST_F(ClientTest, KeysReachTheKeyboardAndCtrlQOrClosingEndsTheRun) {
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_W));
+    EXPECT_TRUE(client->window().Pump());
+    Input::Process();
+    EXPECT_TRUE(Input::GetKey("W"));
+    Push(Key(SDL_KEYUP, SDL_SCANCODE_W));
+    client->window().Pump();
+    Input::Process();
+    EXPECT_FALSE(Input::GetKey("W"));
+
+    // Q alone is a key like any other; with Ctrl it ends the run.
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_Q));
+    EXPECT_TRUE(client->window().Pump());
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_LCTRL));
+    EXPECT_FALSE(client->window().Pump());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(client->window().Pump());
+}
+
+TEST_F(ClientTest, TheMouseHitsTheUiWhereItIsWithTheScreensOriginAtTheBottom) {
+    LoadText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Low", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+           "anchoredPosition": [30, 30], "sizeDelta": [60, 60]},
+          {"type": "Image"}]}]}]})");
+    auto move = [&](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        Push(e);
+        client->window().Pump();
+        PointerInput::Process();
+    };
+    move(30, 90);  // 30 pixels up from the bottom of 120
+    GameObject* hovered = PointerInput::Hovered(kMousePointerId);
+    ASSERT_NE(hovered, nullptr);
+    EXPECT_EQ(hovered->name, "Low");
+    move(30, 20);
+    EXPECT_EQ(PointerInput::Hovered(kMousePointerId), nullptr);
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 30;
+    down.button.y = 90;
+    Push(down);
+    client->window().Pump();
+    PointerInput::Process();
+    Input::Process();
+    EXPECT_TRUE(PointerInput::IsDown(kMousePointerId));
+    EXPECT_TRUE(Input::GetKey("Mouse0"));
+}
+
+TEST_F(ClientTest, DrawsLitMeshesInViewAndSkipsTheRest) {
+    WriteContent("materials/Red.json",
+                 R"({"shader": "Standard", "colors": {"_Color": [1, 0, 0, 1]}})");
+    LoadText(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "backgroundColor": [0, 0, 1]}]},
+      {"name": "Sun", "rotation": [90, 0, 0], "components": [
+        {"type": "Light", "lightType": 1, "intensity": 1}]},
+      {"name": "Ahead", "position": [0, 0, 5], "rotation": [-30, 0, 0], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [1, 1, 1]}, "materials": ["materials/Red.json"]}]},
+      {"name": "Behind", "position": [0, 0, -5], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [1, 1, 1]}, "materials": ["materials/Red.json"]}]}
+    ]})");
+    client->DrawFrame();
+    const Texture2D picture = client->ReadPixels();
+    ASSERT_EQ(picture.width(), 160);
+    ASSERT_EQ(picture.height(), 120);
+    // The box in the middle is red, lit by the sky, the ground and the sun.
+    const Color32 middle = Pixel(picture, 80, 60);
+    EXPECT_GT(middle.r, 40);
+    EXPECT_LT(middle.g, 10);
+    EXPECT_LT(middle.b, 10);
+    // The sky around it.
+    EXPECT_EQ(Pixel(picture, 2, 2), (Color32{0, 0, 255, 255}));
+    // The box behind the camera is not drawn at all.
+    EXPECT_EQ(client->stats().drawCalls, 1);
+}
+
+}  // namespace
+}  // namespace Quarn::Client

@@ -8,9 +8,11 @@
 
 #include "client/Client.h"
 #include "client/SceneRenderer.h"
+#include "client/UiRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/Text.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn::Client {
@@ -131,6 +133,41 @@ TEST_F(ClientTest, DrawsLitMeshesInViewAndSkipsTheRest) {
     EXPECT_EQ(Pixel(picture, 2, 2), (Color32{0, 0, 255, 255}));
     // The box behind the camera is not drawn at all.
     EXPECT_EQ(client->stats().drawCalls, 1);
+}
+
+TEST_F(ClientTest, TheGlyphAtlasHoldsAccentsAndTheEuroSign) {
+    TTF_Font* font = TTF_OpenFont(ClientOptions().fontFolder.append("/DejaVuSans.ttf").c_str(), 20);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    GlyphAtlas atlas;
+    for (std::uint32_t cp : {U'e', U'\u00e9', U'\u00df', U'\u20ac'}) {
+        const GlyphAtlas::Glyph& g = atlas.Get(font, 0, cp);
+        EXPECT_GT(g.width, 0) << cp;
+        EXPECT_GT(g.advance, 0) << cp;
+        EXPECT_LT(g.u0, g.u1);
+    }
+    // A space advances without a picture.
+    EXPECT_EQ(atlas.Get(font, 0, U' ').width, 0);
+    EXPECT_GT(atlas.Get(font, 0, U' ').advance, 0);
+    TTF_CloseFont(font);
+}
+
+TEST_F(ClientTest, TextsOfEveryKindDrawWithoutFault) {
+    // Accents, the euro sign, a line break, a word longer than its box and broken UTF-8.
+    LoadText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Label", "components": [
+          {"type": "RectTransform", "sizeDelta": [80, 60]},
+          {"type": "Text", "fontSize": 12, "resizeTextForBestFit": true,
+           "text": "Caf\u00e9 5 \u20ac\nStra\u00dfe Donaudampfschifffahrt"}]}]}]})");
+    client->DrawFrame();
+    EXPECT_GE(client->stats().drawCalls, 1);
+    World::Get().Find("Canvas/Label")->GetComponent<Text>()->SetText("\xff\xc3 \xe2\x82");
+    client->DrawFrame();
+    // Some of the text is drawn: pixels in the label's box are not the clear colour.
+    const Texture2D picture = client->ReadPixels();
+    int lit = 0;
+    for (int y = 30; y < 90; ++y)
+        for (int x = 40; x < 120; ++x) lit += picture.GetPixel32(x, y).r > 128 ? 1 : 0;
+    EXPECT_GT(lit, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
+#include "support/GlUnderSanitizer.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn::Client {
@@ -23,6 +24,7 @@ using namespace Engine;
 class ClientTest : public Testing::WorldTest {
 protected:
     void SetUp() override {
+        if (Testing::kUnderLeakCheck) GTEST_SKIP() << Testing::kLeakCheckReason;
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ClientOptions options;
         options.window = {.width = 160, .height = 120, .fullscreen = false, .vsync = false};

@@ -13,6 +13,7 @@
 #include "client/Window.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FileSystem.h"
+#include "support/GlUnderSanitizer.h"
 #include "support/ImageDiff.h"
 #include "support/TempDir.h"
 
@@ -55,6 +56,7 @@ Engine::Texture2D ReadPicture(const fs::path& path) {
 // Draws `frames` frames of the level on the virtual clock and compares the last with its
 // reference picture.
 void ExpectScreenshot(const std::string& level, int frames) {
+    if (Engine::Testing::kUnderLeakCheck) GTEST_SKIP() << Engine::Testing::kLeakCheckReason;
     if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is missing (scripts/deps.sh test)";
     TempDir dir;
     const fs::path shot = dir / "shot.png";

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "client/Client.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
@@ -460,6 +461,42 @@ TEST_F(AllocationTest, ASteadyFrameOfTheTestDriveAllocatesNothing) {
     for (GameObject* g : roots) car = g->name == "Car" ? g : car;
     ASSERT_NE(car, nullptr);
     EXPECT_GT(car->transform().position().z, 50.0f) << "it drove";
+#endif
+}
+
+TEST_F(AllocationTest, ASteadyFrameOfTheTestDriveDrawnInTheWindowAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    // The window client off the screen, small so that the software rasteriser is quick: once
+    // every mesh and material is on the graphics card, drawing a frame takes nothing from the
+    // heap of ours (the driver's own C allocations are not counted here).
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::unique_ptr<Client::Client> client;
+    Client::ClientOptions options;
+    options.window = {.width = 160, .height = 90, .fullscreen = false, .vsync = false};
+    try {
+        client = std::make_unique<Client::Client>(options);
+    } catch (const Client::WindowError& e) {
+        GTEST_SKIP() << "no OpenGL 3.3 off the screen here: " << e.what();
+    }
+    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+    Physics::LoadSettings();
+    BuildScene(ParseSceneFile("levels/TestDrive.json"), 0);
+    Log::onMessage.Remove(&log);
+    for (int i = 0; i < 1200; ++i) {
+        world.Frame();
+        client->DrawFrame();
+    }
+    const long long before = allocations.load();
+    for (int i = 0; i < 120; ++i) {
+        world.Frame();
+        client->DrawFrame();
+    }
+    EXPECT_EQ(allocations.load() - before, 0) << "heap allocations in 120 drawn frames";
+    EXPECT_GT(client->stats().drawCalls, 5);
+    world.Reset();
 #endif
 }
 

@@ -44,6 +44,7 @@ public:
     Engine::Texture2D ReadPixels() const;
     const DrawStats& stats() const { return stats_; }
     Window& window() { return *window_; }
+    const SceneRenderer& scene() const { return *scene_; }
 
 private:
     void ResizeTarget();

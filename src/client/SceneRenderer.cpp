@@ -93,17 +93,14 @@ bool Transparent(const Material& m) {
            (m.HasProperty("_Color") && m.GetColor("_Color").a < 0.999f);
 }
 
-struct Plane {
-    float a, b, c, d;
-};
-
 // The six planes of the view (normals inward) from the projection and view matrix.
-std::array<Plane, 6> Frustum(const Mat4& m) {
-    std::array<Plane, 6> p{};
+SceneRenderer::Frustum ViewPlanes(const Mat4& m) {
+    SceneRenderer::Frustum p{};
     for (int i = 0; i < 3; ++i) {
         for (int s = 0; s < 2; ++s) {
             const float sign = s == 0 ? 1.0f : -1.0f;
-            Plane& q = p[static_cast<std::size_t>(i) * 2 + static_cast<std::size_t>(s)];
+            SceneRenderer::Plane& q =
+                p[static_cast<std::size_t>(i) * 2 + static_cast<std::size_t>(s)];
             q.a = m.at(3, 0) + sign * m.at(i, 0);
             q.b = m.at(3, 1) + sign * m.at(i, 1);
             q.c = m.at(3, 2) + sign * m.at(i, 2);
@@ -118,8 +115,8 @@ std::array<Plane, 6> Frustum(const Mat4& m) {
     return p;
 }
 
-bool Visible(const std::array<Plane, 6>& planes, Vector3 c, float r) {
-    for (const Plane& p : planes)
+bool Visible(const SceneRenderer::Frustum& planes, Vector3 c, float r) {
+    for (const SceneRenderer::Plane& p : planes)
         if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < -r) return false;
     return true;
 }
@@ -146,6 +143,14 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures),
       lit_("lit", kLitVertex, kLitFragment),
       unlit_("unlit", kUnlitVertex, kUnlitFragment) {
+    at_ = {.lightCount = lit_.Uniform("uLightCount"),
+           .lightPos = lit_.Uniform("uLightPos"),
+           .lightColor = lit_.Uniform("uLightColor"),
+           .lightDir = lit_.Uniform("uLightDir"),
+           .model = lit_.Uniform("uModel"),
+           .color = lit_.Uniform("uColor"),
+           .gloss = lit_.Uniform("uGloss"),
+           .spriteMatrix = unlit_.Uniform("uMatrix")};
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
     glBindVertexArray(quadVao_);
@@ -275,13 +280,13 @@ void SceneRenderer::DrawItem(const Item& item, DrawStats& stats) {
     const GpuMesh* g = Upload(item.renderer->mesh());
     if (!g) return;
     PickLights(item.center, item.radius);
-    glUniform1i(lit_.Uniform("uLightCount"), lightCount_);
+    glUniform1i(at_.lightCount, lightCount_);
     if (lightCount_ > 0) {
-        glUniform4fv(lit_.Uniform("uLightPos"), lightCount_, lightPos_.data());
-        glUniform4fv(lit_.Uniform("uLightColor"), lightCount_, lightColor_.data());
-        glUniform3fv(lit_.Uniform("uLightDir"), lightCount_, lightDir_.data());
+        glUniform4fv(at_.lightPos, lightCount_, lightPos_.data());
+        glUniform4fv(at_.lightColor, lightCount_, lightColor_.data());
+        glUniform3fv(at_.lightDir, lightCount_, lightDir_.data());
     }
-    SetMatrix(lit_.Uniform("uModel"), item.model);
+    SetMatrix(at_.model, item.model);
     glBindVertexArray(g->vao);
     const auto& materials = item.renderer->sharedMaterials();
     const std::size_t slots = std::max<std::size_t>(materials.size(), 1);
@@ -295,8 +300,8 @@ void SceneRenderer::DrawItem(const Item& item, DrawStats& stats) {
             if (m->HasProperty("_Glossiness")) gloss = Mathf::Clamp01(m->GetFloat("_Glossiness"));
             if (m->HasProperty("_MainTex")) texture = textures_.Get(m->GetTexture("_MainTex"));
         }
-        glUniform4f(lit_.Uniform("uColor"), color.r, color.g, color.b, color.a);
-        glUniform1f(lit_.Uniform("uGloss"), gloss);
+        glUniform4f(at_.color, color.r, color.g, color.b, color.a);
+        glUniform1f(at_.gloss, gloss);
         glBindTexture(GL_TEXTURE_2D, texture);
         // One mesh has one part here: every material slot draws it whole.
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g->indexCount), GL_UNSIGNED_INT, nullptr);
@@ -304,13 +309,19 @@ void SceneRenderer::DrawItem(const Item& item, DrawStats& stats) {
     }
 }
 
-void SceneRenderer::DrawSprite(SpriteRenderer& r, const Mat4& viewProj, DrawStats& stats) {
+bool SceneRenderer::DrawSprite(SpriteRenderer& r, const Mat4& viewProj, const Frustum& view,
+                               DrawStats& stats) {
     const std::shared_ptr<Sprite>& sprite = r.sprite();
-    if (!sprite || !sprite->texture()) return;
+    if (!sprite || !sprite->texture()) return false;
     const Rect px = sprite->rect();
     const float w = px.width / sprite->pixelsPerUnit();
     const float h = px.height / sprite->pixelsPerUnit();
     const float x0 = -sprite->pivot().x * w, y0 = -sprite->pivot().y * h;
+    const Mat4 model = DrawnMatrix(r.transform());
+    const Vector3 s = r.transform().lossyScale();
+    const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    const Vector3 centre = model.TransformPoint({x0 + w / 2, y0 + h / 2, 0});
+    if (!Visible(view, centre, std::sqrt(w * w + h * h) / 2 * scale)) return false;
     const float tw = static_cast<float>(sprite->texture()->width());
     const float th = static_cast<float>(sprite->texture()->height());
     float u0 = px.x / tw, u1 = (px.x + px.width) / tw;
@@ -321,13 +332,14 @@ void SceneRenderer::DrawSprite(SpriteRenderer& r, const Mat4& viewProj, DrawStat
     const std::array<float, 36> quad = {
         x0, y0,     0, u0, v0, c.r, c.g, c.b, c.a, x0 + w, y0,     0, u1, v0, c.r, c.g, c.b, c.a,
         x0, y0 + h, 0, u0, v1, c.r, c.g, c.b, c.a, x0 + w, y0 + h, 0, u1, v1, c.r, c.g, c.b, c.a};
-    SetMatrix(unlit_.Uniform("uMatrix"), viewProj * DrawnMatrix(r.transform()));
+    SetMatrix(at_.spriteMatrix, viewProj * model);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(sprite->texture()));
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad.data());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats.drawCalls;
+    return true;
 }
 
 void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
@@ -352,7 +364,7 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
                                             static_cast<float>(width) / static_cast<float>(height),
                                             camera->nearClipPlane(), camera->farClipPlane()) *
                           Mat4::View(eye, ct.rotation());
-    const std::array<Plane, 6> planes = Frustum(viewProj);
+    const Frustum planes = ViewPlanes(viewProj);
     const Vector3 forward = ct.forward();
 
     items_.clear();
@@ -427,7 +439,12 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
     unlit_.Use();
     glUniform1i(unlit_.Uniform("uTexture"), 0);
     glUniform1i(unlit_.Uniform("uCoverage"), 0);
-    for (SpriteRenderer* s : sprites_) DrawSprite(*s, viewProj, stats);
+    for (SpriteRenderer* s : sprites_) {
+        if (DrawSprite(*s, viewProj, planes, stats))
+            ++drawn_;
+        else
+            ++culled_;
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

@@ -33,6 +33,10 @@ Mat4 DrawnMatrix(const Engine::Transform& transform);
 class SceneRenderer {
 public:
     static constexpr int kMaxLights = 8;
+    struct Plane {
+        float a, b, c, d;
+    };
+    using Frustum = std::array<Plane, 6>;
 
     explicit SceneRenderer(TextureCache& textures);
     ~SceneRenderer();
@@ -41,7 +45,7 @@ public:
 
     // Clears to the sky and draws the scene into the bound frame buffer of that size.
     void Draw(int width, int height, DrawStats& stats);
-    // Renderers drawn and culled in the last frame.
+    // Renderers drawn and culled (outside the view) in the last frame.
     int drawn() const { return drawn_; }
     int culled() const { return culled_; }
 
@@ -65,12 +69,20 @@ private:
     void Collect(const Engine::GameObject& object);
     const GpuMesh* Upload(const std::shared_ptr<Engine::Mesh>& mesh);
     void DrawItem(const Item& item, DrawStats& stats);
-    void DrawSprite(Engine::SpriteRenderer& sprite, const Mat4& viewProj, DrawStats& stats);
+    // False when the sprite is outside the view or has nothing to show.
+    bool DrawSprite(Engine::SpriteRenderer& sprite, const Mat4& viewProj, const Frustum& view,
+                    DrawStats& stats);
     void PickLights(Engine::Vector3 center, float radius);
+
+    // Where the uniforms set for each object are.
+    struct Uniforms {
+        GLint lightCount, lightPos, lightColor, lightDir, model, color, gloss, spriteMatrix;
+    };
 
     TextureCache& textures_;
     Program lit_;
     Program unlit_;
+    Uniforms at_{};
     GLuint quadVao_ = 0, quadVbo_ = 0;
     std::unordered_map<const Engine::Mesh*, GpuMesh> meshes_;
     std::vector<Engine::MeshRenderer*> meshRenderers_;

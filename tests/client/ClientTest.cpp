@@ -10,6 +10,7 @@
 #include "client/SceneRenderer.h"
 #include "client/UiRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
@@ -134,6 +135,28 @@ TEST_F(ClientTest, DrawsLitMeshesInViewAndSkipsTheRest) {
     // The sky around it.
     EXPECT_EQ(Pixel(picture, 2, 2), (Color32{0, 0, 255, 255}));
     // The box behind the camera is not drawn at all.
+    EXPECT_EQ(client->stats().drawCalls, 1);
+}
+
+TEST_F(ClientTest, DrawsSpritesInViewTintedAndSkipsTheRest) {
+    LoadText(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "backgroundColor": [0, 0, 0]}]},
+      {"name": "Ahead", "position": [0, 0, 4], "components": [{"type": "SpriteRenderer"}]},
+      {"name": "Behind", "position": [0, 0, -4], "components": [{"type": "SpriteRenderer"}]}
+    ]})");
+    auto picture = std::make_shared<Texture2D>(100, 100, false);
+    for (Color32& p : picture->Pixels()) p = {255, 255, 255, 255};
+    const auto sprite = Sprite::Create(picture, {0, 0, 100, 100}, {0.5f, 0.5f});
+    for (const char* name : {"Ahead", "Behind"}) {
+        auto* r = World::Get().Find(name)->GetComponent<SpriteRenderer>();
+        r->SetSprite(sprite);
+        r->SetColor({0, 1, 0, 1});
+    }
+    client->DrawFrame();
+    EXPECT_EQ(client->ReadPixels().GetPixel32(80, 60), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(client->scene().drawn(), 1);
+    EXPECT_EQ(client->scene().culled(), 1);
     EXPECT_EQ(client->stats().drawCalls, 1);
 }
 

@@ -3,10 +3,12 @@
 # Usage: scripts/deps.sh [build|test]
 set -euo pipefail
 
+# The tests (built by default) serve their downloads from a loopback HTTP server (cpp-httplib).
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libcli11-dev libpng-dev libjpeg-dev libbullet-dev libgettextpo-dev
           libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
-          libegl1 libegl-mesa0 libgl1-mesa-dri)
+          libegl1 libegl-mesa0 libgl1-mesa-dri
+          libcurl4-openssl-dev libpugixml-dev libpcre2-dev libcpp-httplib-dev)
 if [[ "${1:-build}" == test ]]; then
     # The sanitizer and fuzz builds use clang's runtime; the style check runs clang-format and
     # clang-tidy; the save interoperability test builds a small C# peer with Mono.

@@ -124,6 +124,7 @@ void World::Frame() {
     for (const auto& step : inputSteps) {
         if (step) step();
     }
+    if (downloads) downloads();
     RunPendingStarts();
     Walk(Step::Update);
     ResumeRoutines(false);

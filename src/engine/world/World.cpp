@@ -191,7 +191,7 @@ void World::Reset() {
         l.holes = 0;
     }
     hiddenObjects_ = 0;
-    physicsStep = physicsEvents = levelCompletion = nullptr;
+    physicsStep = physicsEvents = downloads = levelCompletion = nullptr;
     inputSteps = {};
     frameIndex_ = 0;
 }

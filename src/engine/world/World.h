@@ -4,7 +4,7 @@
 //   1. before-first-frame steps of components enabled since the last frame;
 //   2. fixed physics steps to catch up with game time, each: physics steps of components, the
 //      physics world's step, then its trigger and contact notifications;
-//   3. input and pointer events;
+//   3. input and pointer events, then the downloads finished since the last frame;
 //   4. before-first-frame steps of components enabled during 2 and 3, then frame steps;
 //   5. resumed routines and due delayed calls;
 //   6. after-frame steps;
@@ -56,6 +56,7 @@ public:
     // Slots for the subsystems that join the frame later.
     std::function<void()> physicsStep;      // the physics world's step
     std::function<void()> physicsEvents;    // its trigger and contact notifications
+    std::function<void()> downloads;        // finished downloads picked up
     std::function<void()> levelCompletion;  // polled at the very end of the frame
     // The input step's stages, run in this order, each filled by what it belongs to: a script
     // that injects as the devices would, the devices (keys, pads, axes), then the pointer's

@@ -6,6 +6,7 @@
 // The engine knows no game: the executable hands it the application's identity at start-up,
 // before anything reads the data folder or the device id.
 #include <string>
+#include <string_view>
 
 #include "engine/containers/Notification.h"
 
@@ -43,6 +44,14 @@ public:
     // flushed and the run ends with status 0).
     static void Quit();
     static bool QuitRequested();
+
+    // Opens a link with the desktop's opener, which is handed the link as its one argument (no
+    // shell). Only http, https, mailto and market links of at most 2,048 characters, written
+    // with the characters a link may hold (no blanks, no control characters), are opened;
+    // any other is refused with one warning. Gives whether the opener was started.
+    static bool OpenURL(std::string_view url);
+    // The opener program, looked up on the PATH when it has no slash; "xdg-open" by default.
+    static void SetUrlOpener(std::string program);
 
     static void InjectFocus(bool focused);
     static void InjectPause(bool paused);

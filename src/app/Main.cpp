@@ -23,6 +23,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/scene/Levels.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/Time.h"
@@ -213,6 +214,7 @@ int RunGame(Options& o) {
     try {
         Physics::LoadSettings();
         InputSettings::Load();
+        QualitySettings::LoadSettings();
         // A broken translation is a fault of the content, found before the first frame.
         std::error_code none;
         if (fs::exists(Content::Resolve(Localization::Translations::kListPath), none))

@@ -1,6 +1,7 @@
 #include "engine/platform/Device.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <random>
@@ -207,6 +208,18 @@ void Device::SetScreenSize(int width, int height) {
     if (!d.machine) d.machine = ReadMachine();
     d.machine->screenWidth = width;
     d.machine->screenHeight = height;
+}
+
+namespace {
+std::atomic<int> sleepTimeout{Device::SystemSetting};
+}
+
+int Device::SleepTimeout() {
+    return sleepTimeout;
+}
+
+void Device::SetSleepTimeout(int value) {
+    sleepTimeout = value;
 }
 
 }  // namespace Quarn::Engine

@@ -29,6 +29,11 @@ public:
     static void ResetOverride();
     // A window reports its screen size here.
     static void SetScreenSize(int width, int height);
+    // How long the screen stays lit without input: seconds, or one of these.
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+    static int SleepTimeout();
+    static void SetSleepTimeout(int value);
 
     static int ProcessorCount() { return Info().processorCount; }
     static int SystemMemorySize() { return Info().systemMemorySize; }

@@ -3,6 +3,7 @@
 #include "engine/image/Sprite.h"
 #include "engine/platform/Application.h"
 #include "services/MnShowcase.h"
+#include "services/xEmpty.h"
 #include "support/ServicesFixture.h"
 
 namespace Quarn::Testing {
@@ -195,6 +196,31 @@ TEST_F(ShowcaseTileTest, TheTileLinkOpensThroughTheCheckedOpener) {
     tile->openURL->Open("javascript:alert(1)");
     EXPECT_TRUE(log.Contains(LogType::Warning, "OpenURL: refused"));
     Engine::Application::SetUrlOpener("xdg-open");
+}
+
+}  // namespace
+}  // namespace Quarn::Testing
+
+namespace Quarn::Testing {
+namespace {
+
+TEST_F(MnShowcaseTest, TheDiagnosticLogsEachCommaSeparatedRow) {
+    http.Text("/list.csv",
+              "key,name,linkClick,linkIcon,linkImage\ncom.a,\"Alpha, the game\",c,i,m\n"
+              "7,1.5,,,\n");
+    http.Text("/gone.csv", "", 500);
+    auto& good = Engine::GameObject::Create("Diag").AddComponent<xEmpty>();
+    good.url = http.Url("/list.csv");
+    auto& bad = Engine::GameObject::Create("Diag2").AddComponent<xEmpty>();
+    bad.url = http.Url("/gone.csv");
+    world.Frame();
+    RunUntil([] { return Engine::Download::Running() == 0; });
+    world.Frame();
+    EXPECT_TRUE(log.Has(LogType::Log, "Load Ok"));
+    EXPECT_TRUE(log.Has(LogType::Log, "com.aAlpha, the gamecim"));
+    EXPECT_TRUE(log.Has(LogType::Log, "71.5"));
+    EXPECT_TRUE(log.Has(LogType::Log, "LoadXml Fail"));
+    EXPECT_EQ(good.List().size(), 2u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
 #include "engine/math/Random.h"
+#include "engine/net/Download.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -256,6 +257,8 @@ int RunGame(Options& o) {
     PlayerPrefs::Save();
     world.Reset();
     client.reset();
+    // Downloads still under way are cancelled, not waited for.
+    Download::Shutdown();
     std::cout.flush();
     const int status = SaveStatus(foldersUsable);
     return status == 0 && !screenshotWritten ? 1 : status;

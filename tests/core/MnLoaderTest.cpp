@@ -128,11 +128,6 @@ TEST_F(MnLoaderTest, LoadingByNameDoesNothing) {
     EXPECT_TRUE(seen.empty());
 }
 
-struct PauseSink : Component {
-    std::vector<std::string> got;
-};
-const Registered<PauseSink> sinkRegistered("PauseSink");
-
 TEST_F(MnLoaderTest, ThePauseRelayRaisesTheStateWhenItSubscribesAndOnEveryChange) {
     MnTime::SetPause(true);
     GameObject& g = GameObject::Create("Relay");

@@ -110,6 +110,10 @@ TEST_F(MnSystemInfoTest, TheSceneCanSayItWithoutAnyDownload) {
 
 TEST_F(MnSystemInfoTest, FailuresAnswerFalseOrNothing) {
     http.Text("/missing", "gone", 404);
+    http.Text("/fault", "fault", 500);
+    http.server().Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/loop");
+    });
     http.Text("/broken", "<L><Info><idDevice>abc123</idDevice></L>");
     http.Text("/no-id", "<L><Info/><Info><idDevice>abc123</idDevice></Info></L>");
     std::string deep;
@@ -132,6 +136,8 @@ TEST_F(MnSystemInfoTest, FailuresAnswerFalseOrNothing) {
     };
     const Case cases[] = {
         {"/missing", {"false at frame 0"}, LogType::Error, "HTTP error 404"},
+        {"/fault", {"false at frame 0"}, LogType::Error, "HTTP error 500"},
+        {"/loop", {"false at frame 0"}, LogType::Error, "Maximum (5) redirects followed"},
         {"/huge",
          {"false at frame 0"},
          LogType::Error,

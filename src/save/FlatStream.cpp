@@ -537,7 +537,8 @@ bool ReadTable(In& in, ValueList& out, Table& table) {
         const BinaryType binary = table.binary[i];
         std::uint8_t code;
         if (binary == BinaryType::Primitive || binary == BinaryType::PrimitiveArray) {
-            if (!in.Byte(code)) return false;
+            // Checked here, as the codec does, even for an array member that turns out null.
+            if (!in.Byte(code) || !Nrbf::IsValidPrimitiveType(code)) return false;
             table.code[i] = static_cast<PrimitiveType>(code);
         }
     }

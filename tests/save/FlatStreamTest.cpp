@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "save/Base64.h"
 #include "save/FlatStream.h"
 #include "save/StSerializer.h"
 #include "save/SvMission.h"
@@ -188,6 +189,19 @@ TEST(FlatStream, AcceptsOnlyWhatTheGenericCodecReadsTheSame) {
     }
     EXPECT_GT(accepted, 100);  // the damage must not all be refused outright
     EXPECT_EQ(checked, accepted);
+}
+
+// Found by fuzzing: an array member that is null, but whose member table names primitive type 0,
+// which the codec refuses while reading the table.
+TEST(FlatStream, RefusesABadPrimitiveTypeInTheMemberTableOfANullArray) {
+    const auto bytes = Save::Base64::Decode(
+        "AAEAAAD/////AQAAAAAAAAAMAgAAAAhUYXJud2ljawUBAAAAFFl1YXJuLlNhdmUuU3ZQcm9maWxlAwAAAARuYW1l"
+        "BGJvcm4HcGljdHVyZQEABwkAAgAAAAYDYXJuLlNhdmUueHZTZXR0aW5ncwYAAAAHaXNNdXNxY2kHdWFsaXR5BmNh"
+        "bWVzYQZuZ0A/BgOpbGlzaAoL");
+    ASSERT_TRUE(bytes);
+    EXPECT_THROW(Nrbf::Read(*bytes), Nrbf::NrbfError);
+    ValueList direct;
+    EXPECT_FALSE(FlatStream::Read(*bytes, direct));
 }
 
 }  // namespace

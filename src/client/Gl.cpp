@@ -126,4 +126,17 @@ void TextureCache::Sweep() {
     }
 }
 
+void FloatAttributes(std::initializer_list<int> sizes) {
+    int floats = 0;
+    for (int n : sizes) floats += n;
+    const auto stride = static_cast<GLsizei>(static_cast<std::size_t>(floats) * sizeof(float));
+    GLuint index = 0;
+    std::size_t offset = 0;
+    for (int n : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index++, n, GL_FLOAT, GL_FALSE, stride, BufferOffset(offset));
+        offset += static_cast<std::size_t>(n) * sizeof(float);
+    }
+}
+
 }  // namespace Quarn::Client

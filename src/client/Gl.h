@@ -3,6 +3,7 @@
 // engine's pictures as the graphics card holds them, and the frame's draw-call count.
 #include <epoxy/gl.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -60,6 +61,10 @@ private:
 inline const void* BufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
 }
+
+// Describes the bound vertex buffer's vertices as float attributes 0, 1, ... of these sizes,
+// one after another in each vertex.
+void FloatAttributes(std::initializer_list<int> sizes);
 
 // Uploads RGBA pixels, row 0 at the bottom, into a bound texture name.
 void UploadTexture(GLuint id, const Engine::Texture2D& texture);

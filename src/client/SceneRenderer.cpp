@@ -157,13 +157,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(float) * 36), nullptr,
                  GL_DYNAMIC_DRAW);
-    const auto stride = static_cast<GLsizei>(9 * sizeof(float));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(5 * sizeof(float)));
+    FloatAttributes({3, 2, 4});  // position, texture coordinates, colour
     glBindVertexArray(0);
 }
 
@@ -222,13 +216,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>&
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(int)),
                  triangles.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(8 * sizeof(float));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, BufferOffset(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(6 * sizeof(float)));
+    FloatAttributes({3, 3, 2});  // position, normal, texture coordinates
     glBindVertexArray(0);
     g.mesh = mesh;
     g.vertices = v.data();

@@ -127,13 +127,8 @@ UiRenderer::UiRenderer(TextureCache& textures, std::string fontFolder)
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(5 * sizeof(float)));
+    static_assert(sizeof(Vertex) == 9 * sizeof(float));
+    FloatAttributes({3, 2, 4});  // position, texture coordinates, colour
     glBindVertexArray(0);
     vertices_.reserve(4096);
 }

@@ -8,12 +8,14 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
           nlohmann-json3-dev libcli11-dev libpng-dev libjpeg-dev libbullet-dev libgettextpo-dev
           libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
           libegl1 libegl-mesa0 libgl1-mesa-dri
-          libcurl4-openssl-dev libpugixml-dev libpcre2-dev libcpp-httplib-dev)
+          libcurl4-openssl-dev libpugixml-dev libpcre2-dev libcpp-httplib-dev
+          libtinygltf-dev libstb-dev libopenal-dev)
 if [[ "${1:-build}" == test ]]; then
     # The sanitizer and fuzz builds use clang's runtime; the style check runs clang-format and
     # clang-tidy; the save interoperability test builds a small C# peer with Mono.
-    # The window's screenshot tests draw under a virtual X display.
-    packages+=(clang-14 libclang-rt-14-dev clang-format clang-tidy mono-devel xvfb xauth)
+    # The window's screenshot tests draw under a virtual X display. A test checks that the
+    # committed models are what their Python generator writes.
+    packages+=(clang-14 libclang-rt-14-dev clang-format clang-tidy mono-devel xvfb xauth python3)
 fi
 
 missing=()

@@ -21,6 +21,10 @@ inline constexpr std::uintmax_t kSceneFile = std::uintmax_t{32} << 20;
 // budget holds, more than a compressed picture of that size needs.
 inline constexpr std::uintmax_t kPictureFile = std::uintmax_t{128} << 20;
 
+// A model file of the content folder (.glb, or .gltf with each of its buffers and pictures):
+// a city block of a million vertices takes a few tens of megabytes.
+inline constexpr std::uintmax_t kModelFile = std::uintmax_t{256} << 20;
+
 // A sound file of the content folder: over eleven minutes of 16-bit stereo at 48 kHz.
 inline constexpr std::uintmax_t kSoundFile = std::uintmax_t{128} << 20;
 

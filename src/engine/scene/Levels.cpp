@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/platform/Log.h"
+#include "engine/scene/Preload.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"
@@ -115,8 +116,11 @@ std::shared_ptr<LoadOperation> Levels::LoadAsync(int index) {
         return op;
     }
     std::string path = Path(index);
-    S().pending.push_back(
-        Pending{op, std::async(std::launch::async, [path] { return ParseSceneFile(path); })});
+    S().pending.push_back(Pending{op, std::async(std::launch::async, [path] {
+                                      ParsedScene parsed = ParseSceneFile(path);
+                                      Preload::SceneAssets(parsed);
+                                      return parsed;
+                                  })});
     World::Get().levelCompletion = &Levels::Poll;
     return op;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Levels by build index. The content's build list ("build.json": {"levels": [paths...]}) numbers
 // the level files. A load replaces every object not marked to survive level loads; it parses the
-// file on a worker thread and completes on the main thread at the end of a frame, where its
-// progress and completion are polled once per frame.
+// file on a worker thread, which also decodes the models and pictures the level reaches (see
+// Preload), and completes on the main thread at the end of a frame, where its progress and
+// completion are polled once per frame.
 #include <future>
 #include <memory>
 #include <string>

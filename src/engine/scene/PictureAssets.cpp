@@ -4,13 +4,14 @@
 #include <string>
 
 #include "engine/platform/FileLimits.h"
+#include "engine/scene/AssetCache.h"
+#include "engine/scene/Preload.h"
 #include "engine/scene/Scene.h"
 
 namespace Quarn::Engine {
 
-std::shared_ptr<Texture2D> LoadTexture(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
+namespace {
+std::shared_ptr<Texture2D> DecodeTexture(std::string_view contentPath) {
     const std::vector<std::uint8_t> bytes =
         Content::ReadBytes(contentPath, FileLimits::kPictureFile);
     auto texture = std::make_shared<Texture2D>(1, 1);
@@ -19,8 +20,26 @@ std::shared_ptr<Texture2D> LoadTexture(std::string_view contentPath) {
                          "not a whole PNG or JPEG picture within the pixel budget");
     }
     texture->name = std::filesystem::path(contentPath).stem().string();
-    cache.emplace(std::string(contentPath), texture);
     return texture;
+}
+
+AssetCache<Texture2D>& Textures() {
+    static AssetCache<Texture2D> cache;
+    return cache;
+}
+
+void PreloadTexture(std::string_view contentPath) {
+    LoadTexture(contentPath);
+}
+
+const bool registered = [] {
+    for (const char* ext : {".png", ".jpg", ".jpeg"}) Preload::Register(ext, PreloadTexture);
+    return true;
+}();
+}  // namespace
+
+std::shared_ptr<Texture2D> LoadTexture(std::string_view contentPath) {
+    return Textures().Get(contentPath, DecodeTexture);
 }
 
 namespace {

@@ -19,7 +19,8 @@
 namespace Quarn::Engine {
 
 // The texture of a content picture, named after the file; a SceneError naming the path when
-// the file is refused, missing, unreadable or not a whole picture within the pixel budget.
+// the file is refused, missing, unreadable or not a whole picture within the pixel budget. Any
+// thread: a level's pictures are decoded on the level loader's worker.
 std::shared_ptr<Texture2D> LoadTexture(std::string_view contentPath);
 // The whole picture as a sprite, shared like its texture.
 std::shared_ptr<Sprite> LoadSprite(std::string_view contentPath);

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <unordered_map>
 
@@ -413,6 +414,55 @@ std::vector<GameObject*> BuildScene(const ParsedScene& scene, int level, bool wa
 
 // ---- templates ----
 
+namespace {
+std::vector<std::pair<std::string, TemplateFileBuilder>>& TemplateBuilders() {
+    static std::vector<std::pair<std::string, TemplateFileBuilder>> builders;
+    return builders;
+}
+
+TemplateFileBuilder BuilderOf(std::string_view path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& [known, build] : TemplateBuilders()) {
+        if (known == ext) return build;
+    }
+    return nullptr;
+}
+
+// Builds a template from a file of a registered kind: its size and depth are counted from the
+// tree it gives.
+std::vector<GameObject*> BuildTemplateFile(TemplateFileBuilder build, std::string_view path,
+                                           std::size_t& objects, int& depth) {
+    World& w = World::Get();
+    w.BeginConstruction();
+    GameObject* root = nullptr;
+    try {
+        root = &build(path);
+    } catch (...) {
+        w.EndConstruction({});
+        throw;
+    }
+    w.EndConstruction({});
+    std::vector<std::pair<const Transform*, int>> stack{{&root->transform(), 1}};
+    while (!stack.empty()) {
+        auto [t, d] = stack.back();
+        stack.pop_back();
+        ++objects;
+        depth = std::max(depth, d);
+        for (const Transform* child : t->Children()) stack.emplace_back(child, d + 1);
+    }
+    return {root};
+}
+}  // namespace
+
+void RegisterTemplateFiles(std::string_view extension, TemplateFileBuilder build) {
+    std::string ext(extension);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    TemplateBuilders().emplace_back(std::move(ext), build);
+}
+
 std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
     static std::map<std::string, std::shared_ptr<Template>, std::less<>> cache;
     auto it = cache.find(contentPath);
@@ -434,6 +484,16 @@ std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
         }
     }
     InLoad load(contentPath, true);
+    auto templ = std::make_shared<Template>();
+    templ->path_ = std::string(contentPath);
+    if (TemplateFileBuilder build = BuilderOf(contentPath)) {
+        std::vector<GameObject*> roots =
+            BuildTemplateFile(build, contentPath, templ->objects_, templ->depth_);
+        World::Get().Hide(*roots.front());
+        templ->root_ = roots.front();
+        cache[std::string(contentPath)] = templ;
+        return templ;
+    }
     ParsedScene parsed = ParseSceneFile(contentPath);
     const SceneValue* objects = parsed.root.IsObject() ? parsed.root.Get("objects") : nullptr;
     if (objects && objects->IsArray() && objects->Items().size() != 1) {
@@ -443,8 +503,6 @@ std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
     SceneBuilder builder(parsed.path, -1);
     std::vector<GameObject*> roots = builder.Build(parsed.root, false);
     World::Get().Hide(*roots.front());
-    auto templ = std::make_shared<Template>();
-    templ->path_ = parsed.path;
     templ->root_ = roots.front();
     templ->objects_ = builder.Created();
     templ->depth_ = builder.Deepest();

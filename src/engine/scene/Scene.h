@@ -86,6 +86,13 @@ private:
     int depth_ = 0;
 };
 
+// Template files that are not scene text, by extension (".glb"): the function builds the
+// file's tree, unwoken, and returns its root; on a fault it leaves no object behind and throws
+// a SceneError naming the file. A level or template names such a file as it names any other
+// template ({"template": "models/Car.glb"}).
+using TemplateFileBuilder = GameObject& (*)(std::string_view contentPath);
+void RegisterTemplateFiles(std::string_view extension, TemplateFileBuilder build);
+
 // Clones a template, or a live object with all its children: registered fields are copied,
 // references into the cloned tree point at the clone, other references stay as they are.
 GameObject& Instantiate(const Template& templ, Transform* parent = nullptr);

@@ -508,12 +508,14 @@ void Input::ReadAxis(Axis& a, float dt) {
         a.keys = Mathf::MoveTowards(a.keys, 0, s.gravity * dt);
     }
     float other = a.injected;
-    if (s.padAxis >= 0) {
-        for (const Pad& p : pads_) {
-            if (p.connected)
-                other = Larger(other,
-                               PastDeadZone(p.axes[static_cast<std::size_t>(s.padAxis)], s.dead));
-        }
+    for (const Pad& p : pads_) {
+        if (!p.connected) continue;
+        if (s.padAxis >= 0)
+            other =
+                Larger(other, PastDeadZone(p.axes[static_cast<std::size_t>(s.padAxis)], s.dead));
+        if (s.padAxisNegative >= 0)
+            other = Larger(
+                other, -PastDeadZone(p.axes[static_cast<std::size_t>(s.padAxisNegative)], s.dead));
     }
     if (s.mouse >= 0) {
         const float moved = s.mouse == 0   ? mouseDelta_.x

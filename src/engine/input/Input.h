@@ -12,9 +12,10 @@
 //
 // An axis has two values each frame, both read in the input step:
 //   raw       the largest in size of: its keys (1 for a positive key held, -1 for a negative one,
-//             0 for both or neither), its pad axis past the dead zone (on every pad), its mouse
-//             movement of the frame times the sensitivity, and the value injected under its name
-//             (kept until the next);
+//             0 for both or neither), its pad axis past the dead zone (on every pad), its
+//             negative pad axis likewise but turned over (a trigger that pulls the axis below 0),
+//             its mouse movement of the frame times the sensitivity, and the value injected
+//             under its name (kept until the next);
 //   smoothed  the same, but the keys' part moves towards its target by `sensitivity` a second
 //             and back to 0 by `gravity` a second; with `snap`, a key of the other side starts
 //             from 0 at once.
@@ -38,6 +39,7 @@ struct AxisSettings {
     std::string name;
     std::vector<int> positive, negative;  // key indices
     int padAxis = -1;                     // index in PadAxisNames, or none
+    int padAxisNegative = -1;             // one that reads turned over, or none
     int mouse = -1;                       // 0 across, 1 up, 2 the wheel, or none
     float gravity = 3;
     float sensitivity = 3;

@@ -63,11 +63,11 @@ AxisSettings ReadAxis(const std::string& file, const SceneValue& v) {
             s.positive = ReadKeys(file, value, key);
         } else if (key == "negative") {
             s.negative = ReadKeys(file, value, key);
-        } else if (key == "padAxis") {
+        } else if (key == "padAxis" || key == "padAxisNegative") {
             const std::optional<int> index =
                 value.IsString() ? Input::PadAxisIndex(value.Text()) : std::nullopt;
             if (!index) Fail(file, value, "no pad axis is named \"" + value.AsString() + "\"");
-            s.padAxis = *index;
+            (key == "padAxis" ? s.padAxis : s.padAxisNegative) = *index;
         } else if (key == "mouse") {
             const std::string_view m = value.Text();
             s.mouse = m == "X" ? 0 : m == "Y" ? 1 : m == "Wheel" ? 2 : -1;

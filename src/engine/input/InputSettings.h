@@ -5,7 +5,8 @@
 //
 // File format (scene data text, comments allowed):
 //   {"axes": [{"name": "Horizontal", "positive": ["RightArrow", "D"], "negative": ["LeftArrow"],
-//              "padAxis": "LeftX", "mouse": "X" | "Y" | "Wheel", "gravity": 3, "sensitivity": 3,
+//              "padAxis": "RightTrigger", "padAxisNegative": "LeftTrigger",
+//              "mouse": "X" | "Y" | "Wheel", "gravity": 3, "sensitivity": 3,
 //              "dead": 0.19, "snap": true, "invert": false}, ...]}
 // Only "name" is needed. A fault (an unknown key or member, an axis named twice, a value out of
 // range) is a SceneError naming the file and line, and changes nothing; a missing file keeps the

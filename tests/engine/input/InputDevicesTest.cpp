@@ -177,6 +177,23 @@ TEST_F(InputDevicesTest, PlayersKeysAreKeptAndNeverTakenFromAnotherAxis) {
     EXPECT_EQ(Input::Settings("Jump")->positive.size(), 2u);
 }
 
+TEST_F(InputDevicesTest, TwoTriggersPullOneAxisBothWaysTheHarderWinning) {
+    WriteContent("input.json", R"({"axes": [{"name": "Vertical", "padAxis": "RightTrigger",
+        "padAxisNegative": "LeftTrigger", "dead": 0.1}]})");
+    InputSettings::Load();
+    Frame([] { Input::InjectPadAxis(1, "LeftTrigger", 1); });
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), -1);
+    Frame([] {
+        Input::InjectPadAxis(1, "LeftTrigger", 0.55f);
+        Input::InjectPadAxis(2, "RightTrigger", 0.82f);  // another pad
+    });
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 0.8f, 1e-5f);
+    Frame([] { Input::InjectPadConnected(2, false); });
+    EXPECT_NEAR(Input::GetAxis("Vertical"), -0.5f, 1e-5f);
+    Frame([] { Input::InjectPadAxis(1, "LeftTrigger", 0.05f); });  // within the dead zone
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+}
+
 TEST_F(InputDevicesTest, AFaultInTheSettingsNamesFileAndLineAndChangesNothing) {
     const struct {
         const char* text;

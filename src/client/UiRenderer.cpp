@@ -420,8 +420,11 @@ void UiRenderer::Draw(int width, int height, DrawStats& stats) {
     for (const Transform* root : World::Get().Roots())
         if (root) Find(root->gameObject(), false);
     if (canvases_.empty()) return;
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const RootCanvas& a, const RootCanvas& b) { return a.order < b.order; });
+    // In order, ties as found, in place: a stable sort's buffer would come from the heap
+    // every frame.
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases_[j].order < canvases_[j - 1].order; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "client/Pads.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
@@ -163,10 +164,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         throw WindowError(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     w->Resized();
+    w->pads_ = std::make_unique<Pads>();
     return w;
 }
 
 Window::~Window() {
+    pads_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -201,6 +204,7 @@ bool Window::Pump() {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (pads_->Handle(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

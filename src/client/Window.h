@@ -1,8 +1,8 @@
 #pragma once
 // The game's window: an SDL2 window with an OpenGL 3.3 core context. It turns the window's
 // events into the engine's input: keys into the keyboard, the mouse and touches into the
-// pointer and the mouse axes, focus into the application's focus. The world reads them in its
-// next input step.
+// pointer and the mouse axes, game pads and the accelerometer into theirs (Pads), focus into
+// the application's focus. The world reads them in its next input step.
 #include <memory>
 #include <string>
 
@@ -11,6 +11,8 @@
 struct SDL_Window;
 
 namespace Quarn::Client {
+
+class Pads;
 
 struct WindowOptions {
     int width = 1280;
@@ -35,6 +37,7 @@ public:
     int height() const { return height_; }
     // Whether F12 was pressed since the last call.
     bool TakeScreenshotRequest();
+    const Pads& pads() const { return *pads_; }
 
 private:
     Window() = default;
@@ -42,6 +45,7 @@ private:
     void Pointer(int action, int pointerId, float x, float y);
 
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<Pads> pads_;
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
     bool screenshotRequested_ = false;

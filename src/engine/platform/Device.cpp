@@ -210,6 +210,13 @@ void Device::SetScreenSize(int width, int height) {
     d.machine->screenHeight = height;
 }
 
+void Device::SetSupportsGyroscope(bool value) {
+    DeviceState& d = TheDevice();
+    std::lock_guard lock(d.mutex);
+    if (!d.machine) d.machine = ReadMachine();
+    d.machine->supportsGyroscope = value;
+}
+
 namespace {
 std::atomic<int> sleepTimeout{Device::SystemSetting};
 }

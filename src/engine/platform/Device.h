@@ -27,8 +27,9 @@ public:
     static const DeviceInfo& Info();
     static void Override(const DeviceInfo& info);
     static void ResetOverride();
-    // A window reports its screen size here.
+    // A window reports its screen size here, and whether the machine has a tilt sensor.
     static void SetScreenSize(int width, int height);
+    static void SetSupportsGyroscope(bool value);
     // How long the screen stays lit without input: seconds, or one of these.
     static constexpr int NeverSleep = -1;
     static constexpr int SystemSetting = -2;

@@ -1,9 +1,29 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and runs it; arguments go to tarnwick
-# (see: scripts/play.sh --help). Where there is a display the game opens its window; where there
-# is none it runs headless (without arguments, for ten seconds of game time) and says so.
+# (see: scripts/play.sh --help). Without arguments it opens the test drive in a window; where
+# there is no display it runs the game headless (without arguments, for ten seconds of game
+# time) and says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [[ ${1:-} == --help || ${1:-} == -h ]]; then
+    cat <<'EOF'
+Usage: scripts/play.sh [tarnwick options]
+
+Installs what the build needs (scripts/deps.sh build), builds the game into build/ and runs it.
+Without options it opens the test drive (--level TestDrive) in a window. The car drives its
+demonstration course until you touch a driving control; from then on it is yours:
+  arrows or W A S D   up drives, down brakes and then reverses, left and right steer
+  space               the handbrake
+  game pad            right trigger drives, left trigger brakes and reverses, the left stick
+                      steers, B is the handbrake (a pad plugged in while playing works at once)
+  F12                 saves a screenshot into the data folder
+  Ctrl+Q              ends the game, as closing the window does
+Where there is no display (DISPLAY and WAYLAND_DISPLAY unset) it runs the game headless
+instead: without options the first level for 600 frames, ten seconds of game time.
+Options are handed to tarnwick as they are; its own follow.
+
+EOF
+fi
 scripts/deps.sh build
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target tarnwick
@@ -12,5 +32,7 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && ${SDL_VIDEODRIVER:-} != offs
     echo "play.sh: no display here (DISPLAY and WAYLAND_DISPLAY are unset): running the game headless"
     if (($# == 0)); then set -- --frames 600; fi
     set -- --headless "$@"
+elif (($# == 0)); then
+    set -- --level TestDrive
 fi
 exec build/tarnwick "$@"

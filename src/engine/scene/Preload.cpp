@@ -39,6 +39,7 @@ Preload::Loader Find(std::string_view extension) {
     return nullptr;
 }
 
+// Follows the texts in the order they are written.
 class Walk {
 public:
     void Follow(const SceneValue& root) {
@@ -49,9 +50,12 @@ public:
             if (v->IsString()) {
                 Named(v->Text());
             } else if (v->IsArray()) {
-                for (const SceneValue& item : v->Items()) stack.push_back(&item);
+                const auto items = v->Items();
+                for (auto it = items.rbegin(); it != items.rend(); ++it) stack.push_back(&*it);
             } else if (v->IsObject()) {
-                for (const SceneMember& m : v->Members()) stack.push_back(&m.value);
+                const auto members = v->Members();
+                for (auto it = members.rbegin(); it != members.rend(); ++it)
+                    stack.push_back(&it->value);
             }
         }
     }

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Preload.h"
 #include "support/GltfSample.h"
 #include "support/WorldFixture.h"
 
@@ -279,6 +281,56 @@ TEST_F(ModelTest, DamagedContainersAreLoadErrorsAndALevelNamesTheModel) {
             << e.what();
     }
     EXPECT_TRUE(world.Roots().empty());
+}
+
+// Holds the level loader's worker at a text naming a ".gate" file until the test opens it.
+std::promise<void> reached, opened;
+void WaitAtGate(std::string_view) {
+    reached.set_value();
+    opened.get_future().wait();
+}
+
+TEST_F(ModelTest, ALevelsModelsAndPicturesDecodeOnTheWorkerWhileFramesRun) {
+    Preload::Register(".gate", WaitAtGate);
+    Time::SetClock(std::make_unique<WallClock>());
+    WriteBytes("models/Big.glb", GltfSample(20000).Glb());
+    Texture2D picture(4, 4);
+    WriteBytes("pictures/Paint.png", picture.EncodeToPNG());
+    WriteContent("materials/Paint.json",
+                 R"({"shader": "Standard", "textures": {"_MainTex": "pictures/Paint.png"}})");
+    WriteContent("build.json", R"({"levels": ["levels/Big.json"]})");
+    WriteContent("levels/Big.json", R"({"objects": [
+  {"template": "models/Big.glb", "name": "Big"},
+  {"name": "Sign", "components": [
+    {"type": "MeshRenderer", "mesh": {"box": [1, 1, 1]}, "materials": ["materials/Paint.json"]}]},
+  {"name": "Gate.gate"}]})");
+    Levels::LoadBuildList();
+
+    auto op = Levels::LoadAsync(0);
+    const std::int64_t start = Time::frameCount();
+    for (int i = 0; i < 5; ++i) world.Frame();
+    EXPECT_EQ(Time::frameCount(), start + 5);
+    EXPECT_FALSE(op->isDone);
+    // The worker, at the gate, is past the model and the picture: the level is built without
+    // their files.
+    ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_FALSE(op->isDone);
+    std::filesystem::remove(content / "models/Big.glb");
+    std::filesystem::remove(content / "pictures/Paint.png");
+    opened.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!op->isDone && std::chrono::steady_clock::now() < deadline) world.Frame();
+    ASSERT_TRUE(op->isDone);
+    ASSERT_FALSE(op->failed) << op->error;
+
+    GameObject* big = world.Find("Big");
+    ASSERT_NE(big, nullptr);
+    const auto& mesh = *RendererAt(*big, "Body/Wheel").mesh();
+    EXPECT_EQ(mesh.vertexCount(), 80000);
+    ExpectNear(mesh.vertices().back(), {0, 1, 19999});
+    auto* sign = world.Find("Sign")->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(sign->sharedMaterial()->mainTexture());
+    EXPECT_EQ(sign->sharedMaterial()->mainTexture()->width(), 4);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layers and the style, builds and runs every test: the
 # normal build, the build with AddressSanitizer and UndefinedBehaviorSanitizer, and bounded fuzz
-# runs of the save stream readers and the scene text parser. Compiler warnings are errors here.
+# runs of the save stream readers, the scene text parser and the model loader. Compiler warnings
+# are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -25,6 +26,6 @@ scripts/check-style.sh build-test
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
-echo "== fuzzing the save stream readers and the scene text parser"
+echo "== fuzzing the save stream readers, the scene text parser and the model loader"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 echo "== all tests passed"

@@ -36,6 +36,8 @@ constexpr std::size_t kModelVertices = std::size_t{1} << 24;
 constexpr std::size_t kModelIndices = std::size_t{3} << 24;
 constexpr std::size_t kNodes = std::size_t{1} << 16;
 constexpr std::size_t kPartsPerMesh = 256;
+// Objects the model's tree becomes: a node each, and one for each part of a mesh after its first.
+constexpr std::size_t kObjects = std::size_t{1} << 17;
 // Below the scene's own bound on nesting, so that a model placed deep in a level still fits.
 constexpr int kNodeDepth = 128;
 // Deeper JSON than any model file needs; the parser's extras reader recurses.
@@ -701,6 +703,7 @@ private:
             int node, parent, depth;
         };
         std::vector<Step> stack;
+        std::size_t objects = 0;
         for (auto r = roots.rbegin(); r != roots.rend(); ++r) {
             if (*r < 0 || static_cast<std::size_t>(*r) >= nodes.size())
                 Fail("the scene names node " + std::to_string(*r) + ", which does not exist");
@@ -729,6 +732,9 @@ private:
                          ", which does not exist");
                 n.parts = Parts(node.mesh);
             }
+            objects += std::max<std::size_t>(n.parts.size(), 1);
+            if (objects > kObjects)
+                Fail("the model's tree has more than " + std::to_string(kObjects) + " objects");
             const int at = static_cast<int>(out.nodes.size());
             out.nodes.push_back(std::move(n));
             for (auto c = node.children.rbegin(); c != node.children.rend(); ++c)

@@ -240,6 +240,17 @@ TEST_F(ModelTest, BrokenFilesAreLoadErrorsNamingTheFileAndTheFault) {
              d["extras"] = std::move(deep);
          }},
         {"the default scene 3 does not exist", [](Json& d, auto&) { d["scene"] = 3; }},
+        {"the model's tree has more than 131072 objects",
+         [](Json& d, auto&) {
+             const Json part = d["meshes"][0]["primitives"][1];
+             d["meshes"][0]["primitives"] = Json::array();
+             for (int i = 0; i < 256; ++i) d["meshes"][0]["primitives"].push_back(part);
+             d["nodes"] = d["scenes"][0]["nodes"] = Json::array();
+             for (int i = 0; i < 600; ++i) {
+                 d["nodes"].push_back({{"mesh", 0}});
+                 d["scenes"][0]["nodes"].push_back(i);
+             }
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

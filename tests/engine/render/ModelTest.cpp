@@ -240,6 +240,13 @@ TEST_F(ModelTest, BrokenFilesAreLoadErrorsNamingTheFileAndTheFault) {
              d["extras"] = std::move(deep);
          }},
         {"the default scene 3 does not exist", [](Json& d, auto&) { d["scene"] = 3; }},
+        {"nodes nest more than 128 deep",
+         [](Json& d, auto&) {
+             d["nodes"] = Json::array();
+             for (int i = 0; i < 200; ++i) d["nodes"].push_back({{"children", {i + 1}}});
+             d["nodes"].push_back(Json::object());
+             d["scenes"][0]["nodes"] = {0};
+         }},
         {"the model's tree has more than 131072 objects",
          [](Json& d, auto&) {
              const Json part = d["meshes"][0]["primitives"][1];

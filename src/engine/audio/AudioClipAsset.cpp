@@ -1,5 +1,9 @@
 #include "engine/audio/AudioClipAsset.h"
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <array>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -50,7 +54,109 @@ float Sample(std::span<const std::uint8_t> b, std::size_t at, int bits, bool isF
     return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(raw)) / 2147483648.0);
 }
 
+// The Ogg pages of a file, checked whole: each page complete and its checksum right, one
+// stream from its first page to its last. The decoder reads damaged pages without a word, so
+// a cut or corrupted file is caught here. Empty when they hold, else why not.
+std::string CheckOggPages(std::span<const std::uint8_t> b) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k) r = r & 0x80000000u ? (r << 1) ^ 0x04C11DB7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    constexpr std::size_t kHeader = 27;
+    std::uint8_t flags = 0;
+    std::size_t page = 0;
+    for (std::size_t at = 0; at < b.size(); ++page) {
+        const std::string which = "page " + std::to_string(page + 1);
+        if (b.size() - at < kHeader) return which + " runs past the end of the file";
+        if (!Is(b, at, "OggS") || b[at + 4] != 0) return which + " is not an Ogg page";
+        const std::size_t segments = b[at + 26];
+        if (b.size() - at < kHeader + segments) return which + " runs past the end of the file";
+        std::size_t length = kHeader + segments;
+        for (std::size_t i = 0; i < segments; ++i) length += b[at + kHeader + i];
+        if (b.size() - at < length) return which + " runs past the end of the file";
+        std::uint32_t crc = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            // The checksum is computed with its own four bytes as zero.
+            const std::uint8_t byte = i >= 22 && i < 26 ? 0 : b[at + i];
+            crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+        }
+        if (crc != Read32(b, at + 22)) return which + " is damaged (its checksum does not match)";
+        flags = b[at + 5];
+        if ((page == 0) != ((flags & 0x02) != 0))
+            return page == 0 ? "the stream does not begin on the first page"
+                             : "the file holds more than one stream";
+        if (page > 0 && Read32(b, at + 14) != Read32(b, 14))
+            return "the file holds more than one stream";
+        if ((flags & 0x04) && at + length != b.size())
+            return "there is more after the stream's last page";
+        at += length;
+    }
+    if (page == 0) return "not an Ogg file";
+    if (!(flags & 0x04)) return "the file ends before the stream's last page";
+    return {};
+}
+
 }  // namespace
+
+std::shared_ptr<AudioClip> DecodeOggVorbis(std::span<const std::uint8_t> bytes, std::string name,
+                                           std::string* error) {
+    auto fail = [error](std::string why) -> std::shared_ptr<AudioClip> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (bytes.size() < 4 || !Is(bytes, 0, "OggS")) return fail("not an Ogg file");
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return fail("too large");
+    if (std::string why = CheckOggPages(bytes); !why.empty()) return fail(why);
+    int code = 0;
+    stb_vorbis* vorbis =
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
+    if (!vorbis)
+        return fail("not an Ogg Vorbis stream, or its headers are damaged (decoder error " +
+                    std::to_string(code) + ")");
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    const int channels = info.channels;
+    std::string why;
+    std::vector<float> samples;
+    if (channels < 1 || channels > 8)
+        why = std::to_string(channels) + " channels, not 1..8";
+    else if (info.sample_rate == 0 || info.sample_rate > 192000)
+        why = "a rate of " + std::to_string(info.sample_rate) + ", not 1..192000";
+    if (why.empty()) {
+        const std::size_t perChannel = stb_vorbis_stream_length_in_samples(vorbis);
+        if (perChannel <= kMaxDecodedSamples / static_cast<std::size_t>(channels))
+            samples.reserve(perChannel * static_cast<std::size_t>(channels));
+        std::array<float, 4096> chunk{};
+        const int room = static_cast<int>(chunk.size()) / channels * channels;
+        for (;;) {
+            const int got =
+                stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk.data(), room);
+            if (got <= 0) break;
+            const std::size_t n =
+                static_cast<std::size_t>(got) * static_cast<std::size_t>(channels);
+            if (samples.size() + n > kMaxDecodedSamples) {
+                why = "longer than a clip may be";
+                break;
+            }
+            samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<long>(n));
+        }
+        if (why.empty() && stb_vorbis_get_error(vorbis) != VORBIS__no_error)
+            why = "the Vorbis data is damaged";
+    }
+    stb_vorbis_close(vorbis);
+    if (!why.empty()) return fail(why);
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    if (frames == 0) return fail("no samples");
+    auto clip = AudioClip::Create(std::move(name), static_cast<int>(frames), channels,
+                                  static_cast<int>(info.sample_rate));
+    clip->SetData(samples, 0);
+    return clip;
+}
 
 std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string name,
                                      std::string* error) {
@@ -117,8 +223,10 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::string_view contentPath) {
     static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
     if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
     const std::vector<std::uint8_t> bytes = Content::ReadBytes(contentPath, FileLimits::kSoundFile);
+    const std::filesystem::path path(contentPath);
     std::string why;
-    auto clip = DecodeWav(bytes, std::filesystem::path(contentPath).stem().string(), &why);
+    auto clip = path.extension() == ".ogg" ? DecodeOggVorbis(bytes, path.stem().string(), &why)
+                                           : DecodeWav(bytes, path.stem().string(), &why);
     if (!clip) throw SceneError(std::string(contentPath), 0, "", "", "", why);
     cache.emplace(std::string(contentPath), clip);
     return clip;

@@ -1,7 +1,10 @@
-// WAV files of the content folder as clips, and the faults that refuse one.
+// WAV and Ogg Vorbis files of the content folder as clips, and the faults that refuse one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,7 +114,95 @@ TEST(AudioClipAsset, RefusesBrokenFilesWithTheReason) {
     }
 }
 
+// Half a second of a 440 Hz tone at half level, mono at 22,050 a second (tools/sounds/tone_ogg.py).
+std::vector<std::uint8_t> ToneOgg() {
+    std::ifstream in(TARNWICK_SOURCE_DIR "/tests/engine/audio/data/Tone440.ogg", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Where each Ogg page starts.
+std::vector<std::size_t> Pages(const std::vector<std::uint8_t>& b) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i + 4 <= b.size(); ++i)
+        if (std::memcmp(&b[i], "OggS", 4) == 0) at.push_back(i);
+    return at;
+}
+
+TEST(AudioClipAsset, DecodesOggVorbis) {
+    std::string why;
+    auto clip = DecodeOggVorbis(ToneOgg(), "Tone", &why);
+    ASSERT_TRUE(clip) << why;
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->samples(), 11025);
+    const std::vector<float> s = All(*clip);
+    int rising = 0;
+    float peak = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        rising += s[i - 1] < 0 && s[i] >= 0;
+        peak = std::max(peak, std::abs(s[i]));
+    }
+    EXPECT_NEAR(rising, 220, 2);  // 440 a second for half a second
+    EXPECT_NEAR(peak, 0.5f, 0.05f);
+}
+
+TEST(AudioClipAsset, RefusesCutOrDamagedOggFiles) {
+    const std::vector<std::uint8_t> whole = ToneOgg();
+    const std::vector<std::size_t> pages = Pages(whole);
+    ASSERT_GE(pages.size(), 3u);
+    auto cut = [&](std::size_t n) {
+        return std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n));
+    };
+    auto flip = [&](std::size_t at) {
+        std::vector<std::uint8_t> b = whole;
+        b[at] ^= 0x10;
+        return b;
+    };
+    const std::string last = std::to_string(pages.size());
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::string why;
+    } cases[] = {
+        {cut(whole.size() - 7), "page " + last + " runs past the end of the file"},
+        {cut(pages.back()), "the file ends before the stream's last page"},
+        {cut(pages[1] + 10), "page 2 runs past the end of the file"},
+        {flip(whole.size() - 20), "page " + last + " is damaged (its checksum does not match)"},
+        {flip(pages[1] + 40), "page 2 is damaged (its checksum does not match)"},
+        {{'O', 'g', 'g'}, "not an Ogg file"},
+        {Wav(1, 1, 8000, 16, {0, 0}), "not an Ogg file"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(DecodeOggVorbis(c.bytes, "Bad", &why)) << c.why;
+        EXPECT_EQ(why, c.why);
+    }
+}
+
 class AudioClipAssetTest : public WorldTest {};
+
+TEST_F(AudioClipAssetTest, ADamagedSoundIsALoadErrorNamingItsFile) {
+    std::vector<std::uint8_t> ogg = ToneOgg();
+    ogg.resize(ogg.size() / 2);
+    ASSERT_TRUE(std::filesystem::create_directories(content / "sounds"));
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(content / "sounds/Cut.ogg", ogg));
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(content / "sounds/Tone.ogg", ToneOgg()));
+    std::vector<std::uint8_t> wav = Wav(1, 1, 8000, 16, std::vector<std::uint8_t>(400));
+    wav.resize(wav.size() - 100);
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(content / "sounds/Cut.wav", wav));
+
+    EXPECT_EQ(LoadAudioClip("sounds/Tone.ogg")->samples(), 11025);
+    for (const char* path : {"sounds/Cut.ogg", "sounds/Cut.wav"}) {
+        try {
+            LoadAudioClip(path);
+            ADD_FAILURE() << path << " loaded";
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("runs past the end of the file"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
 
 TEST_F(AudioClipAssetTest, SceneDataNamesSoundsByTheirContentPath) {
     std::vector<std::uint8_t> silence(2000);

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <thread>
 
+#include "client/AudioOutput.h"
+#include "client/MicrophoneCapture.h"
 #include "client/SceneRenderer.h"
 #include "client/UiRenderer.h"
 #include "engine/platform/Application.h"
@@ -25,6 +27,8 @@ Client::Client(ClientOptions options) : options_(std::move(options)) {
     glGenRenderbuffers(1, &color_);
     glGenRenderbuffers(1, &depth_);
     ResizeTarget();
+    audio_ = AudioOutput::Open();
+    microphone_ = std::make_unique<MicrophoneCapture>();
 }
 
 Client::~Client() {
@@ -104,7 +108,9 @@ bool Client::Run(const std::atomic<bool>& stop) {
          !stop && !Application::QuitRequested() && (!options_.frames || i < *options_.frames);
          ++i) {
         if (!window_->Pump()) break;
+        microphone_->Poll();
         world.Frame();
+        audio_->Update();
         DrawFrame();
         if (window_->TakeScreenshotRequest()) {
             char stamp[32] = {};

@@ -2,7 +2,8 @@
 // The window client: the window, the scene and UI renderers and the windowed frame loop. Each
 // frame hands the window's events to the input devices, runs the world's frame (its fixed
 // physics steps catch up with the clock) and draws it into a frame buffer that is then shown,
-// so that the last frame can be read back for a screenshot.
+// so that the last frame can be read back for a screenshot. The world's sounds play each frame,
+// and the microphone's samples reach the engine before it.
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,8 @@
 
 namespace Quarn::Client {
 
+class AudioOutput;
+class MicrophoneCapture;
 class SceneRenderer;
 class UiRenderer;
 
@@ -55,6 +58,8 @@ private:
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<MicrophoneCapture> microphone_;
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     DrawStats stats_;

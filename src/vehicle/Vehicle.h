@@ -77,6 +77,8 @@ public:
     float maxSpeedKmh() const { return maxSpeed_; }
     float engineTorque() const { return engineTorque_; }  // N·m
     float engineRpm() const { return engineRpm_; }
+    float idleRpm() const { return idleRpm_; }
+    float maxRpm() const { return maxRpm_; }
     int gear() const { return gear_; }                      // 1.. forward, -1 reverse
     float steeringAngle() const { return steeringAngle_; }  // degrees, right positive
     int wheelCount() const { return static_cast<int>(wheels_.size()); }

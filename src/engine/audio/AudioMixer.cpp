@@ -43,8 +43,11 @@ std::string Text(const SceneValue& n, const char* what) {
 
 float AudioMixerGroup::Gain() const {
     float gain = 1;
-    for (const AudioMixerGroup* g = this; g; g = g->parent_)
+    for (const AudioMixerGroup* g = this; g; g = g->parent_) {
+        // The lowest volume is silence, not the ten-thousandth its decibels would give.
+        if (g->volume_ <= AudioMixer::kMinVolume) return 0;
         gain *= std::pow(10.0f, g->volume_ / 20);
+    }
     return gain;
 }
 

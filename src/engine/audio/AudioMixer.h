@@ -34,7 +34,7 @@ public:
     // This group's own volume in decibels.
     float volume() const { return volume_; }
     // The factor this group and those above it apply to what passes through: 10^(dB / 20) of
-    // each, multiplied.
+    // each, multiplied; 0 when any of them stands at the lowest volume.
     float Gain() const;
 
 private:

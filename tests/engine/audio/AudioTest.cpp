@@ -221,7 +221,7 @@ TEST_F(AudioTest, SourcesPlayThroughTheirMixerGroups) {
     ASSERT_TRUE(mixer->GetFloat("refMasterMusic", db));
     EXPECT_EQ(db, -6.0f);
     ASSERT_TRUE(mixer->SetFloat("refMasterEffect", -80));
-    EXPECT_NEAR(motor.EffectiveVolume(), 1e-5f, 1e-9f);
+    EXPECT_EQ(motor.EffectiveVolume(), 0.0f);  // the lowest volume is silence
     ASSERT_TRUE(mixer->SetFloat("refMasterEffect", 20));
     EXPECT_NEAR(motor.EffectiveVolume(), 1.0f, 1e-5f);
     ASSERT_TRUE(mixer->SetFloat("refMasterMusic", 35));  // louder than the loudest

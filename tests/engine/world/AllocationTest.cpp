@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "client/AudioOutput.h"
 #include "client/Client.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/Log.h"
 #include "engine/reflect/EventHook.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -435,6 +437,53 @@ TEST_F(AllocationTest, ASteadyFrameOfAnimatorsAndSoundsAllocatesNothing) {
     EXPECT_EQ(during, 0) << "heap allocations in 100 frames of 200 animators and sources";
     EXPECT_GT(heard, 0);
     EXPECT_TRUE(sources.back()->isPlaying());
+#endif
+}
+
+TEST_F(AllocationTest, PlayingSoundsThroughTheOutputAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    // Once every source has its voice and every clip its buffer, keeping them in line with the
+    // sources takes nothing from the heap of ours (OpenAL's own C allocations are not counted).
+    auto output = Client::AudioOutput::OpenLoopback(48000);
+    ASSERT_TRUE(output);
+    GameObject& eye = GameObject::Create("Eye");
+    eye.tag = "MainCamera";
+    eye.AddComponent<Camera>();
+    const std::shared_ptr<AudioClip> clips[] = {AudioClip::Create("Hum", 300, 1, 1000),
+                                                AudioClip::Create("Wide", 300, 2, 1000)};
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 60; ++i) {
+        GameObject& g = GameObject::Create("Speaker");
+        g.transform().SetPosition({static_cast<float>(i % 7) * 3, 0, static_cast<float>(i)});
+        AudioSource& source = g.AddComponent<AudioSource>();
+        source.SetClip(clips[i % 2]);
+        source.SetLoop(i % 3 != 0);
+        source.SetSpatialBlend(static_cast<float>(i % 4) / 3);
+        source.SetPitch(0.5f + static_cast<float>(i % 5) * 0.25f);
+        source.Play();
+        sources.push_back(&source);
+    }
+    std::vector<float> samples(2 * 800);
+    auto frame = [&](int i) {
+        world.Frame();
+        // Sources pause, play again and move as they would in a game.
+        AudioSource& s = *sources[static_cast<std::size_t>(i) % sources.size()];
+        if (s.isPlaying())
+            s.Pause();
+        else
+            s.Play();
+        s.transform().SetPosition(s.transform().position() + Vector3{0.1f, 0, 0});
+        output->Update();
+        output->Render(samples);
+    };
+    for (int i = 0; i < 60; ++i) frame(i);
+    const long long before = allocations.load();
+    for (int i = 0; i < 120; ++i) frame(i);
+    EXPECT_EQ(allocations.load() - before, 0) << "heap allocations in 120 frames of 60 sources";
+    EXPECT_EQ(output->voices(), 60);
+    EXPECT_EQ(output->buffers(), 2);
 #endif
 }
 

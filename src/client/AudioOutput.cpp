@@ -3,9 +3,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -34,6 +36,20 @@ float Apart(float a, float b, float length, bool loop) {
     return d;
 }
 
+// Without a sound card, the ALSA library that OpenAL tries prints lines of its own on the error
+// stream; the one line of ours says what they mean. ALSA is given a handler that drops them,
+// through the same shared library that OpenAL uses (where there is none, nothing needs
+// quieting). The library stays loaded, as the handler must.
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&DropAlsaMessage);
+}
+
 }  // namespace
 
 bool AudioOutput::Start(ALCdevice* device, const int* attributes) {
@@ -57,6 +73,7 @@ bool AudioOutput::Start(ALCdevice* device, const int* attributes) {
 
 std::unique_ptr<AudioOutput> AudioOutput::Open(const std::string& device) {
     std::unique_ptr<AudioOutput> out(new AudioOutput());
+    QuietAlsa();
     // Without a sound card this is null, with an error code that does not say so.
     ALCdevice* opened = alcOpenDevice(device.empty() ? nullptr : device.c_str());
     if (!opened || !out->Start(opened, nullptr)) {

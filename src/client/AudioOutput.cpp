@@ -15,6 +15,7 @@
 #include "engine/object/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/world/Time.h"
 #include "engine/world/World.h"
 
 namespace Quarn::Client {
@@ -207,7 +208,8 @@ void AudioOutput::Sync(const AudioSource& source, Voice& voice) {
     }
     if (!voice.clip) return;
 
-    const float pitch = std::abs(source.pitch());
+    // The game's clock moves the source's time: a paused game (time scale 0) holds its sounds.
+    const float pitch = std::abs(source.pitch()) * Time::timeScale();
     alSourcef(al, AL_GAIN, source.EffectiveVolume());
     if (pitch > 0) alSourcef(al, AL_PITCH, pitch);
     alSourcei(al, AL_LOOPING, source.loop() ? AL_TRUE : AL_FALSE);

@@ -181,6 +181,10 @@ TEST_F(AudioOutputTest, PausedStoppedAndRemovedSourcesFallSilent) {
     EXPECT_LT(Rms(Play(4).left), 1e-6);
     source.SetMute(false);
     EXPECT_GT(Rms(Play(4).left), 0.3);
+    Time::SetTimeScale(0);  // the game paused
+    EXPECT_LT(Rms(Play(4).left), 1e-6);
+    Time::SetTimeScale(1);
+    EXPECT_GT(Rms(Play(4).left), 0.3);
 
     // A clip that does not loop ends, and plays again from its start.
     source.SetLoop(false);

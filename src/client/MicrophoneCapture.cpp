@@ -34,7 +34,7 @@ MicrophoneCapture::MicrophoneCapture() {
     device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &got, 0);
     if (!device_) {
         Debug::Log(std::string("Microphone: the capture device cannot be opened (") +
-                          SDL_GetError() + ")");
+                   SDL_GetError() + ")");
         return;
     }
     Microphone::SetDevices(std::move(names));

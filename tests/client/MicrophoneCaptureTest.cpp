@@ -24,7 +24,11 @@ protected:
         ::setenv("SDL_DISKAUDIOFILEIN", (dir.path() / "heard.raw").c_str(), 1);
         ::setenv("SDL_DISKAUDIODELAY", "1", 1);
     }
-    ~MicrophoneCaptureTest() override { Microphone::Reset(); }
+    ~MicrophoneCaptureTest() override {
+        Microphone::Reset();
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILEIN", "SDL_DISKAUDIODELAY"})
+            ::unsetenv(name);
+    }
 
     Testing::TempDir dir;
     Testing::LogCapture log;

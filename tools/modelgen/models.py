@@ -1,0 +1,238 @@
+"""The models of the test drive: the small car's body and wheel, buildings, a ground tile, a
+road piece, trees and a lamp post. Each function returns a Writer and its root node.
+Sizes are metres; every model stands on y = 0 at its origin except the car parts, whose origin
+is the car's centre of mass (about half a metre above the road) or the wheel's centre."""
+
+import math
+
+from glb import Material, Writer
+from shapes import Mesh, Transform, add, centroid, sub
+
+# The palette, shared so that models that sit side by side match.
+PAINT = Material("Paint", (0.75, 0.12, 0.1), metallic=0.3, roughness=0.35)
+TRIM = Material("Trim", (0.08, 0.08, 0.09), roughness=0.7)
+GLASS = Material("Glass", (0.55, 0.68, 0.78), metallic=0.1, roughness=0.1, alpha=0.45)
+INTERIOR = Material("Interior", (0.05, 0.06, 0.08), roughness=0.9)
+HEADLIGHT = Material("Headlight", (1.0, 0.97, 0.85), roughness=0.2, emissive=(1.0, 0.95, 0.8))
+TAILLIGHT = Material("Taillight", (0.95, 0.1, 0.06), roughness=0.3, emissive=(0.9, 0.05, 0.03))
+TYRE = Material("Tyre", (0.06, 0.06, 0.06), roughness=0.95)
+RIM = Material("Rim", (0.72, 0.74, 0.77), metallic=0.9, roughness=0.3)
+HUB = Material("Hub", (0.35, 0.36, 0.38), metallic=0.8, roughness=0.4)
+ASPHALT = Material("Asphalt", (0.2, 0.2, 0.22), roughness=0.95)
+MARKING = Material("Marking", (0.92, 0.92, 0.88), roughness=0.8)
+KERB = Material("Kerb", (0.62, 0.62, 0.6), roughness=0.9)
+PAVEMENT = Material("Pavement", (0.72, 0.7, 0.66), roughness=0.9)
+PAVING = Material("Paving", (0.66, 0.65, 0.62), roughness=0.9)
+BARK = Material("Bark", (0.36, 0.25, 0.16), roughness=0.95)
+LEAVES = Material("Leaves", (0.22, 0.45, 0.2), roughness=0.9)
+LEAVES_LIGHT = Material("LeavesLight", (0.35, 0.55, 0.22), roughness=0.9)
+LAMP_METAL = Material("LampMetal", (0.3, 0.32, 0.35), metallic=0.7, roughness=0.45)
+LAMP_GLOW = Material("LampGlow", (1.0, 0.9, 0.7), roughness=0.3, emissive=(1.0, 0.85, 0.6))
+WINDOW = Material("Window", (0.2, 0.28, 0.36), metallic=0.4, roughness=0.15)
+ROOF = Material("Roof", (0.3, 0.3, 0.31), roughness=0.9)
+
+
+def single(name, mesh):
+    w = Writer()
+    root = w.node(name, mesh=w.mesh(name, mesh))
+    return w, root
+
+
+def window(mesh, pts, outward, inset):
+    """A window on a face: dark inside, then glass a little further out, both drawn in from the
+    face's edges by `inset`."""
+    c = centroid(pts)
+    n = outward
+    length = sum(x * x for x in n) ** 0.5
+    n = tuple(x / length for x in n)
+    for material, lift in ((INTERIOR, 0.004), (GLASS, 0.01)):
+        shrunk = []
+        for p in pts:
+            d = sub(p, c)
+            dl = sum(x * x for x in d) ** 0.5
+            k = max(0.0, (dl - inset) / dl)
+            shrunk.append(add(add(c, tuple(x * k for x in d)), tuple(x * lift for x in n)))
+        mesh.polygon(material, shrunk, n)
+
+
+# The small car: wheel centres at x = +/-0.76, y = -0.25, z = 1.22 and -1.28; the chassis
+# collider spans y -0.25..0.45 and z +/-1.95, the cabin's y 0.45..1.05 and z -1.25..0.85.
+WHEEL_Y = -0.25
+WHEEL_Z = (1.22, -1.28)
+
+
+def car_body():
+    w = Writer()
+    body = Mesh()
+    half = 0.84
+    body.bevel_box(PAINT, (0, -0.05, 0), (2 * half, 0.5, 3.9), 0.09, skip=("+y",))
+    # The shoulder: a hood that slopes down to the nose and a tail that falls to the hatch.
+    body.prism({"side": PAINT, "top": PAINT},
+               [(-half, 0.2, -1.95), (half, 0.2, -1.95), (half, 0.2, 1.95), (-half, 0.2, 1.95)],
+               [(-0.8, 0.45, -1.85), (0.8, 0.45, -1.85), (0.8, 0.45, 1.45), (-0.8, 0.45, 1.45)])
+    for sign in (-1, 1):
+        x = sign * (half + 0.004)
+        for z in WHEEL_Z:  # the dark arch around each wheel
+            arch = [(x, -0.3, z - 0.45), (x, -0.3, z + 0.45)]
+            arch += [(x, WHEEL_Y + 0.43 * math.sin(math.pi * k / 6),
+                      z + 0.45 * math.cos(math.pi * k / 6)) for k in range(1, 6)]
+            body.polygon(TRIM, arch, (sign, 0, 0))
+        body.box(TRIM, (sign * (half + 0.006), -0.02, -0.03), (0.02, 0.05, 1.5))  # moulding
+    for z in (1.96, -1.96):
+        body.bevel_box(TRIM, (0, -0.2, z), (1.74, 0.2, 0.14), 0.04)
+    body.box(TRIM, (0, 0.05, 1.955), (0.7, 0.16, 0.03))  # grille
+    for sign in (-1, 1):
+        body.bevel_box(HEADLIGHT, (sign * 0.58, 0.1, 1.945), (0.34, 0.13, 0.04), 0.015)
+        body.bevel_box(TAILLIGHT, (sign * 0.6, 0.12, -1.945), (0.3, 0.15, 0.04), 0.015)
+    body_mesh = w.mesh("Body", body)
+
+    cabin = Mesh()
+    bottom = [(-0.78, 0.45, -1.25), (0.78, 0.45, -1.25), (0.78, 0.45, 0.85), (-0.78, 0.45, 0.85)]
+    top = [(-0.66, 1.03, -1.08), (0.66, 1.03, -1.08), (0.66, 1.03, 0.12), (-0.66, 1.03, 0.12)]
+    cabin.prism({"side": PAINT, "top": PAINT}, bottom, top)
+    inside = centroid(bottom + top)
+    for i in range(4):  # rear window, right side, windscreen, left side
+        j = (i + 1) % 4
+        pts = [bottom[i], bottom[j], top[j], top[i]]
+        window(cabin, pts, sub(centroid(pts), inside), 0.09)
+    cabin_mesh = w.mesh("Cabin", cabin)
+
+    root = w.node("SmallCarBody", children=[w.node("Body", mesh=body_mesh),
+                                            w.node("Cabin", mesh=cabin_mesh)])
+    return w, root
+
+
+def wheel():
+    """A wheel centred on its axle, which runs along x; the same from either side, so one model
+    serves the left and the right wheels."""
+    mesh = Mesh()
+    mesh.lathe(TYRE, [(-0.11, 0.2), (-0.11, 0.27), (-0.085, 0.31), (0.085, 0.31), (0.11, 0.27),
+                      (0.11, 0.2)], 16, axis="x")
+    mesh.cylinder(RIM, (0, 0, 0), 0.205, 0.2, 16, axis="x")
+    mesh.cylinder(HUB, (0, 0, 0), 0.06, 0.23, 8, axis="x")
+    for side in (-1, 1):
+        for k in range(5):
+            spin = Transform.rotate_x(72 * k)
+            mesh.box(HUB, (side * 0.102, 0.12, 0), (0.01, 0.12, 0.045), transform=spin)
+    return single("Wheel", mesh)
+
+
+FLOOR = 3.2
+
+
+def building(name, width, depth, floors, wall, plinth, shop=False):
+    """A block of `floors` storeys with a window band on every floor and side, a plinth, a
+    parapet round the roof and a plant room on it. Its front faces +z."""
+    mesh = Mesh()
+    height = floors * FLOOR + 0.4
+    mesh.box(wall, (0, height / 2, 0), (width, height, depth), faces={"+y": ROOF}, skip=("-y",))
+    mesh.box(plinth, (0, 0.3, 0), (width + 0.1, 0.6, depth + 0.1), skip=("-y", "+y"))
+    for axis, across, span in ((2, 0, width), (0, 2, depth)):
+        half = (depth if axis == 2 else width) / 2
+        for sign in (-1, 1):
+            for floor in range(floors):
+                ground = floor == 0 and shop and axis == 2 and sign > 0
+                base = floor * FLOOR + (0.6 if ground else 1.0)
+                tall = 2.6 if ground else 1.5
+                band = [0, base + tall / 2, 0]
+                band[axis] = sign * (half + 0.02)
+                size = [span - 1.2, tall] if axis == 2 else [tall, span - 1.2]
+                mesh.quad(WINDOW, tuple(band), size, axis, sign)
+                # Mullions split the band into windows.
+                count = max(1, int((span - 1.2) / 2.4))
+                for m in range(1, count):
+                    p = list(band)
+                    p[axis] = sign * (half + 0.04)
+                    p[across] = -(span - 1.2) / 2 + m * (span - 1.2) / count
+                    size = [0.22, tall] if axis == 2 else [tall, 0.22]
+                    mesh.quad(wall, tuple(p), size, axis, sign)
+    # The parapet overhangs the walls a little.
+    for sign in (-1, 1):
+        mesh.box(plinth, (0, height + 0.25, sign * (depth / 2 - 0.1)), (width + 0.3, 0.5, 0.5))
+        mesh.box(plinth, (sign * (width / 2 - 0.1), height + 0.25, 0), (0.5, 0.5, depth - 0.5))
+    mesh.box(plinth, (width * 0.15, height + 1.1, -depth * 0.15), (width * 0.3, 2.2, depth * 0.25),
+             skip=("-y",))
+    if shop:
+        mesh.prism({"side": TRIM, "top": TRIM},
+                   [(-width / 2 + 0.5, 3.3, depth / 2), (width / 2 - 0.5, 3.3, depth / 2),
+                    (width / 2 - 0.5, 3.1, depth / 2 + 1.6), (-width / 2 + 0.5, 3.1, depth / 2 + 1.6)],
+                   [(-width / 2 + 0.5, 3.42, depth / 2), (width / 2 - 0.5, 3.42, depth / 2),
+                    (width / 2 - 0.5, 3.22, depth / 2 + 1.6),
+                    (-width / 2 + 0.5, 3.22, depth / 2 + 1.6)])
+    return single(name, mesh)
+
+
+BUILDINGS = [
+    ("BuildingLow", 12, 10, 3, Material("BrickRed", (0.6, 0.3, 0.24)),
+     Material("StoneDark", (0.35, 0.3, 0.28)), False),
+    ("BuildingShop", 14, 12, 2, Material("Plaster", (0.88, 0.85, 0.78)),
+     Material("StoneGrey", (0.45, 0.45, 0.46)), True),
+    ("BuildingMid", 14, 14, 6, Material("Sandstone", (0.82, 0.72, 0.55)),
+     Material("StoneBrown", (0.5, 0.42, 0.33)), False),
+    ("BuildingTall", 16, 16, 11, Material("ConcreteBlue", (0.62, 0.67, 0.72)),
+     Material("StoneSlate", (0.36, 0.38, 0.42)), False),
+]
+
+
+def ground_tile():
+    """A 20 by 20 m paving slab, 12 cm thick, for the city blocks."""
+    mesh = Mesh()
+    mesh.bevel_box(PAVING, (0, 0.06, 0), (20, 0.12, 20), 0.04, skip=("-y",))
+    return single("GroundTile", mesh)
+
+
+def road():
+    """20 m of an 8 m road along z, with edge lines, a dashed centre line, kerbs and a 2 m
+    pavement on each side: 12.5 m wide in all."""
+    mesh = Mesh()
+    mesh.quad(ASPHALT, (0, 0.01, 0), (8, 20), 1, 1)
+    for x in (-3.75, 3.75):
+        mesh.quad(MARKING, (x, 0.014, 0), (0.15, 20), 1, 1)
+    for z in (-5, 5):
+        mesh.quad(MARKING, (0, 0.014, z), (0.15, 3), 1, 1)
+    for sign in (-1, 1):
+        mesh.bevel_box(KERB, (sign * 4.125, 0.06, 0), (0.25, 0.12, 20), 0.03,
+                       skip=("-y", "+z", "-z"))
+        mesh.box(PAVEMENT, (sign * 5.25, 0.05, 0), (2, 0.1, 20), skip=("-y", "+z", "-z"))
+    return single("Road", mesh)
+
+
+def tree_pine():
+    mesh = Mesh()
+    mesh.cylinder(BARK, (0, 1.1, 0), 0.16, 2.2, 7, caps=(False, True))
+    for i in range(3):
+        y, radius = 1.5 + i * 1.05, 1.7 - i * 0.42
+        mesh.lathe(LEAVES, [(y, 0), (y, radius), (y + 1.9, 0)], 7, phase=i * 0.45)
+    return single("TreePine", mesh)
+
+
+def tree_round():
+    mesh = Mesh()
+    mesh.cylinder(BARK, (0, 1.2, 0), 0.18, 2.4, 7, caps=(False, True))
+    mesh.lathe(LEAVES_LIGHT, [(1.8, 0), (1.8, 0.9), (2.4, 1.8), (3.6, 2.1), (4.8, 1.6),
+                              (5.5, 0.7), (5.7, 0)], 8)
+    return single("TreeRound", mesh)
+
+
+def lamp_post():
+    """A 4 m post whose arm reaches 0.6 m towards -x; the glow faces down."""
+    mesh = Mesh()
+    mesh.bevel_box(LAMP_METAL, (0, 0.25, 0), (0.3, 0.5, 0.3), 0.04, skip=("-y",))
+    mesh.cylinder(LAMP_METAL, (0, 2.0, 0), 0.08, 4.0, 8)
+    mesh.box(LAMP_METAL, (-0.3, 3.97, 0), (0.6, 0.07, 0.07))
+    mesh.bevel_box(LAMP_METAL, (-0.62, 3.95, 0), (0.5, 0.12, 0.24), 0.03,
+                   faces={"-y": LAMP_GLOW})
+    return single("LampPost", mesh)
+
+
+def all_models():
+    """Every model by file name, in a fixed order."""
+    yield "SmallCarBody.glb", car_body()
+    yield "Wheel.glb", wheel()
+    for spec in BUILDINGS:
+        yield spec[0] + ".glb", building(*spec)
+    yield "GroundTile.glb", ground_tile()
+    yield "Road.glb", road()
+    yield "TreePine.glb", tree_pine()
+    yield "TreeRound.glb", tree_round()
+    yield "LampPost.glb", lamp_post()

@@ -16,6 +16,7 @@ BLOCK_Z = (-60, -7.5, 45, 97.5, 150)  # 40 m blocks, 12.5 m cross streets betwee
 LAMPS_RIGHT = range(-90, 200, 25)
 LAMPS_LEFT = [z + 12.5 for z in range(-90, 190, 25)]
 KEEP_CLEAR = {(5.5, 22), (-5.5, 48)}  # the course's own lamps, which also light the road
+LOOP_Z = (55, 92)  # where the car circles and backs off the wall, over both pavements
 
 # Buildings per block: (model, along the street, front row or back row). Footprints (width
 # along the street x depth): BuildingLow 12 x 10, BuildingShop 14 x 12, BuildingMid 14 x 14,
@@ -49,7 +50,8 @@ def layout():
     lamps = []
     for side, x, yaw, zs in (("R", 5.5, 0, LAMPS_RIGHT), ("L", -5.5, 180, LAMPS_LEFT)):
         for z in zs:
-            if any(abs(x - kx) < 1 and abs(z - kz) < 10 for kx, kz in KEEP_CLEAR):
+            if any(abs(x - kx) < 1 and abs(z - kz) < 10 for kx, kz in KEEP_CLEAR) or \
+                    LOOP_Z[0] <= z <= LOOP_Z[1]:
                 continue
             lamps.append(obj(f"Lamp {side}{num(z)}", "LampPost", x, z, yaw))
     blocks = []

@@ -215,12 +215,13 @@ def tree_round():
 
 
 def lamp_post():
-    """A 4 m post whose arm reaches 0.6 m towards -x; the glow faces down."""
+    """A 4 m post whose arm reaches 0.6 m towards the game's -x (+x in the file: the game
+    mirrors x when it loads a model); the glow faces down."""
     mesh = Mesh()
     mesh.bevel_box(LAMP_METAL, (0, 0.25, 0), (0.3, 0.5, 0.3), 0.04, skip=("-y",))
     mesh.cylinder(LAMP_METAL, (0, 2.0, 0), 0.08, 4.0, 8)
-    mesh.box(LAMP_METAL, (-0.3, 3.97, 0), (0.6, 0.07, 0.07))
-    mesh.bevel_box(LAMP_METAL, (-0.62, 3.95, 0), (0.5, 0.12, 0.24), 0.03,
+    mesh.box(LAMP_METAL, (0.3, 3.97, 0), (0.6, 0.07, 0.07))
+    mesh.bevel_box(LAMP_METAL, (0.62, 3.95, 0), (0.5, 0.12, 0.24), 0.03,
                    faces={"-y": LAMP_GLOW})
     return single("LampPost", mesh)
 

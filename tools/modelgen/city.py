@@ -1,5 +1,5 @@
 """The city around the test drive, written as a template of the generated models: the road
-with its lamp posts, blocks of buildings on paving slabs on both sides beyond the course, cross
+with its lamp posts, blocks of buildings on paving on both sides beyond the course, cross
 streets between the blocks, and trees. Only drawn: nothing here has a collider, so the course
 drives as before."""
 
@@ -62,8 +62,7 @@ def layout():
         edge = side * (BLOCK_X - 20)
         for b, z in enumerate(BLOCK_Z):
             n += 1
-            parts = [obj(f"Slab {i + 1}", "GroundTile", side * BLOCK_X + dx, z + dz)
-                     for i, (dx, dz) in enumerate(((-10, -10), (10, -10), (-10, 10), (10, 10)))]
+            parts = [obj("Paving", "GroundTile", side * BLOCK_X, z)]
             pattern = PATTERNS[(b + (side > 0)) % len(PATTERNS)]
             for i, (model, along, row) in enumerate(pattern):
                 depth = DEPTH[model]

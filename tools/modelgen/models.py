@@ -175,9 +175,9 @@ BUILDINGS = [
 
 
 def ground_tile():
-    """A 20 by 20 m paving slab, 12 cm thick, for the city blocks."""
+    """A city block's paving: a 40 by 40 m slab, 12 cm thick, its edges a bevelled kerb."""
     mesh = Mesh()
-    mesh.bevel_box(PAVING, (0, 0.06, 0), (20, 0.12, 20), 0.04, skip=("-y",))
+    mesh.bevel_box(PAVING, (0, 0.06, 0), (40, 0.12, 40), 0.05, skip=("-y",))
     return single("GroundTile", mesh)
 
 

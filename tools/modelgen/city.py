@@ -5,8 +5,8 @@ drives as before."""
 
 import json
 
-HEADER = """// The city around the test drive: roads, lamp posts, blocks of buildings and trees, drawn only
-// (no colliders). Written by tools/modelgen/city.py: change the layout there and run
+HEADER = """// The city around the test drive: roads, lamp posts, blocks of buildings and trees, drawn
+// only (no colliders). Written by tools/modelgen/city.py: change the layout there and run
 // `python3 tools/modelgen/build.py`.
 """
 

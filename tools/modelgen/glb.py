@@ -232,11 +232,10 @@ def validate(data):
             if "POSITION" not in attrs:
                 raise GlbError(f"{where}: no POSITION")
             acc, positions = _accessor_values(doc, bin_chunk, attrs["POSITION"], where)
-            for axis in range(3):
-                low = min(v[axis] for v in positions)
-                high = max(v[axis] for v in positions)
-                if acc.get("min", [None] * 3)[axis] != low or acc.get("max", [None] * 3)[axis] != high:
-                    raise GlbError(f"{where}: POSITION bounds do not match its data")
+            low = [min(v[axis] for v in positions) for axis in range(3)]
+            high = [max(v[axis] for v in positions) for axis in range(3)]
+            if acc.get("min") != low or acc.get("max") != high:
+                raise GlbError(f"{where}: POSITION bounds do not match its data")
             for name, index in attrs.items():
                 other, _ = _accessor_values(doc, bin_chunk, index, where)
                 if other["count"] != acc["count"]:

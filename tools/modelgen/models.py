@@ -153,12 +153,14 @@ def building(name, width, depth, floors, wall, plinth, shop=False):
     mesh.box(plinth, (width * 0.15, height + 1.1, -depth * 0.15), (width * 0.3, 2.2, depth * 0.25),
              skip=("-y",))
     if shop:
-        mesh.prism({"side": TRIM, "top": TRIM},
-                   [(-width / 2 + 0.5, 3.3, depth / 2), (width / 2 - 0.5, 3.3, depth / 2),
-                    (width / 2 - 0.5, 3.1, depth / 2 + 1.6), (-width / 2 + 0.5, 3.1, depth / 2 + 1.6)],
-                   [(-width / 2 + 0.5, 3.42, depth / 2), (width / 2 - 0.5, 3.42, depth / 2),
-                    (width / 2 - 0.5, 3.22, depth / 2 + 1.6),
-                    (-width / 2 + 0.5, 3.22, depth / 2 + 1.6)])
+        # An awning over the shop window, falling away from the wall.
+        x, z = width / 2 - 0.5, depth / 2
+
+        def awning(lift):
+            return [(-x, 3.3 + lift, z), (x, 3.3 + lift, z), (x, 3.1 + lift, z + 1.6),
+                    (-x, 3.1 + lift, z + 1.6)]
+
+        mesh.prism({"side": TRIM, "top": TRIM}, awning(0), awning(0.12))
     return single(name, mesh)
 
 

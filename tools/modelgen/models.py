@@ -15,6 +15,7 @@ GLASS = Material("Glass", (0.55, 0.68, 0.78), metallic=0.1, roughness=0.1, alpha
 INTERIOR = Material("Interior", (0.05, 0.06, 0.08), roughness=0.9)
 HEADLIGHT = Material("Headlight", (1.0, 0.97, 0.85), roughness=0.2, emissive=(1.0, 0.95, 0.8))
 TAILLIGHT = Material("Taillight", (0.95, 0.1, 0.06), roughness=0.3, emissive=(0.9, 0.05, 0.03))
+PLATE = Material("Plate", (0.92, 0.9, 0.8), roughness=0.6)
 TYRE = Material("Tyre", (0.06, 0.06, 0.06), roughness=0.95)
 RIM = Material("Rim", (0.72, 0.74, 0.77), metallic=0.9, roughness=0.3)
 HUB = Material("Hub", (0.35, 0.36, 0.38), metallic=0.8, roughness=0.4)
@@ -81,6 +82,8 @@ def car_body():
     for z in (1.96, -1.96):
         body.bevel_box(TRIM, (0, -0.2, z), (1.74, 0.2, 0.14), 0.04)
     body.box(TRIM, (0, 0.05, 1.955), (0.7, 0.16, 0.03))  # grille
+    body.box(PLATE, (0, -0.2, 2.035), (0.46, 0.11, 0.02))
+    body.box(PLATE, (0, 0.04, -1.955), (0.46, 0.11, 0.02))
     for sign in (-1, 1):
         body.bevel_box(HEADLIGHT, (sign * 0.58, 0.1, 1.945), (0.34, 0.13, 0.04), 0.015)
         body.bevel_box(TAILLIGHT, (sign * 0.6, 0.12, -1.945), (0.3, 0.15, 0.04), 0.015)

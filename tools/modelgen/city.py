@@ -76,11 +76,14 @@ def layout():
     crossings = []
     for z0, z1 in zip(BLOCK_Z, BLOCK_Z[1:]):
         z = (z0 + z1) / 2
-        for x in (-56, -36, 36, 56):
+        # From the course's pavements out between the blocks.
+        for x in (-56, -36, -16.25, 16.25, 36, 56):
             crossings.append(obj(f"Cross {num(x)} {num(z)}", "Road", x, z, 90))
     trees = []
     for side in (-1, 1):  # a line of pines between the course and the blocks
         for i, z in enumerate(range(-94, 200, 12)):
+            if any(abs(z - (a + b) / 2) < 8 for a, b in zip(BLOCK_Z, BLOCK_Z[1:])):
+                continue  # a cross street
             trees.append(obj(f"Pine {'LR'[side > 0]}{i + 1}", "TreePine", side * 23, z,
                              yaw=(i * 37) % 360))
     return {"name": "City", "children": [

@@ -16,6 +16,7 @@ BLOCK_Z = (-60, -7.5, 45, 97.5, 150)  # 40 m blocks, 12.5 m cross streets betwee
 LAMPS_RIGHT = range(-90, 200, 25)
 LAMPS_LEFT = [z + 12.5 for z in range(-90, 190, 25)]
 KEEP_CLEAR = {(5.5, 22), (-5.5, 48)}  # the course's own lamps, which also light the road
+SIDE_WALL_Z = (0, 80)  # the course's wall at x = -20
 LOOP_Z = (55, 92)  # where the car circles and backs off the wall, over both pavements
 
 # Buildings per block: (model, along the street, front row or back row). Footprints (width
@@ -78,6 +79,8 @@ def layout():
         z = (z0 + z1) / 2
         # From the course's pavements out between the blocks.
         for x in (-56, -36, -16.25, 16.25, 36, 56):
+            if x == -16.25 and SIDE_WALL_Z[0] <= z <= SIDE_WALL_Z[1]:
+                continue  # the course's side wall stands there
             crossings.append(obj(f"Cross {num(x)} {num(z)}", "Road", x, z, 90))
     trees = []
     for side in (-1, 1):  # a line of pines between the course and the blocks

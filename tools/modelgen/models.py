@@ -1,5 +1,5 @@
-"""The models of the test drive: the small car's body and wheel, buildings, a ground tile, a
-road piece, trees and a lamp post. Each function returns a Writer and its root node.
+"""The models of the test drive: the small car's body and wheel, the catalogue's wheel sets,
+buildings, a ground tile, a road piece, trees and a lamp post. Each function returns a Writer and its root node.
 Sizes are metres; every model stands on y = 0 at its origin except the car parts, whose origin
 is the car's centre of mass (about half a metre above the road) or the wheel's centre."""
 
@@ -105,19 +105,35 @@ def car_body():
     return w, root
 
 
-def wheel():
-    """A wheel centred on its axle, which runs along x; the same from either side, so one model
-    serves the left and the right wheels."""
+def wheel(name="Wheel", rim=0.205, spokes=5, rim_material=RIM, spoke_material=HUB):
+    """A 0.31 m wheel centred on its axle, which runs along x; the same from either side, so one
+    model serves the left and the right wheels. The tyre's sidewall shows down to the rim."""
     mesh = Mesh()
-    mesh.lathe(TYRE, [(-0.11, 0.2), (-0.11, 0.27), (-0.085, 0.31), (0.085, 0.31), (0.11, 0.27),
-                      (0.11, 0.2)], 16, axis="x")
-    mesh.cylinder(RIM, (0, 0, 0), 0.205, 0.2, 16, axis="x")
+    mesh.lathe(TYRE, [(-0.11, rim - 0.005), (-0.11, 0.27), (-0.085, 0.31), (0.085, 0.31),
+                      (0.11, 0.27), (0.11, rim - 0.005)], 16, axis="x")
+    mesh.cylinder(rim_material, (0, 0, 0), rim, 0.2, 16, axis="x")
     mesh.cylinder(HUB, (0, 0, 0), 0.06, 0.23, 8, axis="x")
+    length = rim - 0.08
     for side in (-1, 1):
-        for k in range(5):
-            spin = Transform.rotate_x(72 * k)
-            mesh.box(HUB, (side * 0.102, 0.12, 0), (0.01, 0.12, 0.045), transform=spin)
-    return single("Wheel", mesh)
+        for k in range(spokes):
+            spin = Transform.rotate_x(360 / spokes * k)
+            mesh.box(spoke_material, (side * 0.102, 0.06 + length / 2, 0),
+                     (0.01, length, 0.3 / spokes + 0.015), transform=spin)
+    return single(name, mesh)
+
+
+# The catalogue's wheel sets: (name, rim radius, spokes, rim, spokes' material); all 0.31 m tyres.
+WHEEL_SETS = [
+    ("WheelSteel", 0.2, 8, Material("SteelRim", (0.42, 0.43, 0.45), 0.6, 0.6), HUB),
+    ("WheelSport", 0.22, 5, Material("SportRim", (0.2, 0.21, 0.23), 0.7, 0.35),
+     Material("SportSpoke", (0.55, 0.56, 0.58), 0.8, 0.3)),
+    ("WheelClassic", 0.18, 12, Material("ClassicRim", (0.3, 0.3, 0.32), 0.6, 0.4),
+     Material("ClassicSpoke", (0.85, 0.85, 0.84), 0.9, 0.2)),
+    ("WheelOffRoad", 0.19, 6, Material("OffRoadRim", (0.12, 0.12, 0.13), 0.3, 0.7), TRIM),
+    ("WheelChrome", 0.24, 7, Material("ChromeRim", (0.45, 0.46, 0.5), 1.0, 0.1),
+     Material("ChromeSpoke", (0.95, 0.95, 0.97), 1.0, 0.05)),
+    ("WheelRacing", 0.25, 10, Material("RacingRim", (0.78, 0.62, 0.2), 0.9, 0.3), TRIM),
+]
 
 
 FLOOR = 3.2
@@ -235,6 +251,8 @@ def all_models():
     """Every model by file name, in a fixed order."""
     yield "SmallCarBody.glb", car_body()
     yield "Wheel.glb", wheel()
+    for spec in WHEEL_SETS:
+        yield spec[0] + ".glb", wheel(*spec)
     for spec in BUILDINGS:
         yield spec[0] + ".glb", building(*spec)
     yield "GroundTile.glb", ground_tile()

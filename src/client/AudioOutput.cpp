@@ -37,13 +37,15 @@ float Apart(float a, float b, float length, bool loop) {
     return d;
 }
 
-// Without a sound card, the ALSA library that OpenAL tries prints lines of its own on the error
-// stream; the one line of ours says what they mean. ALSA is given a handler that drops them,
-// through the same shared library that OpenAL uses (where there is none, nothing needs
-// quieting). The library stays loaded, as the handler must.
+// Without a sound card, OpenAL and the ALSA library it tries print lines of their own on the
+// error stream; the one line of ours says what they mean. OpenAL reads its log level when it is
+// first called (a level the player set stays). ALSA is given a handler that drops them, through
+// the same shared library that OpenAL uses (where there is none, nothing needs quieting). The
+// library stays loaded, as the handler must.
 void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
-void QuietAlsa() {
+void QuietAudioLibraries() {
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
     if (!alsa) return;
@@ -74,7 +76,7 @@ bool AudioOutput::Start(ALCdevice* device, const int* attributes) {
 
 std::unique_ptr<AudioOutput> AudioOutput::Open(const std::string& device) {
     std::unique_ptr<AudioOutput> out(new AudioOutput());
-    QuietAlsa();
+    QuietAudioLibraries();
     // Without a sound card this is null, with an error code that does not say so.
     ALCdevice* opened = alcOpenDevice(device.empty() ? nullptr : device.c_str());
     if (!opened || !out->Start(opened, nullptr)) {

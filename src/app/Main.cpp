@@ -56,6 +56,9 @@ namespace fs = std::filesystem;
 
 std::atomic<bool> stopRequested{false};
 
+// The frames a benchmark draws unless --frames says otherwise: ten seconds of the drive.
+constexpr long long kBenchmarkFrames = 600;
+
 void OnSignal(int) {
     stopRequested = true;
 }
@@ -321,6 +324,10 @@ int Main(int argc, char** argv) {
     app.add_flag("--virtual-clock", o.virtualClock,
                  "run the window on the virtual clock (1/60 s a frame), so that a run with the "
                  "same input draws the same frames");
+    app.add_flag("--benchmark", o.window.benchmark,
+                 "drive the test drive in the window for a number of frames (600, or --frames) "
+                 "without vsync or a frame cap, on the virtual clock so that each run draws the "
+                 "same frames; then print frames a second, frame-time percentiles and draw calls");
     app.set_version_flag("--version", Application::Version());
     try {
         app.parse(argc, argv);
@@ -363,6 +370,14 @@ int Main(int argc, char** argv) {
     if (!screenshot.empty()) {
         if (o.headless) return UsageError("--screenshot draws a frame: it needs the window");
         o.window.screenshot = screenshot;
+    }
+    if (o.window.benchmark) {
+        if (o.headless) return UsageError("--benchmark measures the drawing: it needs the window");
+        if (!fpsCap.empty()) return UsageError("--benchmark runs without a frame cap");
+        if (o.level.empty()) o.level = "TestDrive";
+        if (!o.frames) o.frames = kBenchmarkFrames;
+        o.window.window.vsync = false;
+        o.virtualClock = true;
     }
     if (seed) {
         o.seed = WholeNumber<int>(*seed);

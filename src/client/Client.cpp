@@ -13,6 +13,8 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/world/World.h"
 
 namespace Quarn::Client {
@@ -23,9 +25,7 @@ Client::Client(ClientOptions options) : options_(std::move(options)) {
     textures_ = std::make_unique<TextureCache>();
     scene_ = std::make_unique<SceneRenderer>(*textures_);
     ui_ = std::make_unique<UiRenderer>(*textures_, options_.fontFolder);
-    glGenFramebuffers(1, &framebuffer_);
-    glGenRenderbuffers(1, &color_);
-    glGenRenderbuffers(1, &depth_);
+    target_ = std::make_unique<FrameTarget>();
     ResizeTarget();
     audio_ = AudioOutput::Open();
     microphone_ = std::make_unique<MicrophoneCapture>();
@@ -35,48 +35,34 @@ Client::~Client() {
     ui_.reset();
     scene_.reset();
     textures_.reset();
-    glDeleteRenderbuffers(1, &depth_);
-    glDeleteRenderbuffers(1, &color_);
-    glDeleteFramebuffers(1, &framebuffer_);
+    target_.reset();
 }
 
 void Client::ResizeTarget() {
-    const int w = std::max(1, window_->width()), h = std::max(1, window_->height());
-    if (w == targetWidth_ && h == targetHeight_) return;
-    targetWidth_ = w;
-    targetHeight_ = h;
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw WindowError("the graphics driver cannot draw into a frame buffer of " +
-                          std::to_string(w) + "x" + std::to_string(h));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target_->Resize(std::max(1, window_->width()), std::max(1, window_->height()),
+                    QualitySettings::antiAliasing());
 }
 
 void Client::DrawFrame() {
     ResizeTarget();
     stats_ = {};
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    scene_->Draw(targetWidth_, targetHeight_, stats_);
-    ui_->Draw(targetWidth_, targetHeight_, stats_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_->drawing());
+    scene_->Draw(target_->width(), target_->height(), stats_);
+    ui_->Draw(target_->width(), target_->height(), stats_);
+    target_->Resolve();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->resolved());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, window_->width(), window_->height(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, target_->width(), target_->height(), 0, 0, window_->width(),
+                      window_->height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_->Present();
 }
 
 Texture2D Client::ReadPixels() const {
-    Texture2D picture(targetWidth_, targetHeight_, false);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    Texture2D picture(target_->width(), target_->height(), false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->resolved());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE,
+    glReadPixels(0, 0, target_->width(), target_->height(), GL_RGBA, GL_UNSIGNED_BYTE,
                  picture.Pixels().data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // The frame is opaque; what the UI's blending left in alpha is not part of the picture.
@@ -104,14 +90,20 @@ bool Client::Run(const std::atomic<bool>& stop) {
                                        std::chrono::duration<double>(1.0 / options_.fpsCap))
                                  : Clock::duration::zero();
     auto next = Clock::now();
+    if (options_.benchmark && options_.frames)
+        times_.Reserve(static_cast<std::size_t>(*options_.frames));
     for (long long i = 0;
          !stop && !Application::QuitRequested() && (!options_.frames || i < *options_.frames);
          ++i) {
+        const auto start = Clock::now();
         if (!window_->Pump()) break;
         microphone_->Poll();
         world.Frame();
         audio_->Update();
         DrawFrame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        FrameStats::Record(stats_.drawCalls, static_cast<float>(ms));
+        if (options_.benchmark) times_.Add(ms, stats_.drawCalls);
         if (window_->TakeScreenshotRequest()) {
             char stamp[32] = {};
             const std::time_t now = std::time(nullptr);
@@ -129,6 +121,7 @@ bool Client::Run(const std::atomic<bool>& stop) {
             std::this_thread::sleep_until(next);
         }
     }
+    if (options_.benchmark) times_.Report(std::cout);
     return options_.screenshot.empty() || WriteScreenshot(options_.screenshot);
 }
 

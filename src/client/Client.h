@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "client/Benchmark.h"
+#include "client/FrameTarget.h"
 #include "client/Gl.h"
 #include "client/Window.h"
 #include "engine/image/Texture.h"
@@ -27,6 +29,7 @@ struct ClientOptions {
     std::optional<long long> frames;
     std::filesystem::path screenshot;  // the last frame's picture, written when the run ends
     std::string fontFolder = "/usr/share/fonts/truetype/dejavu";
+    bool benchmark = false;  // print the frames' figures when the run ends
 };
 
 class Client {
@@ -60,9 +63,9 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<MicrophoneCapture> microphone_;
-    GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
-    int targetWidth_ = 0, targetHeight_ = 0;
+    std::unique_ptr<FrameTarget> target_;
     DrawStats stats_;
+    FrameTimes times_;
 };
 
 }  // namespace Quarn::Client

@@ -72,6 +72,7 @@ void UploadTexture(GLuint id, const Engine::Texture2D& texture);
 // Counts the draw calls of the frame.
 struct DrawStats {
     int drawCalls = 0;
+    int shadowDrawCalls = 0;  // of them, into the shadow map
 };
 
 }  // namespace Quarn::Client

@@ -65,6 +65,19 @@ struct Mat4 {
         r.at(3, 2) = 1;
         return r;
     }
+    // A box of view space to clip space, straight on: x and y from -1 to 1 over their ranges,
+    // depth -1 at nearPlane to 1 at farPlane.
+    static Mat4 OrthoBox(float left, float right, float bottom, float top, float nearPlane,
+                         float farPlane) {
+        Mat4 r;
+        r.at(0, 0) = 2 / (right - left);
+        r.at(1, 1) = 2 / (top - bottom);
+        r.at(2, 2) = 2 / (farPlane - nearPlane);
+        r.at(0, 3) = -(right + left) / (right - left);
+        r.at(1, 3) = -(top + bottom) / (top - bottom);
+        r.at(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+        return r;
+    }
     // Screen pixels with the origin at the bottom left to clip space; depth unused.
     static Mat4 Ortho(float width, float height) {
         Mat4 r;

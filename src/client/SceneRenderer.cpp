@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
 
@@ -17,30 +19,45 @@ using namespace Engine;
 
 namespace {
 
-const char* const kLitVertex = R"(#version 330 core
+// Without SHADOWS defined, the shaders of surfaces that the sun's shadows do not reach.
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
+uniform mat4 uShadowViewProj;
+uniform float uShadowOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = aModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(uModel))) * aNormal;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vUv = aUv;
+#ifdef SHADOWS
+    // Looked up a little off the surface, along its normal, so that it does not shadow itself.
+    vec4 s = uShadowViewProj * vec4(world.xyz + normalize(vNormal) * uShadowOffset, 1.0);
+    vShadow = s.xyz * 0.5 + 0.5;
+#else
+    vShadow = vec3(0.0);
+#endif
     gl_Position = uViewProj * world;
 })";
 
-const char* const kLitFragment = R"(#version 330 core
+const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowFade;
 uniform float uGloss;
+uniform float uShininess;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -53,17 +70,34 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 outColor;
+// How much of the sun reaches the point: the shadow map's compare filtered over the four
+// texels nearest it.
+float Sunlit(float distance) {
+#ifndef SHADOWS
+    return 1.0;
+#else
+    if (distance > uShadowFade.y) return 1.0;
+    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+    float lit = texture(uShadowMap, vShadow);
+    // Shadows fade out towards the edge of their distance rather than end at a line.
+    return mix(lit, 1.0, smoothstep(uShadowFade.x, uShadowFade.y, distance));
+#endif
+}
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPos - vWorld);
-    float shininess = exp2(10.0 * uGloss + 1.0);
+    vec3 toCamera = uCameraPos - vWorld;
+    float distance = length(toCamera);
+    vec3 v = toCamera / max(distance, 1e-4);
     vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
     vec3 l = -uSunDirection;
     float ndl = max(dot(n, l), 0.0);
-    diffuse += uSunColor * ndl;
-    specular += uSunColor * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * uGloss * ndl;
+    if (ndl > 0.0) {
+        vec3 sun = uSunColor * Sunlit(distance);
+        diffuse += sun * ndl;
+        specular += sun * pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uGloss * ndl;
+    }
     for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
         float dist = length(d);
@@ -74,19 +108,49 @@ void main() {
             fade *= smoothstep(uLightColor[i].w, uLightColor[i].w + 0.05, dot(-ld, uLightDir[i]));
         float nd = max(dot(n, ld), 0.0);
         diffuse += uLightColor[i].rgb * nd * fade;
-        specular += uLightColor[i].rgb * pow(max(dot(n, normalize(ld + v)), 0.0), shininess) *
+        specular += uLightColor[i].rgb * pow(max(dot(n, normalize(ld + v)), 0.0), uShininess) *
                     uGloss * nd * fade;
     }
     vec3 color = base.rgb * diffuse + specular;
-    float fog = clamp((length(uCameraPos - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    float fog = clamp((distance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     outColor = vec4(mix(color, uFogColor, fog), base.a);
 })";
+
+// The shadow map's depths: positions only.
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
+})";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {})";
 
 // The light of the sky and of the ground that every surface gets.
 constexpr Color kSkyAmbient{0.42f, 0.46f, 0.54f};
 constexpr Color kGroundAmbient{0.22f, 0.2f, 0.18f};
 // Fog starts at this share of the far plane and is whole at the far plane.
 constexpr float kFogStart = 0.35f;
+// The shadow map reaches this far beyond its box towards the sun, for casters outside the view.
+constexpr float kCasterReach = 150.0f;
+// The slope-scaled offset of the shadow map's depths, against a surface shadowing itself.
+constexpr float kSlopeBias = 2.0f, kDepthBias = 4.0f;
+
+// A hash of a renderer's material slots, by identity.
+std::size_t MaterialsKey(const Renderer::MaterialList& materials) {
+    std::size_t h = materials.size();
+    for (const auto& m : materials) h = h * 1000003u ^ std::hash<const Material*>{}(m.get());
+    return h;
+}
+
+bool SameMaterials(const Renderer::MaterialList& a, const Renderer::MaterialList& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].get() != b[i].get()) return false;
+    return true;
+}
 
 bool Transparent(const Material& m) {
     return m.shader().starts_with("Transparent") ||
@@ -139,18 +203,75 @@ Mat4 DrawnMatrix(const Transform& transform) {
     return Mat4::TRS(position, rotation, transform.lossyScale());
 }
 
+bool SceneRenderer::LightSet::operator==(const LightSet& o) const {
+    if (count != o.count) return false;
+    for (int i = 0; i < count; ++i)
+        if (index[static_cast<std::size_t>(i)] != o.index[static_cast<std::size_t>(i)])
+            return false;
+    return true;
+}
+
+bool SceneRenderer::LightSet::operator<(const LightSet& o) const {
+    if (count != o.count) return count < o.count;
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (index[at] != o.index[at]) return index[at] < o.index[at];
+    }
+    return false;
+}
+
+namespace {
+std::string Variant(const char* source, bool shadows) {
+    return std::string("#version 330 core\n") + (shadows ? "#define SHADOWS\n" : "") + source;
+}
+}  // namespace
+
+SceneRenderer::Lit::Lit(const char* name, bool shadows)
+    : program(name, Variant(kLitVertex, shadows).c_str(), Variant(kLitFragment, shadows).c_str()),
+      lightCount(program.Uniform("uLightCount")),
+      lightPos(program.Uniform("uLightPos")),
+      lightColor(program.Uniform("uLightColor")),
+      lightDir(program.Uniform("uLightDir")),
+      color(program.Uniform("uColor")),
+      gloss(program.Uniform("uGloss")),
+      shininess(program.Uniform("uShininess")) {}
+
+struct SceneRenderer::FrameLight {
+    Mat4 viewProj, shadowViewProj;
+    float shadowOffset, shadowReach;
+    Vector3 sunDirection;
+    Color sunColor;
+    Vector3 eye;
+    Color fogColor;
+    float fogEnd;
+};
+
+void SceneRenderer::SetFrameUniforms(const Lit& lit, const FrameLight& f) const {
+    const Program& p = lit.program;
+    p.Use();
+    SetMatrix(p.Uniform("uViewProj"), f.viewProj);
+    SetMatrix(p.Uniform("uShadowViewProj"), f.shadowViewProj);
+    glUniform1i(p.Uniform("uTexture"), 0);
+    glUniform1i(p.Uniform("uShadowMap"), 1);
+    glUniform1f(p.Uniform("uShadowOffset"), f.shadowOffset);
+    glUniform2f(p.Uniform("uShadowFade"), f.shadowReach * 0.8f, f.shadowReach);
+    glUniform3f(p.Uniform("uSunDirection"), f.sunDirection.x, f.sunDirection.y, f.sunDirection.z);
+    glUniform3f(p.Uniform("uSunColor"), f.sunColor.r, f.sunColor.g, f.sunColor.b);
+    glUniform3f(p.Uniform("uSkyAmbient"), kSkyAmbient.r, kSkyAmbient.g, kSkyAmbient.b);
+    glUniform3f(p.Uniform("uGroundAmbient"), kGroundAmbient.r, kGroundAmbient.g, kGroundAmbient.b);
+    glUniform3f(p.Uniform("uCameraPos"), f.eye.x, f.eye.y, f.eye.z);
+    glUniform3f(p.Uniform("uFogColor"), f.fogColor.r, f.fogColor.g, f.fogColor.b);
+    glUniform2f(p.Uniform("uFog"), f.fogEnd * kFogStart, f.fogEnd);
+}
+
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures),
-      lit_("lit", kLitVertex, kLitFragment),
-      unlit_("unlit", kUnlitVertex, kUnlitFragment) {
-    at_ = {.lightCount = lit_.Uniform("uLightCount"),
-           .lightPos = lit_.Uniform("uLightPos"),
-           .lightColor = lit_.Uniform("uLightColor"),
-           .lightDir = lit_.Uniform("uLightDir"),
-           .model = lit_.Uniform("uModel"),
-           .color = lit_.Uniform("uColor"),
-           .gloss = lit_.Uniform("uGloss"),
-           .spriteMatrix = unlit_.Uniform("uMatrix")};
+      lit_("lit", false),
+      shadowed_("lit and shadowed", true),
+      unlit_("unlit", kUnlitVertex, kUnlitFragment),
+      depth_("shadow depth", kDepthVertex, kDepthFragment) {
+    spriteMatrix_ = unlit_.Uniform("uMatrix");
+    shadowViewProj_ = depth_.Uniform("uViewProj");
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
     glBindVertexArray(quadVao_);
@@ -159,6 +280,10 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
                  GL_DYNAMIC_DRAW);
     FloatAttributes({3, 2, 4});  // position, texture coordinates, colour
     glBindVertexArray(0);
+    glGenBuffers(1, &instanceVbo_);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glGenTextures(1, &shadowTexture_);
+    ResizeShadowMap(0);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -169,6 +294,32 @@ SceneRenderer::~SceneRenderer() {
     }
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+}
+
+void SceneRenderer::ResizeShadowMap(int size) {
+    // Without shadows a texel stands in, so that the shader always has a depth texture to hold.
+    const int texels = std::max(size, 1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels, texels, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (size > 0 && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw WindowError("the graphics driver cannot draw a shadow map of " +
+                          std::to_string(size) + " texels a side");
+    shadowSize_ = size;
 }
 
 void SceneRenderer::Collect(const GameObject& object) {
@@ -217,6 +368,11 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>&
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(int)),
                  triangles.data(), GL_STATIC_DRAW);
     FloatAttributes({3, 3, 2});  // position, normal, texture coordinates
+    // The model matrix, a column an attribute, comes from the instance buffer per instance.
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(3 + column);
+        glVertexAttribDivisor(3 + column, 1);
+    }
     glBindVertexArray(0);
     g.mesh = mesh;
     g.vertices = v.data();
@@ -226,25 +382,65 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>&
     return &g;
 }
 
-void SceneRenderer::PickLights(Vector3 center, float radius) {
+void SceneRenderer::UploadInstances() {
+    instances_.clear();
+    auto add = [this](std::size_t matrix) {
+        const auto& m = matrices_[matrix].m;
+        instances_.insert(instances_.end(), m.begin(), m.end());
+    };
+    for (const Caster& c : casters_) add(c.matrix);
+    for (const Item& item : items_) add(item.matrix);
+    const std::size_t count = casters_.size() + items_.size();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (count > instanceCapacity_) {
+        instanceCapacity_ = std::max(count, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Mat4)),
+                     nullptr, GL_STREAM_DRAW);
+    }
+    if (count > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+                        instances_.data());
+}
+
+void SceneRenderer::BindInstances(const GpuMesh& g, std::size_t slot) const {
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(
+            3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+            BufferOffset(slot * sizeof(Mat4) + std::size_t{column} * 4 * sizeof(float)));
+}
+
+SceneRenderer::LightSet SceneRenderer::PickLights(Vector3 center, float radius) const {
     // The nearest point and spot lights that reach the object.
-    lightCount_ = 0;
+    LightSet set;
     std::array<float, kMaxLights> distances{};
-    for (const Light* light : lights_) {
+    for (std::size_t li = 0; li < lights_.size(); ++li) {
+        const Light* light = lights_[li];
         if (light->type() == LightType::Directional || light->intensity() <= 0) continue;
-        const Vector3 p = light->transform().position();
-        const float d = Vector3::Distance(p, center);
+        const float d = Vector3::Distance(light->transform().position(), center);
         if (d > light->range() + radius) continue;
-        int at = lightCount_;
+        int at = set.count;
         if (at == kMaxLights) {
             at = static_cast<int>(std::max_element(distances.begin(), distances.end()) -
                                   distances.begin());
             if (distances[static_cast<std::size_t>(at)] <= d) continue;
         } else {
-            ++lightCount_;
+            ++set.count;
         }
-        const auto i = static_cast<std::size_t>(at);
-        distances[i] = d;
+        distances[static_cast<std::size_t>(at)] = d;
+        set.index[static_cast<std::size_t>(at)] = static_cast<std::uint16_t>(li);
+    }
+    std::sort(set.index.begin(), set.index.begin() + set.count);
+    return set;
+}
+
+void SceneRenderer::UseLights(const Lit& lit, const LightSet& set) {
+    for (int s = 0; s < set.count; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        const Light* light = lights_[set.index[i]];
+        const Vector3 p = light->transform().position();
         const Color c = light->color() * light->intensity();
         const Vector3 dir = light->transform().forward();
         const float cone = light->type() == LightType::Spot
@@ -262,20 +458,22 @@ void SceneRenderer::PickLights(Vector3 center, float radius) {
         lightDir_[i * 3 + 1] = dir.y;
         lightDir_[i * 3 + 2] = dir.z;
     }
+    glUniform1i(lit.lightCount, set.count);
+    if (set.count > 0) {
+        glUniform4fv(lit.lightPos, set.count, lightPos_.data());
+        glUniform4fv(lit.lightColor, set.count, lightColor_.data());
+        glUniform3fv(lit.lightDir, set.count, lightDir_.data());
+    }
 }
 
-void SceneRenderer::DrawItem(const Item& item, DrawStats& stats) {
-    const GpuMesh* g = Upload(item.renderer->mesh());
-    if (!g) return;
-    PickLights(item.center, item.radius);
-    glUniform1i(at_.lightCount, lightCount_);
-    if (lightCount_ > 0) {
-        glUniform4fv(at_.lightPos, lightCount_, lightPos_.data());
-        glUniform4fv(at_.lightColor, lightCount_, lightColor_.data());
-        glUniform3fv(at_.lightDir, lightCount_, lightDir_.data());
+void SceneRenderer::DrawBatch(const Item& item, std::size_t slot, int count, DrawStats& stats) {
+    const Lit& lit = item.receive && shadowSize_ > 0 ? shadowed_ : lit_;
+    if (&lit != using_) {
+        lit.program.Use();
+        using_ = &lit;
     }
-    SetMatrix(at_.model, item.model);
-    glBindVertexArray(g->vao);
+    UseLights(lit, item.lights);
+    BindInstances(*item.gpu, slot);
     const auto& materials = item.renderer->sharedMaterials();
     const std::size_t slots = std::max<std::size_t>(materials.size(), 1);
     for (std::size_t s = 0; s < slots; ++s) {
@@ -288,13 +486,41 @@ void SceneRenderer::DrawItem(const Item& item, DrawStats& stats) {
             if (m->HasProperty("_Glossiness")) gloss = Mathf::Clamp01(m->GetFloat("_Glossiness"));
             if (m->HasProperty("_MainTex")) texture = textures_.Get(m->GetTexture("_MainTex"));
         }
-        glUniform4f(at_.color, color.r, color.g, color.b, color.a);
-        glUniform1f(at_.gloss, gloss);
+        glUniform4f(lit.color, color.r, color.g, color.b, color.a);
+        glUniform1f(lit.gloss, gloss);
+        glUniform1f(lit.shininess, std::exp2(10 * gloss + 1));
         glBindTexture(GL_TEXTURE_2D, texture);
         // One mesh has one part here: every material slot draws it whole.
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g->indexCount), GL_UNSIGNED_INT, nullptr);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.gpu->indexCount),
+                                GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
     }
+}
+
+void SceneRenderer::DrawShadows(const Mat4& lightViewProj, DrawStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kSlopeBias, kDepthBias);
+    depth_.Use();
+    SetMatrix(shadowViewProj_, lightViewProj);
+    for (std::size_t i = 0; i < casters_.size();) {
+        std::size_t end = i + 1;
+        while (end < casters_.size() && casters_[end].gpu == casters_[i].gpu) ++end;
+        BindInstances(*casters_[i].gpu, i);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(casters_[i].gpu->indexCount),
+                                GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - i));
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+        i = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 bool SceneRenderer::DrawSprite(SpriteRenderer& r, const Mat4& viewProj, const Frustum& view,
@@ -320,7 +546,7 @@ bool SceneRenderer::DrawSprite(SpriteRenderer& r, const Mat4& viewProj, const Fr
     const std::array<float, 36> quad = {
         x0, y0,     0, u0, v0, c.r, c.g, c.b, c.a, x0 + w, y0,     0, u1, v0, c.r, c.g, c.b, c.a,
         x0, y0 + h, 0, u0, v1, c.r, c.g, c.b, c.a, x0 + w, y0 + h, 0, u1, v1, c.r, c.g, c.b, c.a};
-    SetMatrix(at_.spriteMatrix, viewProj * model);
+    SetMatrix(spriteMatrix_, viewProj * model);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(sprite->texture()));
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
@@ -331,13 +557,17 @@ bool SceneRenderer::DrawSprite(SpriteRenderer& r, const Mat4& viewProj, const Fr
 }
 
 void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     const Camera* camera = Camera::main();
     const Color sky = camera ? camera->backgroundColor() : Color{0.3f, 0.45f, 0.65f};
-    glViewport(0, 0, width, height);
-    glClearColor(sky.r, sky.g, sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawn_ = culled_ = 0;
-    if (!camera || width <= 0 || height <= 0) return;
+    drawn_ = culled_ = shadowCasters_ = 0;
+    if (!camera || width <= 0 || height <= 0) {
+        glViewport(0, 0, width, height);
+        glClearColor(sky.r, sky.g, sky.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     if (++frames_ % 600 == 0) textures_.Sweep();
 
     meshRenderers_.clear();
@@ -346,77 +576,157 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
     for (const Transform* root : World::Get().Roots())
         if (root) Collect(root->gameObject());
 
+    const QualityLevel& quality = QualitySettings::current();
     const Transform& ct = camera->transform();
     const Vector3 eye = ct.position();
-    const Mat4 viewProj = Mat4::Perspective(camera->fieldOfView(),
-                                            static_cast<float>(width) / static_cast<float>(height),
-                                            camera->nearClipPlane(), camera->farClipPlane()) *
-                          Mat4::View(eye, ct.rotation());
+    const Quaternion look = ct.rotation();
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Mat4 viewProj = Mat4::Perspective(camera->fieldOfView(), aspect, camera->nearClipPlane(),
+                                            camera->farClipPlane()) *
+                          Mat4::View(eye, look);
     const Frustum planes = ViewPlanes(viewProj);
     const Vector3 forward = ct.forward();
+    const float farthest = quality.drawDistance > 0
+                               ? std::min(quality.drawDistance, camera->farClipPlane())
+                               : camera->farClipPlane();
+
+    // The sun: the brightest directional light.
+    const Light* sun = nullptr;
+    for (const Light* l : lights_) {
+        if (l->type() != LightType::Directional || l->intensity() <= 0) continue;
+        if (!sun || l->intensity() > sun->intensity()) sun = l;
+    }
+    const Vector3 sunDirection = sun ? sun->transform().forward() : Vector3{0, -1, 0};
+    const Color sunColor = sun ? sun->color() * sun->intensity() : Color{0, 0, 0};
+
+    // The shadow map covers a sphere around the slice of the view out to the shadow distance
+    // (a sphere, so that its size does not change as the camera turns), its centre moved in
+    // whole texels of the sun's view so that the shadows' edges do not crawl.
+    const int shadowSize = sun ? quality.shadowMapSize : 0;
+    if (shadowSize != shadowSize_) ResizeShadowMap(shadowSize);
+    Mat4 shadowViewProj;
+    Frustum shadowPlanes{};
+    float shadowTexel = 0;
+    const float shadowReach = std::min(quality.shadowDistance, farthest);
+    if (shadowSize_ > 0) {
+        const float nearPlane = camera->nearClipPlane();
+        const float tanY = std::tan(camera->fieldOfView() * 0.5f * Mathf::Deg2Rad);
+        const float tanX = tanY * aspect;
+        // The sphere through the slice's far corners, centred on the view's axis as near the
+        // camera as it can be while holding the near corners too.
+        const float farHalf2 = shadowReach * shadowReach * (tanX * tanX + tanY * tanY);
+        const float nearHalf2 = nearPlane * nearPlane * (tanX * tanX + tanY * tanY);
+        float along = (shadowReach * shadowReach + farHalf2 - nearPlane * nearPlane - nearHalf2) /
+                      (2 * (shadowReach - nearPlane));
+        along = std::clamp(along, nearPlane, shadowReach);
+        const float radius =
+            std::ceil(std::sqrt((shadowReach - along) * (shadowReach - along) + farHalf2));
+        const Vector3 centre = eye + forward * along;
+        const Quaternion sunRotation = sun->transform().rotation();
+        const Mat4 sunView = Mat4::View({0, 0, 0}, sunRotation);
+        Vector3 c = sunView.TransformPoint(centre);
+        const float texel = 2 * radius / static_cast<float>(shadowSize_);
+        c.x = std::floor(c.x / texel) * texel;
+        c.y = std::floor(c.y / texel) * texel;
+        shadowViewProj = Mat4::OrthoBox(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                        c.z - radius - kCasterReach, c.z + radius) *
+                         sunView;
+        shadowPlanes = ViewPlanes(shadowViewProj);
+        shadowTexel = texel;
+    }
 
     items_.clear();
+    casters_.clear();
+    matrices_.clear();
     for (MeshRenderer* r : meshRenderers_) {
-        if (!r->mesh()) continue;
+        const GpuMesh* gpu = Upload(r->mesh());
+        if (!gpu) continue;
         const Mat4 model = DrawnMatrix(r->transform());
         const Bounds b = r->mesh()->bounds();
         const Vector3 center = model.TransformPoint(b.center);
         const Vector3 s = r->transform().lossyScale();
         const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         const float radius = b.extents.Magnitude() * scale;
-        if (!Visible(planes, center, radius)) {
-            ++culled_;
-            continue;
-        }
+        const bool seen =
+            Visible(planes, center, radius) && Vector3::Distance(center, eye) - radius <= farthest;
         bool transparent = false;
         for (const auto& m : r->sharedMaterials()) transparent |= m && Transparent(*m);
-        items_.push_back(
-            {r, model, center, radius, Vector3::Dot(center - eye, forward), transparent});
+        // What light passes through casts no shadow.
+        const bool casts = shadowSize_ > 0 && !transparent &&
+                           r->shadowCastingMode() == ShadowCastingMode::On &&
+                           Visible(shadowPlanes, center, radius);
+        if (!seen) ++culled_;
+        if (!seen && !casts) continue;
+        const std::size_t matrix = matrices_.size();
+        matrices_.push_back(model);
+        if (casts) casters_.push_back({gpu, matrix});
+        if (!seen) continue;
+        items_.push_back({r, gpu, matrix, MaterialsKey(r->sharedMaterials()),
+                          Vector3::Dot(center - eye, forward), transparent, r->receiveShadows(),
+                          PickLights(center, radius)});
     }
-    // Opaque ones first, near to far (less overdraw); then the blended ones far to near.
+    shadowCasters_ = static_cast<int>(casters_.size());
+    // Opaque ones first, grouped into batches that draw alike, nearer ones first within a
+    // batch; then the blended ones far to near.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.transparent != b.transparent) return !a.transparent;
-        return a.transparent ? a.depth > b.depth : a.depth < b.depth;
+        if (a.transparent) return a.depth > b.depth;
+        if (a.receive != b.receive) return a.receive;
+        if (a.gpu != b.gpu) return a.gpu < b.gpu;
+        if (a.materials != b.materials) return a.materials < b.materials;
+        if (!(a.lights == b.lights)) return a.lights < b.lights;
+        return a.depth < b.depth;
     });
+    std::sort(casters_.begin(), casters_.end(),
+              [](const Caster& a, const Caster& b) { return a.gpu < b.gpu; });
+    UploadInstances();
 
-    // The sun: the brightest directional light.
-    Vector3 sunDirection{0, -1, 0};
-    Color sunColor{0, 0, 0};
-    float brightest = -1;
-    for (const Light* l : lights_) {
-        if (l->type() != LightType::Directional || l->intensity() <= brightest) continue;
-        brightest = l->intensity();
-        sunDirection = l->transform().forward();
-        sunColor = l->color() * l->intensity();
-    }
+    if (shadowSize_ > 0) DrawShadows(shadowViewProj, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // clockwise from the front, in a left-handed world
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
-    lit_.Use();
-    SetMatrix(lit_.Uniform("uViewProj"), viewProj);
-    glUniform1i(lit_.Uniform("uTexture"), 0);
-    glUniform3f(lit_.Uniform("uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
-    glUniform3f(lit_.Uniform("uSunColor"), sunColor.r, sunColor.g, sunColor.b);
-    glUniform3f(lit_.Uniform("uSkyAmbient"), kSkyAmbient.r, kSkyAmbient.g, kSkyAmbient.b);
-    glUniform3f(lit_.Uniform("uGroundAmbient"), kGroundAmbient.r, kGroundAmbient.g,
-                kGroundAmbient.b);
-    glUniform3f(lit_.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
-    glUniform3f(lit_.Uniform("uFogColor"), sky.r, sky.g, sky.b);
-    glUniform2f(lit_.Uniform("uFog"), camera->farClipPlane() * kFogStart, camera->farClipPlane());
-    bool blending = false;
-    for (const Item& item : items_) {
-        if (item.transparent && !blending) {
-            blending = true;
+    const FrameLight frame{.viewProj = viewProj,
+                           .shadowViewProj = shadowViewProj,
+                           .shadowOffset = shadowTexel * 1.5f,
+                           .shadowReach = shadowReach,
+                           .sunDirection = sunDirection,
+                           .sunColor = sunColor,
+                           .eye = eye,
+                           .fogColor = sky,
+                           .fogEnd = farthest};
+    SetFrameUniforms(lit_, frame);
+    if (shadowSize_ > 0) SetFrameUniforms(shadowed_, frame);
+    using_ = nullptr;
+    const std::size_t first = casters_.size();
+    for (std::size_t i = 0; i < items_.size();) {
+        const Item& item = items_[i];
+        std::size_t end = i + 1;
+        if (!item.transparent) {
+            while (end < items_.size() && !items_[end].transparent && items_[end].gpu == item.gpu &&
+                   items_[end].materials == item.materials && items_[end].receive == item.receive &&
+                   items_[end].lights == item.lights &&
+                   SameMaterials(items_[end].renderer->sharedMaterials(),
+                                 item.renderer->sharedMaterials()))
+                ++end;
+        } else if (i == 0 || !items_[i - 1].transparent) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        DrawItem(item, stats);
-        ++drawn_;
+        DrawBatch(item, first + i, static_cast<int>(end - i), stats);
+        drawn_ += static_cast<int>(end - i);
+        i = end;
     }
 
     // Sprites: both sides, blended, after the meshes.

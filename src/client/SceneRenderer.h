@@ -4,9 +4,21 @@
 // shader named "Transparent..." blends, drawn after the rest from back to front), lit by the
 // brightest directional light, a sky-and-ground ambient and up to eight point and spot lights
 // an object, faded into the camera's background colour by distance. Renderers outside the
-// camera's view are skipped. Moving bodies are drawn at their interpolated poses.
+// camera's view, or beyond the quality level's draw distance, are skipped. Moving bodies are
+// drawn at their interpolated poses.
+//
+// Opaque renderers that share a mesh, their materials, whether they receive shadows and the
+// point and spot lights that reach them are drawn together in one instanced call, each with its
+// own model matrix; so an instance is lit exactly as it would be alone, and a city of the same
+// parts under the sun takes a call per part.
+//
+// The sun casts shadows from renderers that cast them onto those that receive them, through
+// one shadow map fitted around the part of the view nearest the camera (the quality level's
+// shadow distance) and moved in whole texels, so that its shadows hold still while the camera
+// moves; its edges are filtered.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -45,9 +57,12 @@ public:
 
     // Clears to the sky and draws the scene into the bound frame buffer of that size.
     void Draw(int width, int height, DrawStats& stats);
-    // Renderers drawn and culled (outside the view) in the last frame.
+    // Renderers drawn and culled (outside the view or too far) in the last frame.
     int drawn() const { return drawn_; }
     int culled() const { return culled_; }
+    // Renderers drawn into the shadow map in the last frame, and its size (0: no shadows).
+    int shadowCasters() const { return shadowCasters_; }
+    int shadowMapSize() const { return shadowSize_; }
 
 private:
     struct GpuMesh {
@@ -57,43 +72,78 @@ private:
         std::size_t vertexCount = 0, indexCount = 0;
         GLuint vao = 0, vbo = 0, ebo = 0;
     };
+    // The point and spot lights of an object, as indices into lights_, in ascending order.
+    struct LightSet {
+        std::array<std::uint16_t, kMaxLights> index{};
+        int count = 0;
+        bool operator==(const LightSet& o) const;
+        bool operator<(const LightSet& o) const;
+    };
     struct Item {
         Engine::MeshRenderer* renderer;
-        Mat4 model;
-        Engine::Vector3 center;
-        float radius;
+        const GpuMesh* gpu;
+        std::size_t matrix;     // into matrices_
+        std::size_t materials;  // a hash of the material slots, to group by
         float depth;
         bool transparent;
+        bool receive;
+        LightSet lights;
     };
+    struct Caster {
+        const GpuMesh* gpu;
+        std::size_t matrix;
+    };
+
+    // A program of lit surfaces and where the uniforms set for each batch are.
+    struct Lit {
+        Lit(const char* name, bool shadows);
+        Program program;
+        GLint lightCount, lightPos, lightColor, lightDir, color, gloss, shininess;
+    };
+    // The uniforms every lit surface of the frame shares.
+    struct FrameLight;
+    void SetFrameUniforms(const Lit& lit, const FrameLight& frame) const;
 
     void Collect(const Engine::GameObject& object);
     const GpuMesh* Upload(const std::shared_ptr<Engine::Mesh>& mesh);
-    void DrawItem(const Item& item, DrawStats& stats);
+    // Uploads the frame's matrices: the casters' in their order, then the items'.
+    void UploadInstances();
+    // Points the mesh's per-instance matrix at the instance buffer from that slot on.
+    void BindInstances(const GpuMesh& g, std::size_t slot) const;
+    void DrawBatch(const Item& item, std::size_t slot, int count, DrawStats& stats);
+    void DrawShadows(const Mat4& lightViewProj, DrawStats& stats);
     // False when the sprite is outside the view or has nothing to show.
     bool DrawSprite(Engine::SpriteRenderer& sprite, const Mat4& viewProj, const Frustum& view,
                     DrawStats& stats);
-    void PickLights(Engine::Vector3 center, float radius);
-
-    // Where the uniforms set for each object are.
-    struct Uniforms {
-        GLint lightCount, lightPos, lightColor, lightDir, model, color, gloss, spriteMatrix;
-    };
+    LightSet PickLights(Engine::Vector3 center, float radius) const;
+    void UseLights(const Lit& lit, const LightSet& set);
+    // Makes the shadow map that size (0 frees it).
+    void ResizeShadowMap(int size);
 
     TextureCache& textures_;
-    Program lit_;
+    Lit lit_;       // what the sun's shadows do not reach
+    Lit shadowed_;  // what they do
+    const Lit* using_ = nullptr;
     Program unlit_;
-    Uniforms at_{};
+    Program depth_;
+    GLint spriteMatrix_ = -1, shadowViewProj_ = -1;
     GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;  // matrices the instance buffer holds
+    GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
     std::unordered_map<const Engine::Mesh*, GpuMesh> meshes_;
     std::vector<Engine::MeshRenderer*> meshRenderers_;
     std::vector<Engine::SpriteRenderer*> sprites_;
     std::vector<Engine::Light*> lights_;
+    std::vector<Mat4> matrices_;
     std::vector<Item> items_;
+    std::vector<Caster> casters_;
+    std::vector<float> instances_;  // the frame's matrices in draw order
     static constexpr std::size_t kSlots = kMaxLights;
     std::array<float, 4 * kSlots> lightPos_{}, lightColor_{};
     std::array<float, 3 * kSlots> lightDir_{};
-    int lightCount_ = 0;
-    int drawn_ = 0, culled_ = 0;
+    int drawn_ = 0, culled_ = 0, shadowCasters_ = 0;
     int frames_ = 0;
 };
 

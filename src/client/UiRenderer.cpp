@@ -123,6 +123,8 @@ UiRenderer::UiRenderer(TextureCache& textures, std::string fontFolder)
       program_("UI", kUnlitVertex, kUnlitFragment) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         throw WindowError(std::string("cannot start the font renderer (") + TTF_GetError() + ")");
+    // Room for the lines of a long text, such as the debug overlay's log, from the start.
+    lines_.reserve(256);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/object/GameObject.h"
+#include "engine/render/FrameStats.h"
 #include "engine/world/Time.h"
 
 namespace Quarn {
@@ -67,11 +69,23 @@ void MnDebug::Update() {
     dt_ += (u - dt_) * std::min(1.0f, 5 * u);
     // No frame time yet reads as no frame rate, not as an endless one.
     curFPS_ = dt_ > 0 ? 1 / dt_ : 0;
+    ShowFrame();
     if (!textFPS) return;
     char line[32] = "FPS: ";
     auto [end, failed] = std::to_chars(line + 5, line + sizeof line,
                                        static_cast<long long>(std::nearbyint(curFPS_)));
     textFPS->SetText(std::string_view(line, failed == std::errc() ? end - line : 5));
+}
+
+void MnDebug::ShowFrame() {
+    if (!textFrame) return;
+    const Engine::FrameStats& f = Engine::FrameStats::last();
+    if (f.frames == 0) return;
+    char line[96];
+    const int n =
+        std::snprintf(line, sizeof line, "Draw calls: %d  Frame: %.1f ms (%.1f ms)", f.drawCalls,
+                      static_cast<double>(f.frameMs), static_cast<double>(f.smoothedMs));
+    textFrame->SetText(std::string_view(line, static_cast<std::size_t>(std::max(n, 0))));
 }
 
 void MnDebug::HandleLog(const std::string& logString, const std::string& stackTrace, LogType kind) {
@@ -96,6 +110,7 @@ void MnDebug::Bind(Engine::TypeBuilder<MnDebug>& type) {
     type.Field("refUiDebug", &MnDebug::refUiDebug)
         .Field("textDebug", &MnDebug::textDebug)
         .Field("textFPS", &MnDebug::textFPS)
+        .Field("textFrame", &MnDebug::textFrame)
         .Field("trace", &MnDebug::trace)
         .Field("error", &MnDebug::error)
         .Field("assert", &MnDebug::assert_)

@@ -1,6 +1,7 @@
 #pragma once
 // The debug overlay: while enabled, it shows the frame rate and a rolling text of the log's
-// lines, filtered by kind, so that every line of the game can be read on the device.
+// lines, filtered by kind, so that every line of the game can be read on the device. Where the
+// game draws in a window, textFrame shows the last frame's draw calls and its time.
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@ public:
     Engine::Handle<Engine::GameObject> refUiDebug;
     Engine::Handle<Engine::Text> textDebug;
     Engine::Handle<Engine::Text> textFPS;
+    Engine::Handle<Engine::Text> textFrame;
     bool trace = false;
     bool error = true;
     bool assert_ = true;  // "assert" in scene data
@@ -44,6 +46,8 @@ public:
 
 private:
     void Register() override;
+    // The last frame's figures into textFrame.
+    void ShowFrame();
 
     float curFPS_ = 0;
     float dt_ = 0;

@@ -10,7 +10,9 @@
 #include "client/SceneRenderer.h"
 #include "client/UiRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
@@ -38,6 +40,13 @@ protected:
     void TearDown() override {
         World::Get().Reset();
         client.reset();
+        QualitySettings::Reset();
+    }
+
+    // Quality levels of these settings, the first in force.
+    void Levels(const std::string& levels) {
+        WriteContent("quality.json", R"({"levels": [)" + levels + "]}");
+        QualitySettings::LoadSettings();
     }
 
     static void Push(SDL_Event e) { SDL_PushEvent(&e); }
@@ -134,8 +143,134 @@ TEST_F(ClientTest, DrawsLitMeshesInViewAndSkipsTheRest) {
     EXPECT_LT(middle.b, 10);
     // The sky around it.
     EXPECT_EQ(Pixel(picture, 2, 2), (Color32{0, 0, 255, 255}));
-    // The box behind the camera is not drawn at all.
-    EXPECT_EQ(client->stats().drawCalls, 1);
+    // The box behind the camera is not drawn at all, only into the sun's shadow map.
+    EXPECT_EQ(client->stats().drawCalls - client->stats().shadowDrawCalls, 1);
+    EXPECT_EQ(client->scene().drawn(), 1);
+    EXPECT_EQ(client->scene().culled(), 1);
+}
+
+TEST_F(ClientTest, RenderersOfOneMeshAndMaterialDrawInOneCallAndLookAsDrawnAlone) {
+    Levels(R"({"name": "Plain", "shadowMapSize": 0})");
+    WriteContent("materials/Grey.json",
+                 R"({"shader": "Standard", "colors": {"_Color": [0.8, 0.8, 0.8, 1]}})");
+    LoadText(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -12], "components": [
+        {"type": "Camera", "backgroundColor": [0, 0, 0]}]},
+      {"name": "Sun", "rotation": [40, 30, 0], "components": [
+        {"type": "Light", "lightType": 1, "intensity": 1}]},
+      {"name": "Lamp", "position": [4, 3, -1], "components": [
+        {"type": "Light", "color": [1, 0.5, 0], "intensity": 2, "range": 3}]},
+      {"name": "Part", "position": [-6, -4, 0], "rotation": [10, 20, 30], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [0.8, 0.8, 0.8]},
+         "materials": ["materials/Grey.json"]}]}]})");
+    // A grid of 7 by 5 copies of one part: they share its mesh and material.
+    GameObject* part = World::Get().Find("Part");
+    for (int i = 1; i < 35; ++i)
+        Instantiate(*part).transform().SetPosition({-6.0f + 2.0f * static_cast<float>(i % 7),
+                                                    -4.0f + 2.0f * static_cast<float>(i / 7),
+                                                    static_cast<float>(i % 3)});
+    client->DrawFrame();
+    EXPECT_EQ(client->scene().drawn(), 35);
+    // One call for the parts the sun and sky light; one for the one the lamp reaches too.
+    EXPECT_EQ(client->stats().drawCalls, 2);
+    const Texture2D together = client->ReadPixels();
+
+    // With a material of its own each, every part is a call of its own.
+    std::vector<MeshRenderer*> renderers;
+    World::Get().FindObjectsOfType(renderers);
+    for (MeshRenderer* r : renderers) r->materials();
+    client->DrawFrame();
+    EXPECT_EQ(client->stats().drawCalls, 35);
+    const Texture2D alone = client->ReadPixels();
+    int differ = 0;
+    for (int y = 0; y < together.height(); ++y)
+        for (int x = 0; x < together.width(); ++x) {
+            const Color32 a = together.GetPixel32(x, y), b = alone.GetPixel32(x, y);
+            differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 3 ? 1 : 0;
+        }
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(ClientTest, TheSunsShadowFallsFromCastersOntoReceiversOnly) {
+    WriteContent("materials/White.json",
+                 R"({"shader": "Standard", "colors": {"_Color": [1, 1, 1, 1]},
+                     "floats": {"_Glossiness": 0}})");
+    // Looking straight down on a ground lit straight from above, with a box floating off to the
+    // right: its shadow lies right of the middle, the ground left of it is lit.
+    auto scene = [](bool receives, int casts) {
+        return std::string(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
+       "components": [{"type": "Camera", "backgroundColor": [0, 0, 0]}]},
+      {"name": "Sun", "rotation": [90, 0, 0], "components": [
+        {"type": "Light", "lightType": 1, "intensity": 1}]},
+      {"name": "Ground", "position": [0, -0.5, 0], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [40, 1, 40]}, "materials": ["materials/White.json"],
+         "receiveShadows": )") +
+               (receives ? "true" : "false") + R"(}]},
+      {"name": "Box", "position": [3, 5, 0], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [1, 1, 1]}, "materials": ["materials/White.json"],
+         "shadowCastingMode": )" +
+               std::to_string(casts) + "}]}]}";
+    };
+    struct Case {
+        bool receives;
+        int casts;
+        bool shadowed;
+        const char* levels;
+    };
+    for (const Case c :
+         {Case{true, 1, true, R"({"name": "Good"})"}, Case{true, 0, false, R"({"name": "Good"})"},
+          Case{false, 1, false, R"({"name": "Good"})"},
+          Case{true, 1, false, R"({"name": "No shadows", "shadowMapSize": 0})"}}) {
+        SCOPED_TRACE(testing::Message() << c.receives << " " << c.casts << " " << c.levels);
+        Levels(c.levels);
+        LoadText(scene(c.receives, c.casts));
+        client->DrawFrame();
+        const Texture2D picture = client->ReadPixels();
+        const Color32 under = picture.GetPixel32(111, 60), lit = picture.GetPixel32(49, 60);
+        // The lit ground shows no speckles of its own shadow.
+        EXPECT_GT(lit.r, 200);
+        for (int y = 40; y < 80; y += 4) EXPECT_GE(picture.GetPixel32(30, y).r, lit.r - 2) << y;
+        if (c.shadowed)
+            EXPECT_LT(under.r, lit.r / 2);
+        else
+            EXPECT_EQ(under.r, lit.r);
+        // The ground casts as well, when there are shadows.
+        const bool shadows = client->scene().shadowMapSize() > 0;
+        EXPECT_EQ(client->scene().shadowCasters(), shadows ? 1 + c.casts : 0);
+        World::Get().Reset();
+    }
+}
+
+TEST_F(ClientTest, TheQualityLevelSetsTheDrawDistanceAndMultisamplingAtOnce) {
+    Levels(R"({"name": "Near", "drawDistance": 30, "shadowMapSize": 0},
+              {"name": "Far", "antiAliasing": 4, "shadowMapSize": 1024})");
+    LoadText(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "backgroundColor": [0, 0, 1]}]},
+      {"name": "Near", "position": [0, 0, 6], "rotation": [0, 0, 30], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [2, 2, 2]}}]},
+      {"name": "Far", "position": [0, 0, 50], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [2, 2, 2]}}]}]})");
+    // Pixels of the slanted edges that blend the grey box into the blue sky.
+    auto blended = [&] {
+        const Texture2D picture = client->ReadPixels();
+        const int grey = picture.GetPixel32(80, 60).r;
+        int n = 0;
+        for (const Color32 p : picture.Pixels()) n += p.r > 5 && p.r < grey - 5 ? 1 : 0;
+        return n;
+    };
+    client->DrawFrame();
+    EXPECT_EQ(client->scene().drawn(), 1);
+    EXPECT_EQ(client->scene().culled(), 1);
+    EXPECT_EQ(client->scene().shadowMapSize(), 0);
+    EXPECT_EQ(blended(), 0);
+
+    QualitySettings::SetQualityLevel(1);
+    client->DrawFrame();
+    EXPECT_EQ(client->scene().drawn(), 2);
+    EXPECT_EQ(client->scene().shadowMapSize(), 0) << "no sun, no shadow map";
+    EXPECT_GT(blended(), 20);
 }
 
 TEST_F(ClientTest, DrawsSpritesInViewTintedAndSkipsTheRest) {

@@ -96,6 +96,30 @@ TEST(WindowClient, DrawsTheTestDriveAsTheReferenceShowsIt) {
     ExpectScreenshot("TestDrive", 150);
 }
 
+TEST(WindowClient, TheBenchmarkDrivesTheTestDriveAndPrintsItsFigures) {
+    if (Engine::Testing::kUnderLeakCheck) GTEST_SKIP() << Engine::Testing::kLeakCheckReason;
+    if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is missing (scripts/deps.sh test)";
+    TempDir dir;
+    const fs::path out = dir / "out";
+    const Result r =
+        RunGame("{ xvfb-run -a " + Game(dir) + " --benchmark --frames 20 --size 320x180 >'" +
+                    out.string() + "'; }",
+                dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(out);
+    const std::string printed(std::istreambuf_iterator<char>(in), {});
+    for (const char* line :
+         {"benchmark: 20 frames, ", " frames a second\n", "benchmark: frame time 50% ", ", 99% ",
+          ", max ", "benchmark: draw calls a frame "})
+        EXPECT_NE(printed.find(line), std::string::npos) << line << " in\n" << printed;
+    // The test drive's ground, road, walls, car and the rest, and their shadows.
+    const std::size_t calls = printed.find("draw calls a frame ");
+    ASSERT_NE(calls, std::string::npos);
+    EXPECT_GT(std::atof(printed.c_str() + calls + 19), 10) << printed;
+    // Without the window there is nothing to measure.
+    EXPECT_EQ(RunGame(Game(dir) + " --benchmark --headless", dir).code, 2);
+}
+
 TEST(WindowClient, WithoutADisplayTheRunExitsTwoNamingHeadless) {
     TempDir dir;
     const Result r = RunGame(

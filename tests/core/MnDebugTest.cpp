@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/MnDebug.h"
+#include "engine/render/FrameStats.h"
 #include "engine/ui/Text.h"
 #include "support/WorldFixture.h"
 
@@ -20,10 +21,12 @@ protected:
         auto roots = LoadText(R"({"objects": [
           {"name": "Overlay", "children": [
             {"name": "Log", "components": [{"type": "Text"}]},
-            {"name": "FPS", "components": [{"type": "Text"}]}]},
+            {"name": "FPS", "components": [{"type": "Text"}]},
+            {"name": "Frame", "components": [{"type": "Text"}]}]},
           {"name": "Debug", "components": [{"type": "MnDebug", "refUiDebug": "Overlay",
             "textDebug": {"ref": "Overlay/Log", "component": "Text"},
             "textFPS": {"ref": "Overlay/FPS", "component": "Text"},
+            "textFrame": {"ref": "Overlay/Frame", "component": "Text"},
             "warning": false}]}]})");
         overlay = roots[0];
         logText = world.Find("Overlay/Log")->GetComponent<Text>();
@@ -82,6 +85,21 @@ TEST_F(MnDebugTest, TheFrameRateLineFollowsTheFrameTime) {
     world.Run(120);  // the virtual clock's 1/60 s frames
     EXPECT_NEAR(MnDebug::ins->curFPS(), 60, 0.5f);
     EXPECT_EQ(world.Find("Overlay/FPS")->GetComponent<Text>()->text(), "FPS: 60");
+}
+
+TEST_F(MnDebugTest, TheFrameLineShowsTheDrawnFramesFigures) {
+    FrameStats::Reset();
+    Make();
+    const Text* frame = world.Find("Overlay/Frame")->GetComponent<Text>();
+    world.Run(1);
+    EXPECT_EQ(frame->text(), "") << "nothing drawn, nothing shown";
+    // A slow frame among quick ones: the line shows the last and the smoothed time.
+    FrameStats::Record(120, 10);
+    for (int i = 0; i < 30; ++i) FrameStats::Record(150, 4);
+    FrameStats::Record(151, 40);
+    world.Run(1);
+    EXPECT_EQ(frame->text(), "Draw calls: 151  Frame: 40.0 ms (9.9 ms)");
+    FrameStats::Reset();
 }
 
 }  // namespace

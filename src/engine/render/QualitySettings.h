@@ -1,12 +1,30 @@
 #pragma once
-// The graphics quality levels, named in the content ("quality.json": {"levels": [names...],
-// "default": index}); without the file there is one level, "Default". The drawing reads the
-// level in force; changing it is all the game does.
+// The graphics quality levels, lowest first, from the content's "quality.json". A level is its
+// name alone or its name with what it sets for the drawing:
+//
+//   {"levels": ["Plain", {"name": "Good", "shadowMapSize": 2048, "shadowDistance": 60,
+//                         "drawDistance": 500, "antiAliasing": 4}],
+//    "default": 1}
+//
+// shadowMapSize: the sun's shadow map in texels a side (0 for no shadows; else 256..8192, a
+// power of two); shadowDistance: metres from the camera that shadows are drawn to (above 0);
+// drawDistance: metres beyond which renderers are not drawn (0 for as far as the camera sees);
+// antiAliasing: multisampling of the frame, 0, 2, 4 or 8 samples a pixel. What a level leaves
+// out keeps the default of QualityLevel. Without the file there is one level, "Default". The
+// drawing reads the level in force each frame; changing it is all the game does.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Quarn::Engine {
+
+struct QualityLevel {
+    std::string name;
+    int shadowMapSize = 2048;
+    float shadowDistance = 60;
+    float drawDistance = 0;
+    int antiAliasing = 0;
+};
 
 class QualitySettings {
 public:
@@ -15,8 +33,13 @@ public:
     static const std::vector<std::string>& names();
     static int GetQualityLevel();
     // A level the engine does not have is refused with a warning and changes nothing.
-    // applyExpensiveChanges says whether costly changes (anti-aliasing, say) apply at once.
+    // applyExpensiveChanges says whether costly changes (the multisampling) apply at once;
+    // without it the multisampling in force stays until a level is set with it.
     static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
+    // The level in force.
+    static const QualityLevel& current();
+    // The multisampling in force: the current level's, or an earlier one's (see above).
+    static int antiAliasing();
     static void Reset();
 };
 

@@ -34,10 +34,67 @@ TEST_F(QualitySettingsTest, ABadFileIsALoadErrorWithItsLine) {
     EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Default"}));
 }
 
+TEST_F(QualitySettingsTest, ALevelSetsTheDrawingAndWhatItLeavesOutKeepsTheDefaults) {
+    WriteContent("quality.json", R"({"levels": ["Plain", {"name": "Rich", "shadowMapSize": 4096,
+        "shadowDistance": 90, "drawDistance": 700, "antiAliasing": 8}]})");
+    QualitySettings::LoadSettings();
+    EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Plain", "Rich"}));
+    const QualityLevel plain = QualitySettings::current();
+    EXPECT_EQ(plain.name, "Plain");
+    EXPECT_EQ(plain.shadowMapSize, QualityLevel{}.shadowMapSize);
+    EXPECT_EQ(plain.drawDistance, 0);
+    EXPECT_EQ(QualitySettings::antiAliasing(), 0);
+    QualitySettings::SetQualityLevel(1);
+    const QualityLevel& rich = QualitySettings::current();
+    EXPECT_EQ(rich.shadowMapSize, 4096);
+    EXPECT_EQ(rich.shadowDistance, 90);
+    EXPECT_EQ(rich.drawDistance, 700);
+    EXPECT_EQ(rich.antiAliasing, 8);
+    EXPECT_EQ(QualitySettings::antiAliasing(), 8);
+    // The multisampling waits for a level set with the costly changes.
+    QualitySettings::SetQualityLevel(0, false);
+    EXPECT_EQ(QualitySettings::current().name, "Plain");
+    EXPECT_EQ(QualitySettings::antiAliasing(), 8);
+    QualitySettings::SetQualityLevel(0);
+    EXPECT_EQ(QualitySettings::antiAliasing(), 0);
+}
+
+TEST_F(QualitySettingsTest, ABadLevelValueIsALoadErrorNamingIt) {
+    struct Case {
+        const char* level;
+        const char* named;
+    };
+    for (const Case c : {Case{R"({"shadowMapSize": 512})", "a quality level needs a name"},
+                         Case{R"({"name": "A", "shadowMapSize": 1000})", "shadowMapSize"},
+                         Case{R"({"name": "A", "shadowMapSize": 128})", "shadowMapSize"},
+                         Case{R"({"name": "A", "shadowDistance": 0})", "shadowDistance"},
+                         Case{R"({"name": "A", "drawDistance": -1})", "drawDistance"},
+                         Case{R"({"name": "A", "antiAliasing": 3})", "antiAliasing"},
+                         Case{R"({"name": "A", "shadows": 1})", "unknown quality member"}}) {
+        SCOPED_TRACE(c.level);
+        WriteContent("quality.json", std::string(R"({"levels": [)") + c.level + "]}");
+        try {
+            QualitySettings::LoadSettings();
+            ADD_FAILURE() << "loaded";
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("quality.json"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Default"}));
+}
+
 TEST(QualitySettingsContent, TheGameNamesItsLevels) {
     Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
     QualitySettings::LoadSettings();
     EXPECT_EQ(QualitySettings::names().size(), 6u);
+    // The lowest levels draw no shadows and the highest the most.
+    EXPECT_EQ(QualitySettings::current().name, "Good");
+    QualitySettings::SetQualityLevel(0);
+    EXPECT_EQ(QualitySettings::current().shadowMapSize, 0);
+    QualitySettings::SetQualityLevel(5);
+    EXPECT_EQ(QualitySettings::current().shadowMapSize, 4096);
+    QualitySettings::Reset();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "client/AudioOutput.h"
 #include "client/Client.h"
+#include "client/SceneRenderer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
@@ -21,6 +22,8 @@
 #include "engine/reflect/EventHook.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -529,23 +532,46 @@ TEST_F(AllocationTest, ASteadyFrameOfTheTestDriveDrawnInTheWindowAllocatesNothin
     } catch (const Client::WindowError& e) {
         GTEST_SKIP() << "no OpenGL 3.3 off the screen here: " << e.what();
     }
+    // The game's own quality level, with the sun's shadows, a row of 120 crates that share a
+    // mesh and a material (drawn instanced), and the debug overlay showing each frame's figures.
     btAlignedAllocSetCustom(BulletAlloc, BulletFree);
     Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+    QualitySettings::LoadSettings();
     Physics::LoadSettings();
     BuildScene(ParseSceneFile("levels/TestDrive.json"), 0);
+    GameObject* crate = world.Find("Boxes/Box A");
+    ASSERT_NE(crate, nullptr);
+    for (int i = 0; i < 120; ++i)
+        Instantiate(*crate).transform().SetPosition(
+            {12.0f + static_cast<float>(i % 4) * 2, 0.5f, static_cast<float>(i) * 1.5f});
+    Content::SetRoot(content.path());
+    LoadText(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Log", "components": [{"type": "Text"}]},
+        {"name": "FPS", "components": [{"type": "Text"}]},
+        {"name": "Frame", "components": [{"type": "Text"}]}]},
+      {"name": "Debug", "components": [{"type": "MnDebug", "textDebug": "Canvas/Log",
+        "textFPS": "Canvas/FPS", "textFrame": "Canvas/Frame"}]}]})");
     Log::onMessage.Remove(&log);
-    for (int i = 0; i < 1200; ++i) {
+    auto frame = [&](int i) {
         world.Frame();
         client->DrawFrame();
-    }
+        FrameStats::Record(client->stats().drawCalls, 4.0f + static_cast<float>(i % 7));
+    };
+    for (int i = 0; i < 1200; ++i) frame(i);
     const long long before = allocations.load();
-    for (int i = 0; i < 120; ++i) {
-        world.Frame();
-        client->DrawFrame();
-    }
+    for (int i = 0; i < 120; ++i) frame(i);
     EXPECT_EQ(allocations.load() - before, 0) << "heap allocations in 120 drawn frames";
-    EXPECT_GT(client->stats().drawCalls, 5);
+    EXPECT_GT(client->stats().shadowDrawCalls, 0);
+    // The crates in view take a call, not one each.
+    EXPECT_GT(client->scene().drawn(), 40);
+    EXPECT_LT(client->stats().drawCalls - client->stats().shadowDrawCalls,
+              client->scene().drawn() / 2);
+    EXPECT_NE(world.Find("Canvas/Frame")->GetComponent<Text>()->text().find("Draw calls: "),
+              std::string::npos);
     world.Reset();
+    QualitySettings::Reset();
+    FrameStats::Reset();
 #endif
 }
 

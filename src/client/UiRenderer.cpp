@@ -1,6 +1,7 @@
 #include "client/UiRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/object/GameObject.h"
@@ -243,6 +244,29 @@ void UiRenderer::Triangle(Vector2 a, Vector2 b, Vector2 c, const Rect& r, const 
     }
 }
 
+void UiRenderer::DrawSliced(const Sprite& sprite, const Rect& r, const Rect& uv, float scale,
+                            Color color) {
+    // The border at the canvas's scale, shrunk alike on both sides where the rectangle is too
+    // small to hold it.
+    const Vector4 b = sprite.border();
+    const float fitX = b.x + b.z > 0 ? std::min(1.0f, r.width / ((b.x + b.z) * scale)) : 1;
+    const float fitY = b.y + b.w > 0 ? std::min(1.0f, r.height / ((b.y + b.w) * scale)) : 1;
+    const float tw = static_cast<float>(sprite.texture()->width());
+    const float th = static_cast<float>(sprite.texture()->height());
+    const std::array<float, 4> xs = {r.x, r.x + b.x * scale * fitX,
+                                     r.x + r.width - b.z * scale * fitX, r.x + r.width};
+    const std::array<float, 4> ys = {r.y, r.y + b.y * scale * fitY,
+                                     r.y + r.height - b.w * scale * fitY, r.y + r.height};
+    const std::array<float, 4> us = {uv.x, uv.x + b.x / tw, uv.x + uv.width - b.z / tw,
+                                     uv.x + uv.width};
+    const std::array<float, 4> vs = {uv.y, uv.y + b.y / th, uv.y + uv.height - b.w / th,
+                                     uv.y + uv.height};
+    for (std::size_t j = 0; j < 3; ++j)
+        for (std::size_t i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], color);
+}
+
 void UiRenderer::DrawImage(const Image& image, Color color) {
     const Rect r = image.rectTransform()->ScreenRect();
     if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
@@ -256,6 +280,12 @@ void UiRenderer::DrawImage(const Image& image, Color color) {
         texture = textures_.Get(sprite->texture());
     }
     Use(texture, false);
+    if (image.type() == ImageType::Sliced) {
+        if (const auto& sprite = image.sprite(); sprite && sprite->texture()) {
+            DrawSliced(*sprite, r, uv, image.rectTransform()->PixelsPerUnit().y, color);
+            return;
+        }
+    }
     const float fill = image.fillAmount();
     if (image.type() == ImageType::Simple || fill >= 1) {
         Quad(r.x, r.y, r.x + r.width, r.y + r.height, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height,

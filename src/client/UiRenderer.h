@@ -20,6 +20,7 @@ namespace Quarn::Engine {
 class GameObject;
 class Graphic;
 class Image;
+class Sprite;
 class Text;
 }  // namespace Quarn::Engine
 
@@ -84,6 +85,10 @@ private:
     void Find(const Engine::GameObject& object, bool underCanvas);
     void Walk(const Engine::GameObject& object);
     void DrawImage(const Engine::Image& image, Engine::Color color);
+    // Nine parts: the corners of the sprite's border at the canvas's scale, the edges and the
+    // middle stretched between them.
+    void DrawSliced(const Engine::Sprite& sprite, const Engine::Rect& r, const Engine::Rect& uv,
+                    float scale, Engine::Color color);
     void DrawText(const Engine::Text& text, Engine::Color color);
     // The font of that name and pixel size; null (after one error line) when it cannot be read.
     const Font* GetFont(std::string_view name, int size);

@@ -13,6 +13,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
@@ -293,6 +294,44 @@ TEST_F(ClientTest, DrawsSpritesInViewTintedAndSkipsTheRest) {
     EXPECT_EQ(client->scene().drawn(), 1);
     EXPECT_EQ(client->scene().culled(), 1);
     EXPECT_EQ(client->stats().drawCalls, 1);
+}
+
+TEST_F(ClientTest, ASlicedImageKeepsItsCornersAndStretchesTheRest) {
+    // A 30-pixel picture with a border of 10: red corners, green edges, a blue middle.
+    auto picture = std::make_shared<Texture2D>(30, 30, false);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const int edges = (x < 10 || x >= 20 ? 1 : 0) + (y < 10 || y >= 20 ? 1 : 0);
+            picture->SetPixel32(x, y,
+                                edges == 2   ? Color32{255, 0, 0, 255}
+                                : edges == 1 ? Color32{0, 255, 0, 255}
+                                             : Color32{0, 0, 255, 255});
+        }
+    const auto sprite =
+        Sprite::Create(picture, {0, 0, 30, 30}, {0.5f, 0.5f}, 100, {10, 10, 10, 10});
+    ASSERT_TRUE(sprite);
+    // A 120 by 60 rectangle in the middle of the 160 by 120 frame: x 20..140, y 30..90.
+    LoadText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", "components": [
+          {"type": "RectTransform", "sizeDelta": [120, 60]},
+          {"type": "Image", "imageType": 2}]}]}]})");
+    auto* image = World::Get().Find("Canvas/Panel")->GetComponent<Image>();
+    image->SetSprite(sprite);
+    struct Case {
+        int x, y;
+        Color32 sliced, simple;
+    };
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    const Case cases[] = {{25, 35, red, red},     {135, 85, red, red},  {35, 35, green, red},
+                          {25, 60, green, green}, {80, 60, blue, blue}, {45, 60, blue, green}};
+    for (const ImageType type : {ImageType::Sliced, ImageType::Simple}) {
+        image->SetType(type);
+        client->DrawFrame();
+        const Texture2D frame = client->ReadPixels();
+        for (const Case& c : cases)
+            EXPECT_EQ(frame.GetPixel32(c.x, c.y), type == ImageType::Sliced ? c.sliced : c.simple)
+                << c.x << "," << c.y << (type == ImageType::Sliced ? " sliced" : " simple");
+    }
 }
 
 TEST_F(ClientTest, TheGlyphAtlasHoldsAccentsAndTheEuroSign) {

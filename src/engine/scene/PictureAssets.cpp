@@ -44,8 +44,8 @@ std::shared_ptr<Texture2D> LoadTexture(std::string_view contentPath) {
 
 namespace {
 std::shared_ptr<Sprite> MakeSprite(const std::shared_ptr<Texture2D>& texture, Rect rect,
-                                   Vector2 pivot, std::string name) {
-    auto sprite = Sprite::Create(texture, rect, pivot);
+                                   Vector2 pivot, std::string name, Vector4 border = {}) {
+    auto sprite = Sprite::Create(texture, rect, pivot, 100.0f, border);
     if (sprite) sprite->name = std::move(name);
     return sprite;
 }
@@ -80,6 +80,7 @@ void FieldCodec<std::shared_ptr<Sprite>>::Load(std::shared_ptr<Sprite>& out, con
     Rect rect;
     Vector2 pivot{0.5f, 0.5f};
     std::string name;
+    Vector4 border;
     bool hasRect = false;
     for (const SceneMember& m : n.Members()) {
         if (m.name == "texture") {
@@ -91,14 +92,21 @@ void FieldCodec<std::shared_ptr<Sprite>>::Load(std::shared_ptr<Sprite>& out, con
             FieldCodec<Vector2>::Load(pivot, m.value, ctx);
         } else if (m.name == "name") {
             FieldCodec<std::string>::Load(name, m.value, ctx);
+        } else if (m.name == "border") {
+            Detail::LoadFloats(&border.x, 4, m.value);
         } else {
             LoadContext::Fail(m.value, "unknown sprite member \"" + std::string(m.name) +
-                                           "\" (texture, rect, pivot, name)");
+                                           "\" (texture, rect, pivot, name, border)");
         }
     }
     if (!texture) LoadContext::Fail(n, "a sprite needs its \"texture\"");
     if (!hasRect) rect = WholeOf(*texture);
-    out = MakeSprite(texture, rect, pivot, name.empty() ? texture->name : std::move(name));
+    const Vector4 b = border;
+    if (!(b.x >= 0 && b.y >= 0 && b.z >= 0 && b.w >= 0 && b.x + b.z <= rect.width &&
+          b.y + b.w <= rect.height))
+        LoadContext::Fail(n,
+                          "the sprite's border (left, bottom, right, top) must fit its rectangle");
+    out = MakeSprite(texture, rect, pivot, name.empty() ? texture->name : std::move(name), border);
     if (!out) LoadContext::Fail(n, "the sprite's rectangle lies outside its texture");
 }
 

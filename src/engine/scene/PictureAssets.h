@@ -6,9 +6,10 @@
 // rectangle of a picture:
 //
 //   "sprite": {"texture": "pictures/Photos.png", "rect": [0, 0, 64, 64], "pivot": [0.5, 0.5],
-//              "name": "DefaultPhoto-1"}
+//              "name": "DefaultPhoto-1", "border": [8, 8, 8, 8]}
 //
-// where the pivot and the name may be left out (the middle, the picture's name).
+// where the pivot, the name and the border (pixels from the left, bottom, right and top edge
+// that a sliced image keeps) may be left out (the middle, the picture's name, none).
 #include <memory>
 #include <string_view>
 

@@ -13,8 +13,9 @@ namespace Quarn::Engine {
 
 namespace {
 const char* TypeRule(const ImageType& t) {
-    return t == ImageType::Simple || t == ImageType::Filled ? nullptr
-                                                            : "must be 0 (simple) or 1 (filled)";
+    return t == ImageType::Simple || t == ImageType::Filled || t == ImageType::Sliced
+               ? nullptr
+               : "must be 0 (simple), 1 (filled) or 2 (sliced)";
 }
 const char* MethodRule(const FillMethod& m) {
     return m >= FillMethod::Horizontal && m <= FillMethod::Radial360

@@ -2,7 +2,9 @@
 // An image widget: a sprite tinted by its colour (no sprite draws a plain rectangle). A filled
 // image shows only the fill amount of its sprite, growing from the fill origin: for horizontal
 // fills 0 is the left edge and 1 the right, for vertical ones 0 the bottom and 1 the top, for
-// radial ones the corner or edge the sweep starts from (0 bottom, then clockwise).
+// radial ones the corner or edge the sweep starts from (0 bottom, then clockwise). A sliced
+// image keeps the corners of its sprite's border at their size and stretches the edges between
+// them and the middle (a sprite without a border stretches whole, as a simple image).
 #include <memory>
 
 #include "engine/image/Sprite.h"
@@ -10,7 +12,7 @@
 
 namespace Quarn::Engine {
 
-enum class ImageType : std::int32_t { Simple = 0, Filled = 1 };
+enum class ImageType : std::int32_t { Simple = 0, Filled = 1, Sliced = 2 };
 enum class FillMethod : std::int32_t {
     Horizontal = 0,
     Vertical = 1,

@@ -47,6 +47,9 @@ TEST_F(PictureAssetsTest, SpritesAreWholePicturesOrRectanglesOfThem) {
     EXPECT_EQ(part->rect(), (Rect{4, 0, 4, 4}));
     EXPECT_EQ(part->pivot(), (Vector2{0, 1}));
     EXPECT_EQ(part->texture(), whole->texture());
+    EXPECT_EQ(part->border(), Vector4{});
+    EXPECT_EQ(SpriteOf(R"({"texture": "pictures/Photos.png", "border": [1, 2, 3, 0]})")->border(),
+              (Vector4{1, 2, 3, 0}));
 
     EXPECT_EQ(SpriteOf(R"({"texture": "pictures/Photos.png"})")->rect(), whole->rect());
     EXPECT_EQ(SpriteOf("null"), nullptr);
@@ -64,6 +67,9 @@ TEST_F(PictureAssetsTest, BrokenSpritesAreLoadErrorsNamingTheLine) {
          "the sprite's rectangle lies outside its texture"},
         {R"({"texture": "pictures/Photos.png", "rect": [0, 0, 1]})", "expected a list of 4"},
         {R"({"texture": "pictures/Photos.png", "size": [1, 1]})", "unknown sprite member \"size\""},
+        {R"({"texture": "pictures/Photos.png", "border": [4, 0, 5, 0]})",
+         "the sprite's border (left, bottom, right, top) must fit its rectangle"},
+        {R"({"texture": "pictures/Photos.png", "border": [0, -1, 0, 0]})", "must fit"},
     };
     for (const auto& c : cases) {
         try {

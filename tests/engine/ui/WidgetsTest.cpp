@@ -156,7 +156,7 @@ TEST_F(WidgetsTest, BadSceneValuesAreLoadErrorsNamingFileAndLine) {
         {R"({"type": "Text", "fontSize": 0})", "must be above 0"},
         {R"({"type": "Text", "alignment": 9})", "must be 0..8"},
         {R"({"type": "Image", "fillAmount": 1.5})", "must lie in 0..1"},
-        {R"({"type": "Image", "imageType": 2})", "must be 0 (simple) or 1 (filled)"},
+        {R"({"type": "Image", "imageType": 3})", "must be 0 (simple), 1 (filled) or 2 (sliced)"},
         {R"({"type": "Canvas", "scaleFactor": 0})", "must be finite, above 0"},
         {R"({"type": "Canvas", "referenceResolution": [800, -1]})", "both axes must be finite"},
         {R"({"type": "CanvasGroup", "alpha": 2})", "must lie in 0..1"},

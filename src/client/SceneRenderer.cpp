@@ -19,7 +19,8 @@ using namespace Engine;
 
 namespace {
 
-// Without SHADOWS defined, the shaders of surfaces that the sun's shadows do not reach.
+// Without SHADOWS defined, the shaders of surfaces that the sun's shadows do not reach; without
+// TEXTURED, of materials without a picture (a look-up a pixel saved).
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -84,7 +85,11 @@ float Sunlit(float distance) {
 #endif
 }
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
+#else
+    vec4 base = uColor;
+#endif
     vec3 n = normalize(vNormal);
     vec3 toCamera = uCameraPos - vWorld;
     float distance = length(toCamera);
@@ -221,13 +226,15 @@ bool SceneRenderer::LightSet::operator<(const LightSet& o) const {
 }
 
 namespace {
-std::string Variant(const char* source, bool shadows) {
-    return std::string("#version 330 core\n") + (shadows ? "#define SHADOWS\n" : "") + source;
+std::string Variant(const char* source, bool shadows, bool textured) {
+    return std::string("#version 330 core\n") + (shadows ? "#define SHADOWS\n" : "") +
+           (textured ? "#define TEXTURED\n" : "") + source;
 }
 }  // namespace
 
-SceneRenderer::Lit::Lit(const char* name, bool shadows)
-    : program(name, Variant(kLitVertex, shadows).c_str(), Variant(kLitFragment, shadows).c_str()),
+SceneRenderer::Lit::Lit(const char* name, bool shadows, bool textured)
+    : program(name, Variant(kLitVertex, shadows, textured).c_str(),
+              Variant(kLitFragment, shadows, textured).c_str()),
       lightCount(program.Uniform("uLightCount")),
       lightPos(program.Uniform("uLightPos")),
       lightColor(program.Uniform("uLightColor")),
@@ -266,8 +273,10 @@ void SceneRenderer::SetFrameUniforms(const Lit& lit, const FrameLight& f) const 
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures),
-      lit_("lit", false),
-      shadowed_("lit and shadowed", true),
+      lits_{{{"lit", false, false},
+             {"lit and textured", false, true},
+             {"lit and shadowed", true, false},
+             {"lit, shadowed and textured", true, true}}},
       unlit_("unlit", kUnlitVertex, kUnlitFragment),
       depth_("shadow depth", kDepthVertex, kDepthFragment) {
     spriteMatrix_ = unlit_.Uniform("uMatrix");
@@ -391,12 +400,12 @@ void SceneRenderer::UploadInstances() {
     for (const Caster& c : casters_) add(c.matrix);
     for (const Item& item : items_) add(item.matrix);
     const std::size_t count = casters_.size() + items_.size();
+    // Fresh storage each frame, so that the upload does not wait for the last frame's drawing
+    // to be done with the old one.
+    instanceCapacity_ = std::max(instanceCapacity_, count);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    if (count > instanceCapacity_) {
-        instanceCapacity_ = std::max(count, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Mat4)),
-                     nullptr, GL_STREAM_DRAW);
-    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Mat4)),
+                 nullptr, GL_STREAM_DRAW);
     if (count > 0)
         glBufferSubData(GL_ARRAY_BUFFER, 0,
                         static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
@@ -467,29 +476,36 @@ void SceneRenderer::UseLights(const Lit& lit, const LightSet& set) {
 }
 
 void SceneRenderer::DrawBatch(const Item& item, std::size_t slot, int count, DrawStats& stats) {
-    const Lit& lit = item.receive && shadowSize_ > 0 ? shadowed_ : lit_;
-    if (&lit != using_) {
-        lit.program.Use();
-        using_ = &lit;
-    }
-    UseLights(lit, item.lights);
     BindInstances(*item.gpu, slot);
+    const bool shadowed = item.receive && shadowSize_ > 0;
     const auto& materials = item.renderer->sharedMaterials();
     const std::size_t slots = std::max<std::size_t>(materials.size(), 1);
     for (std::size_t s = 0; s < slots; ++s) {
         const Material* m = s < materials.size() ? materials[s].get() : nullptr;
         Color color{0.7f, 0.7f, 0.7f, 1};
         float gloss = 0.2f;
-        GLuint texture = textures_.white();
+        GLuint texture = 0;
         if (m) {
             if (m->HasProperty("_Color")) color = m->GetColor("_Color");
             if (m->HasProperty("_Glossiness")) gloss = Mathf::Clamp01(m->GetFloat("_Glossiness"));
-            if (m->HasProperty("_MainTex")) texture = textures_.Get(m->GetTexture("_MainTex"));
+            if (m->HasProperty("_MainTex"))
+                if (const auto& picture = m->GetTexture("_MainTex"))
+                    texture = textures_.Get(picture);
+        }
+        const Lit& lit = lits_[(shadowed ? 2u : 0u) + (texture ? 1u : 0u)];
+        if (&lit != using_) {
+            lit.program.Use();
+            using_ = &lit;
+            lightsOf_ = nullptr;
+        }
+        if (lightsOf_ != &item) {
+            UseLights(lit, item.lights);
+            lightsOf_ = &item;
         }
         glUniform4f(lit.color, color.r, color.g, color.b, color.a);
         glUniform1f(lit.gloss, gloss);
         glUniform1f(lit.shininess, std::exp2(10 * gloss + 1));
-        glBindTexture(GL_TEXTURE_2D, texture);
+        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
         // One mesh has one part here: every material slot draws it whole.
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.gpu->indexCount),
                                 GL_UNSIGNED_INT, nullptr, count);
@@ -705,9 +721,10 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
                            .eye = eye,
                            .fogColor = sky,
                            .fogEnd = farthest};
-    SetFrameUniforms(lit_, frame);
-    if (shadowSize_ > 0) SetFrameUniforms(shadowed_, frame);
+    for (const Lit& lit : lits_)
+        if (shadowSize_ > 0 || &lit < &lits_[2]) SetFrameUniforms(lit, frame);
     using_ = nullptr;
+    lightsOf_ = nullptr;
     const std::size_t first = casters_.size();
     for (std::size_t i = 0; i < items_.size();) {
         const Item& item = items_[i];

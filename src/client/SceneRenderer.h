@@ -96,7 +96,7 @@ private:
 
     // A program of lit surfaces and where the uniforms set for each batch are.
     struct Lit {
-        Lit(const char* name, bool shadows);
+        Lit(const char* name, bool shadows, bool textured);
         Program program;
         GLint lightCount, lightPos, lightColor, lightDir, color, gloss, shininess;
     };
@@ -121,9 +121,10 @@ private:
     void ResizeShadowMap(int size);
 
     TextureCache& textures_;
-    Lit lit_;       // what the sun's shadows do not reach
-    Lit shadowed_;  // what they do
+    // By whether the sun's shadows reach (2) and the material has a picture (1).
+    std::array<Lit, 4> lits_;
     const Lit* using_ = nullptr;
+    const Item* lightsOf_ = nullptr;  // the batch whose lights the program in use holds
     Program unlit_;
     Program depth_;
     GLint spriteMatrix_ = -1, shadowViewProj_ = -1;

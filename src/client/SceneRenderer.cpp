@@ -725,25 +725,35 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
         if (shadowSize_ > 0 || &lit < &lits_[2]) SetFrameUniforms(lit, frame);
     using_ = nullptr;
     lightsOf_ = nullptr;
+    // Opaque batches nearest first, so that the depth test spares the shading of what they hide;
+    // then the blended ones, far to near.
+    batches_.clear();
+    std::size_t opaque = 0;
+    while (opaque < items_.size() && !items_[opaque].transparent) {
+        const Item& item = items_[opaque];
+        std::size_t end = opaque + 1;
+        while (end < items_.size() && !items_[end].transparent && items_[end].gpu == item.gpu &&
+               items_[end].materials == item.materials && items_[end].receive == item.receive &&
+               items_[end].lights == item.lights &&
+               SameMaterials(items_[end].renderer->sharedMaterials(),
+                             item.renderer->sharedMaterials()))
+            ++end;
+        batches_.push_back({opaque, end, item.depth});
+        opaque = end;
+    }
+    std::sort(batches_.begin(), batches_.end(),
+              [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+    for (std::size_t i = opaque; i < items_.size(); ++i) batches_.push_back({i, i + 1, 0});
     const std::size_t first = casters_.size();
-    for (std::size_t i = 0; i < items_.size();) {
-        const Item& item = items_[i];
-        std::size_t end = i + 1;
-        if (!item.transparent) {
-            while (end < items_.size() && !items_[end].transparent && items_[end].gpu == item.gpu &&
-                   items_[end].materials == item.materials && items_[end].receive == item.receive &&
-                   items_[end].lights == item.lights &&
-                   SameMaterials(items_[end].renderer->sharedMaterials(),
-                                 item.renderer->sharedMaterials()))
-                ++end;
-        } else if (i == 0 || !items_[i - 1].transparent) {
+    for (const Batch& batch : batches_) {
+        if (batch.begin == opaque) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        DrawBatch(item, first + i, static_cast<int>(end - i), stats);
-        drawn_ += static_cast<int>(end - i);
-        i = end;
+        const int count = static_cast<int>(batch.end - batch.begin);
+        DrawBatch(items_[batch.begin], first + batch.begin, count, stats);
+        drawn_ += count;
     }
 
     // Sprites: both sides, blended, after the meshes.

@@ -93,6 +93,11 @@ private:
         const GpuMesh* gpu;
         std::size_t matrix;
     };
+    // Items [begin, end) that draw in one call, and the depth of the nearest of them.
+    struct Batch {
+        std::size_t begin, end;
+        float depth;
+    };
 
     // A program of lit surfaces and where the uniforms set for each batch are.
     struct Lit {
@@ -140,6 +145,7 @@ private:
     std::vector<Mat4> matrices_;
     std::vector<Item> items_;
     std::vector<Caster> casters_;
+    std::vector<Batch> batches_;
     std::vector<float> instances_;  // the frame's matrices in draw order
     static constexpr std::size_t kSlots = kMaxLights;
     std::array<float, 4 * kSlots> lightPos_{}, lightColor_{};

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
 #include "support/GlUnderSanitizer.h"
+#include "support/VirtualPad.h"
 #include "support/WorldFixture.h"
 #include "vehicle/Vehicle.h"
 
@@ -58,18 +59,9 @@ TEST_F(PadDriveTest, AVirtualPadReversesTheTestDrivesCarAndTheDisplayFollows) {
     const float startZ = car->transform().position().z;
 
     // Plugged in before the first frame, the pad is found by the client's first pump.
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Test pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* pad = SDL_JoystickOpen(index);
-    ASSERT_NE(pad, nullptr) << SDL_GetError();
-    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    Testing::VirtualPad pad;
+    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
 
     const std::atomic<bool> stop{false};
     EXPECT_TRUE(client->Run(stop));
@@ -79,8 +71,6 @@ TEST_F(PadDriveTest, AVirtualPadReversesTheTestDrivesCarAndTheDisplayFollows) {
     EXPECT_LT(car->GetComponent<Vehicle::Vehicle>()->speedKmh(), -5);
     EXPECT_NE(speed->text(), "0");
     EXPECT_EQ(gear->text(), "R");
-    SDL_JoystickClose(pad);
-    SDL_JoystickDetachVirtual(index);
 }
 
 }  // namespace

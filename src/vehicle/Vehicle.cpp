@@ -32,6 +32,7 @@ constexpr float kTopSpeedFade = 0.04f;
 // meeting a kerb's edge cannot fling the car.
 constexpr float kMostLoadInWeights = 6;
 constexpr float kDegrees = 57.29578f;
+constexpr float kTurn = 6.2831853f;
 
 // The lists a car cannot run without.
 const char* TorqueCurveRule(const std::vector<float>& curve) {
@@ -81,7 +82,10 @@ struct Vehicle::Rig final : Bt::Action, btVehicleRaycaster {
         // driver's input or a blow wakes it. Bullet would also put one to sleep that creeps
         // off down a gentle slope: one that moves at all stays awake.
         if (!live->isActive()) {
-            if (!owner.HasInput()) return;
+            if (!owner.HasInput()) {
+                owner.KeepWheelSteps();
+                return;
+            }
             live->activate(true);
         }
         const btVector3 forward = live->getWorldTransform().getBasis().getColumn(2);
@@ -107,7 +111,8 @@ struct Vehicle::Rig final : Bt::Action, btVehicleRaycaster {
         tuning.m_maxSuspensionForce = 9.81f * kMostLoadInWeights / live.getInvMass();
         rig = std::make_unique<WheelRig>(tuning, &live, this);
         rig->rollingResistance = v.rollingResistance_;
-        for (const Wheel& w : wheels) {
+        for (Wheel& w : wheels) {
+            w.counted = 0;  // a new rig counts from nought
             Vector3 hardPoint = w.place - centreOfMass + Vector3{0, v.suspensionLength_, 0};
             btWheelInfo& wheel =
                 rig->addWheel(Bt::ToBt(hardPoint), btVector3(0, -1, 0), btVector3(-1, 0, 0),
@@ -126,6 +131,21 @@ struct Vehicle::Rig final : Bt::Action, btVehicleRaycaster {
         bool steered;
         bool driven;
         bool handbrake;
+        Handle<GameObject> object;
+        // What is drawn of it, and the pose its template gave that.
+        ObjectId drawn{};
+        Vector3 restPosition{};
+        Quaternion restRotation{};
+        // The last two steps' steering (radians, right positive), the roll (radians, forward
+        // positive) in the last step and before it, and how far the suspension lifted the
+        // wheel from its rest (m).
+        float steerFrom = 0;
+        float steerTo = 0;
+        float rollFrom = 0;
+        float rolled = 0;
+        float counted = 0;  // the rig's turn count after the last step
+        float liftFrom = 0;
+        float liftTo = 0;
     };
     std::vector<Wheel> wheels;
     btRigidBody* chassis = nullptr;
@@ -215,8 +235,11 @@ void Vehicle::OnEnable() {
                             "; the wheel is left off");
             continue;
         }
-        rig_->wheels.push_back({self.InverseTransformPoint(place->transform().position()),
-                                w.steered, w.driven, w.handbrake});
+        rig_->wheels.push_back({.place = self.InverseTransformPoint(place->transform().position()),
+                                .steered = w.steered,
+                                .driven = w.driven,
+                                .handbrake = w.handbrake,
+                                .object = w.place});
     }
     state_.assign(rig_->wheels.size(), WheelState{});
     gearbox_.Reset();
@@ -226,7 +249,18 @@ void Vehicle::OnEnable() {
 }
 
 void Vehicle::OnDisable() {
-    if (rig_) Bt::RemoveAction(*rig_);
+    if (rig_) {
+        Bt::RemoveAction(*rig_);
+        // The drawn wheels go back to where the template put them, for the next start.
+        for (const Rig::Wheel& w : rig_->wheels) {
+            const GameObject* place = w.object.Get();
+            if (!place || place->transform().Children().empty()) continue;
+            Transform& drawn = *place->transform().Children().front();
+            if (drawn.gameObject().Id() != w.drawn) continue;
+            drawn.SetLocalPosition(w.restPosition);
+            drawn.SetLocalRotation(w.restRotation);
+        }
+    }
     rig_.reset();
 }
 
@@ -298,8 +332,50 @@ void Vehicle::Drive(float seconds, float forwardSpeed) {
         s.slip = s.contact ? wheels.slip(i) : 0;
         s.point = s.contact ? Bt::FromBt(info.m_raycastInfo.m_contactPointWS) : Vector3{};
     }
+    KeepWheelSteps();
     speedKmh_ = forwardSpeed * kKmh;
     blinkPhase_ = indicator_ == Indicator::Off ? 0 : std::fmod(blinkPhase_ + seconds, 1.0f);
+}
+
+void Vehicle::KeepWheelSteps() {
+    WheelRig* rig = rig_ ? rig_->rig.get() : nullptr;
+    if (!rig) return;
+    for (int i = 0; i < rig->getNumWheels(); ++i) {
+        btWheelInfo& info = rig->getWheelInfo(i);
+        Rig::Wheel& w = rig_->wheels[static_cast<std::size_t>(i)];
+        w.steerFrom = w.steerTo;
+        w.steerTo = info.m_steering;
+        w.rollFrom = std::remainder(w.rollFrom + w.rolled, kTurn);
+        // The rig counts the turns without end; only the last step's share is news. Keeping
+        // its count within a turn keeps that share exact on a long drive (it is only drawn).
+        w.rolled = info.m_rotation - w.counted;
+        info.m_rotation = std::remainder(info.m_rotation, kTurn);
+        w.counted = info.m_rotation;
+        w.liftFrom = w.liftTo;
+        w.liftTo = suspensionLength_ - info.m_raycastInfo.m_suspensionLength;
+    }
+}
+
+void Vehicle::Update() {
+    if (!rig_) return;
+    const Rigidbody* body = body_.Get();
+    const float share = body ? body->RenderFraction() : 1;
+    for (Rig::Wheel& w : rig_->wheels) {
+        GameObject* place = w.object.Get();
+        if (!place || place->transform().Children().empty()) continue;
+        Transform& drawn = *place->transform().Children().front();
+        if (drawn.gameObject().Id() != w.drawn) {
+            w.drawn = drawn.gameObject().Id();
+            w.restPosition = drawn.localPosition();
+            w.restRotation = drawn.localRotation();
+        }
+        const float steer = Mathf::Lerp(w.steerFrom, w.steerTo, share) * kDegrees;
+        const float roll = (w.rollFrom + w.rolled * share) * kDegrees;
+        const float lift = Mathf::Lerp(w.liftFrom, w.liftTo, share);
+        drawn.SetLocalPosition(w.restPosition + Vector3::up() * lift);
+        drawn.SetLocalRotation(Quaternion::AngleAxis(steer, Vector3::up()) *
+                               Quaternion::AngleAxis(roll, Vector3::right()) * w.restRotation);
+    }
 }
 
 void Vehicle::Struck(const Collision& collision) {

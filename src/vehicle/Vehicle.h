@@ -13,6 +13,12 @@
 // player can reverse into a parking space), and the throttle brakes while rolling backwards.
 // A car that stands still with no input but the handbrake falls asleep as other bodies do, so
 // parked traffic costs nothing; an input or a blow wakes it.
+//
+// What is drawn of a wheel is its place's first child: each frame the car steers it about the
+// place's up axis, rolls it about its axle by the distance it rolled, and lowers or raises it
+// along the place's down axis with the suspension, from the pose the template gave it. It
+// blends the last two physics steps by the body's drawn share, as the body itself is drawn.
+// The place itself stays put: it is where the suspension rests.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -106,6 +112,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
     void OnCollisionStay(const Engine::Collision& collision) override;
     void OnCollisionExit(const Engine::Collision& collision) override;
@@ -117,6 +124,7 @@ private:
     bool CheckInput(float value, const char* name) const;
     bool HasInput() const;  // any but the handbrake, which a sleeping car keeps
     void Drive(float seconds, float forwardSpeed);
+    void KeepWheelSteps();  // what the drawn wheels blend, after each step
     void Struck(const Engine::Collision& collision);
 
     // Settings (scene data).

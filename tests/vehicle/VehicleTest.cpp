@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/physics/PhysicsBullet.h"
@@ -265,6 +266,80 @@ TEST_F(VehicleTest, ACarWithoutABodyOrWheelsStaysParkedWithAnError) {
     EXPECT_EQ(car.handbrake(), 0.5f);
     world.Run(5);  // with no ground under it, it simply falls
     EXPECT_FALSE(car.grounded());
+}
+
+// What is drawn of each wheel: the child of its place, posed in the place's space.
+const Transform& Drawn(const Vehicle& car, const char* wheel) {
+    return *car.transform().Find(std::string(wheel) + "/Wheel");
+}
+float SteerDegrees(const Transform& drawn) {
+    Vector3 heading = drawn.localRotation() * Vector3::forward();
+    return std::atan2(heading.x, heading.z) * 57.29578f;
+}
+// The roll about the axle, forward positive: how far the wheel's top has turned towards +z.
+float RollRadians(const Transform& drawn) {
+    Vector3 top = drawn.localRotation() * Vector3::up();
+    return std::atan2(top.z, top.y);
+}
+
+TEST_F(VehicleTest, TheDrawnWheelsSitOnTheRoadAndSteerWithTheFrontWheels) {
+    Ground();
+    Vehicle& car = Car();
+    RunSeconds(2);
+    for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+        // The springs carry the car's weight: the wheel rises from its place to touch the road.
+        EXPECT_NEAR(Drawn(car, wheel).position().y, 0.31f, 0.01f) << wheel;
+        EXPECT_GT(Drawn(car, wheel).localPosition().y, 0.05f) << wheel;
+        EXPECT_NEAR(Drawn(car, wheel).localPosition().x, 0, 1e-6f) << wheel;
+    }
+    car.SetSteering(-1);
+    world.Run(2);  // drawn a step behind, as the body is
+    EXPECT_NEAR(SteerDegrees(Drawn(car, "WheelFL")), car.steeringAngle(), 0.5f);
+    EXPECT_NEAR(SteerDegrees(Drawn(car, "WheelFR")), car.steeringAngle(), 0.5f);
+    EXPECT_LT(car.steeringAngle(), -30.0f) << "left";
+    EXPECT_NEAR(SteerDegrees(Drawn(car, "WheelRL")), 0, 1e-3f);
+    EXPECT_NEAR(SteerDegrees(Drawn(car, "WheelRR")), 0, 1e-3f);
+
+    // Switched off, the wheels are put back as the template had them; on again, they are posed
+    // from there and not from where they were drawn.
+    car.SetEnabled(false);
+    EXPECT_EQ(Drawn(car, "WheelFL").localPosition(), Vector3{});
+    EXPECT_NEAR(SteerDegrees(Drawn(car, "WheelFL")), 0, 1e-3f);
+    car.SetEnabled(true);
+    car.SetSteering(0);
+    RunSeconds(2);
+    EXPECT_NEAR(Drawn(car, "WheelFL").position().y, 0.31f, 0.01f);
+}
+
+TEST_F(VehicleTest, TheDrawnWheelsRollForwardByTheDistanceOverTheRadius) {
+    Ground();
+    Vehicle& car = Car();
+    RunSeconds(1);
+    car.SetInputs(0, 0.6f, 0, 0);
+    float rolled = 0;
+    float last = RollRadians(Drawn(car, "WheelRL"));
+    const float from = car.transform().position().z;
+    for (int i = 0; i < Steps(6); ++i) {
+        world.Frame();
+        const float roll = RollRadians(Drawn(car, "WheelRL"));
+        rolled += std::remainder(roll - last, 6.2831853f);  // under half a turn a frame
+        last = roll;
+    }
+    const float distance = car.transform().position().z - from;
+    ASSERT_GT(distance, 20.0f);
+    EXPECT_NEAR(rolled, distance / 0.31f, distance / 0.31f * 0.03f);
+}
+
+TEST_F(VehicleTest, ADrawnWheelOnABumpRises) {
+    Ground();
+    // A 6 cm plank under the front left wheel.
+    Wall("Plank", {-0.76f, 0.0f, 1.22f}, {0.5f, 0.12f, 0.5f}).layer = kGroundLayer;
+    Vehicle& car = Car();
+    RunSeconds(2);
+    const float left = Drawn(car, "WheelFL").localPosition().y;
+    const float right = Drawn(car, "WheelFR").localPosition().y;
+    EXPECT_GT(left - right, 0.02f);
+    EXPECT_NEAR(Drawn(car, "WheelFL").position().y, 0.06f + 0.31f, 0.01f);
 }
 
 }  // namespace

@@ -144,6 +144,11 @@ Quaternion Rigidbody::RenderRotation() const {
     return Quaternion::Slerp(previousRotation_, syncedRotation_, StepFraction());
 }
 
+float Rigidbody::RenderFraction() const {
+    if (interpolation_ == RigidbodyInterpolation::None || !body_ || isKinematic_) return 1;
+    return StepFraction();
+}
+
 bool Rigidbody::IsSleeping() const {
     return body_ && body_->getActivationState() == ISLAND_SLEEPING;
 }

@@ -82,6 +82,9 @@ public:
     // and never overshoots); else the transform's.
     Vector3 RenderPosition() const;
     Quaternion RenderRotation() const;
+    // How far the drawn pose has gone from the step before the last towards the last: what
+    // follows the body (a wheel turned by its steps) blends its own steps by the same share.
+    float RenderFraction() const;
 
     bool IsSleeping() const;
     void Sleep();

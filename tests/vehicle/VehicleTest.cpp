@@ -330,6 +330,31 @@ TEST_F(VehicleTest, TheDrawnWheelsRollForwardByTheDistanceOverTheRadius) {
     EXPECT_NEAR(rolled, distance / 0.31f, distance / 0.31f * 0.03f);
 }
 
+TEST_F(VehicleTest, AtSpeedTheDrawnWheelsRollWithTheDrawnBodyFrameByFrame) {
+    // Frames shorter than the physics steps and out of time with them: the body is drawn
+    // between its last two steps, and its wheels must not turn in steps of their own.
+    Ground();
+    Vehicle& car = Car();
+    RunSeconds(1);
+    TimeTo(car, 100);
+    ASSERT_GT(car.speedKmh(), 99.0f);
+    Time::SetClock(
+        std::make_unique<VirtualClock>(0.3 * static_cast<double>(Time::fixedDeltaTime())));
+    const Rigidbody& body = *car.gameObject().GetComponent<Rigidbody>();
+    world.Frame();
+    Vector3 at = body.RenderPosition();
+    float roll = RollRadians(Drawn(car, "WheelRL"));
+    for (int i = 0; i < 40; ++i) {
+        world.Frame();
+        const float travelled = Vector3::Dot(body.RenderPosition() - at, car.transform().forward());
+        const float turned = std::remainder(RollRadians(Drawn(car, "WheelRL")) - roll, 6.2831853f);
+        ASSERT_GT(travelled, 0.1f) << "frame " << i;
+        EXPECT_NEAR(turned, travelled / 0.31f, travelled / 0.31f * 0.1f) << "frame " << i;
+        at = body.RenderPosition();
+        roll = RollRadians(Drawn(car, "WheelRL"));
+    }
+}
+
 TEST_F(VehicleTest, ADrawnWheelOnABumpRises) {
     Ground();
     // A 6 cm plank under the front left wheel.

@@ -37,9 +37,11 @@ template <SceneRecord R>
 struct FieldCodec<R> {
     static void Load(R& out, const SceneValue& n, LoadContext& ctx) {
         LoadContext::ExpectKind(n, SceneValue::Kind::Object);
+        // Built at compile time: clang 14 cannot generate code that builds the list at run time.
+        static constexpr auto kMembers = R::Members();
         for (const SceneMember& member : n.Members()) {
             bool found = false;
-            R::Members().ForEach([&](const auto& m) {
+            kMembers.ForEach([&](const auto& m) {
                 if (m.name.Text() != member.name) return;
                 using F = std::remove_cvref_t<decltype(out.*m.field)>;
                 FieldCodec<F>::Load(out.*m.field, member.value, ctx);

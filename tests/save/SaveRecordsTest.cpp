@@ -448,7 +448,7 @@ TEST_F(SaveRecordsTest, OnlyRegisteredClassesAreRebuilt) {
     EXPECT_TRUE(Warned("Fail Deserialize"));
 
     // Nested inside a registered record, an unknown class spoils the whole stream.
-    ValueList nested(std::string(SvPlayer::kFullClassName));
+    ValueList nested{std::string(SvPlayer::kFullClassName)};
     nested.AddValue("cash", 999);
     nested.Add("extra", Serialization::Generic::RecordPtr(std::make_shared<SvStranger>()));
     const Bytes nestedStream = StSerializer::Write(nested).value();

@@ -37,11 +37,9 @@ template <SceneRecord R>
 struct FieldCodec<R> {
     static void Load(R& out, const SceneValue& n, LoadContext& ctx) {
         LoadContext::ExpectKind(n, SceneValue::Kind::Object);
-        // Built at compile time: clang 14 cannot generate code that builds the list at run time.
-        static constexpr auto kMembers = R::Members();
         for (const SceneMember& member : n.Members()) {
             bool found = false;
-            kMembers.ForEach([&](const auto& m) {
+            R::Members().ForEach([&](const auto& m) {
                 if (m.name.Text() != member.name) return;
                 using F = std::remove_cvref_t<decltype(out.*m.field)>;
                 FieldCodec<F>::Load(out.*m.field, member.value, ctx);

@@ -53,7 +53,7 @@ public:
     Array<float> upgrade;  // stored and loaded; nothing reads it
 
     // The stored members in stream order.
-    static constexpr auto Members() {
+    static consteval auto Members() {
         return MemberList{
             Member<SvAssetBody, std::uint8_t>{"id", &SvAssetBody::id},
             Member{"owned", &SvAssetBody::owned},

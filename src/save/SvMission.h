@@ -37,7 +37,7 @@ public:
     Array<int> score;
 
     // The stored members in stream order.
-    static constexpr auto Members() {
+    static consteval auto Members() {
         return MemberList{
             Member{"max", &SvMission::max},
             Member{"unlocked", &SvMission::unlocked},

@@ -64,7 +64,7 @@ public:
     std::uint8_t lastBody = 0;
 
     // The stored members in stream order.
-    static constexpr auto Members() {
+    static consteval auto Members() {
         return MemberList{
             Member{"nick", &SvPlayer::nick},     Member{"cash", &SvPlayer::cash},
             Member{"gold", &SvPlayer::gold},     Member{"score", &SvPlayer::score},

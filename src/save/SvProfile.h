@@ -50,7 +50,7 @@ public:
     std::shared_ptr<Engine::Sprite> sprite;
 
     // The stored members in stream order; the picture follows them, written by hand.
-    static constexpr auto Members() {
+    static consteval auto Members() {
         return MemberList{
             Member{"name", &SvProfile::name},
         };

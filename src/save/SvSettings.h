@@ -48,7 +48,7 @@ public:
     std::uint8_t camera = 0;
 
     // The stored members in stream order.
-    static constexpr auto Members() {
+    static consteval auto Members() {
         return MemberList{
             Member{"music", &SvSettings::music},     Member{"effect", &SvSettings::effect},
             Member{"control", &SvSettings::control}, Member{"layout", &SvSettings::layout},

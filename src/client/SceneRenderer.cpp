@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/object/GameObject.h"
@@ -20,7 +21,9 @@ using namespace Engine;
 namespace {
 
 // Without SHADOWS defined, the shaders of surfaces that the sun's shadows do not reach; without
-// TEXTURED, of materials without a picture (a look-up a pixel saved).
+// TEXTURED, of materials without a picture (a look-up a pixel saved). LIGHTS is the number of
+// point and spot lights: a loop of fixed length unrolls, where the software rasteriser pays
+// dearly for one whose length and array indices are only known when it runs.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -36,7 +39,10 @@ out vec3 vShadow;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // A model matrix is a translation, rotation and scale: its inverse transpose is itself with
+    // each column divided by that column's squared length, which spares an inverse a vertex.
+    mat3 m = mat3(aModel);
+    vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
     vUv = aUv;
 #ifdef SHADOWS
     // Looked up a little off the surface, along its normal, so that it does not shadow itself.
@@ -63,14 +69,22 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];
-uniform vec4 uLightColor[8];
-uniform vec3 uLightDir[8];
+#if LIGHTS > 0
+uniform vec4 uLightPos[LIGHTS];
+uniform vec4 uLightColor[LIGHTS];
+uniform vec3 uLightDir[LIGHTS];
+#endif
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 outColor;
+// The highlight of a surface of that shininess, for the cosine of the angle between its normal
+// and the half vector: Schlick's rational stand-in for pow(c, shininess), a division where pow
+// costs a logarithm and an exponential.
+float Highlight(float c) {
+    c = max(c, 0.0);
+    return c / (uShininess - uShininess * c + c);
+}
 // How much of the sun reaches the point: the shadow map's compare filtered over the four
 // texels nearest it.
 float Sunlit(float distance) {
@@ -101,21 +115,21 @@ void main() {
     if (ndl > 0.0) {
         vec3 sun = uSunColor * Sunlit(distance);
         diffuse += sun * ndl;
-        specular += sun * pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uGloss * ndl;
+        specular += sun * Highlight(dot(n, normalize(l + v))) * uGloss * ndl;
     }
-    for (int i = 0; i < uLightCount; ++i) {
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
-        float dist = length(d);
+                float dist = length(d);
         vec3 ld = d / max(dist, 1e-4);
         float fade = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
-        fade *= fade;
-        if (uLightColor[i].w > -1.5)
-            fade *= smoothstep(uLightColor[i].w, uLightColor[i].w + 0.05, dot(-ld, uLightDir[i]));
+        // A point light's cone is -2: all round.
+        fade *= fade * smoothstep(uLightColor[i].w, uLightColor[i].w + 0.05, dot(-ld, uLightDir[i]));
         float nd = max(dot(n, ld), 0.0);
         diffuse += uLightColor[i].rgb * nd * fade;
-        specular += uLightColor[i].rgb * pow(max(dot(n, normalize(ld + v)), 0.0), uShininess) *
-                    uGloss * nd * fade;
+        specular += uLightColor[i].rgb * Highlight(dot(n, normalize(ld + v))) * uGloss * nd * fade;
     }
+#endif
     vec3 color = base.rgb * diffuse + specular;
     float fog = clamp((distance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     outColor = vec4(mix(color, uFogColor, fog), base.a);
@@ -226,16 +240,19 @@ bool SceneRenderer::LightSet::operator<(const LightSet& o) const {
 }
 
 namespace {
-std::string Variant(const char* source, bool shadows, bool textured) {
+std::string Variant(const char* source, bool shadows, bool textured, int lights) {
     return std::string("#version 330 core\n") + (shadows ? "#define SHADOWS\n" : "") +
-           (textured ? "#define TEXTURED\n" : "") + source;
+           (textured ? "#define TEXTURED\n" : "") + "#define LIGHTS " + std::to_string(lights) +
+           "\n" + source;
 }
 }  // namespace
 
-SceneRenderer::Lit::Lit(const char* name, bool shadows, bool textured)
-    : program(name, Variant(kLitVertex, shadows, textured).c_str(),
-              Variant(kLitFragment, shadows, textured).c_str()),
-      lightCount(program.Uniform("uLightCount")),
+SceneRenderer::Lit::Lit(bool shadows, bool textured, int lights)
+    : program(("lit" + std::string(shadows ? ", shadowed" : "") + (textured ? ", textured" : "") +
+               ", " + std::to_string(lights) + " lights")
+                  .c_str(),
+              Variant(kLitVertex, shadows, textured, lights).c_str(),
+              Variant(kLitFragment, shadows, textured, lights).c_str()),
       lightPos(program.Uniform("uLightPos")),
       lightColor(program.Uniform("uLightColor")),
       lightDir(program.Uniform("uLightDir")),
@@ -253,9 +270,15 @@ struct SceneRenderer::FrameLight {
     float fogEnd;
 };
 
-void SceneRenderer::SetFrameUniforms(const Lit& lit, const FrameLight& f) const {
-    const Program& p = lit.program;
-    p.Use();
+SceneRenderer::Lit& SceneRenderer::LitFor(bool shadowed, bool textured, int lights) {
+    auto& lit =
+        lits_[static_cast<std::size_t>(lights) * 4 + (shadowed ? 2u : 0u) + (textured ? 1u : 0u)];
+    if (!lit) lit = std::make_unique<Lit>(shadowed, textured, lights);
+    return *lit;
+}
+
+void SceneRenderer::SetFrameUniforms(const Program& p) const {
+    const FrameLight& f = *frameLight_;
     SetMatrix(p.Uniform("uViewProj"), f.viewProj);
     SetMatrix(p.Uniform("uShadowViewProj"), f.shadowViewProj);
     glUniform1i(p.Uniform("uTexture"), 0);
@@ -273,10 +296,6 @@ void SceneRenderer::SetFrameUniforms(const Lit& lit, const FrameLight& f) const 
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures),
-      lits_{{{"lit", false, false},
-             {"lit and textured", false, true},
-             {"lit and shadowed", true, false},
-             {"lit, shadowed and textured", true, true}}},
       unlit_("unlit", kUnlitVertex, kUnlitFragment),
       depth_("shadow depth", kDepthVertex, kDepthFragment) {
     spriteMatrix_ = unlit_.Uniform("uMatrix");
@@ -467,7 +486,6 @@ void SceneRenderer::UseLights(const Lit& lit, const LightSet& set) {
         lightDir_[i * 3 + 1] = dir.y;
         lightDir_[i * 3 + 2] = dir.z;
     }
-    glUniform1i(lit.lightCount, set.count);
     if (set.count > 0) {
         glUniform4fv(lit.lightPos, set.count, lightPos_.data());
         glUniform4fv(lit.lightColor, set.count, lightColor_.data());
@@ -477,7 +495,6 @@ void SceneRenderer::UseLights(const Lit& lit, const LightSet& set) {
 
 void SceneRenderer::DrawBatch(const Item& item, std::size_t slot, int count, DrawStats& stats) {
     BindInstances(*item.gpu, slot);
-    const bool shadowed = item.receive && shadowSize_ > 0;
     const auto& materials = item.renderer->sharedMaterials();
     const std::size_t slots = std::max<std::size_t>(materials.size(), 1);
     for (std::size_t s = 0; s < slots; ++s) {
@@ -492,9 +509,13 @@ void SceneRenderer::DrawBatch(const Item& item, std::size_t slot, int count, Dra
                 if (const auto& picture = m->GetTexture("_MainTex"))
                     texture = textures_.Get(picture);
         }
-        const Lit& lit = lits_[(shadowed ? 2u : 0u) + (texture ? 1u : 0u)];
+        Lit& lit = LitFor(item.shadowed, texture != 0, item.lights.count);
         if (&lit != using_) {
             lit.program.Use();
+            if (lit.frame != frames_) {
+                SetFrameUniforms(lit.program);
+                lit.frame = frames_;
+            }
             using_ = &lit;
             lightsOf_ = nullptr;
         }
@@ -654,6 +675,11 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
     items_.clear();
     casters_.clear();
     matrices_.clear();
+    // The part of the view that shadows reach: its sides and near plane, and a far plane at the
+    // shadow distance; and the lowest point of the surfaces in it that take shadows.
+    Frustum slice = planes;
+    slice[5] = {-forward.x, -forward.y, -forward.z, Vector3::Dot(forward, eye) + shadowReach};
+    float lowest = std::numeric_limits<float>::infinity();
     for (MeshRenderer* r : meshRenderers_) {
         const GpuMesh* gpu = Upload(r->mesh());
         if (!gpu) continue;
@@ -675,19 +701,40 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
         if (!seen && !casts) continue;
         const std::size_t matrix = matrices_.size();
         matrices_.push_back(model);
-        if (casts) casters_.push_back({gpu, matrix});
+        if (casts) casters_.push_back({gpu, matrix, center, radius});
         if (!seen) continue;
+        // Shadows are looked up only where they can fall: on a receiver nearer than their reach.
+        const bool shadowed = shadowSize_ > 0 && r->receiveShadows() &&
+                              Vector3::Distance(center, eye) - radius < shadowReach;
+        if (shadowed) lowest = std::min(lowest, center.y - radius);
         items_.push_back({r, gpu, matrix, MaterialsKey(r->sharedMaterials()),
-                          Vector3::Dot(center - eye, forward), transparent, r->receiveShadows(),
+                          Vector3::Dot(center - eye, forward), transparent, shadowed,
                           PickLights(center, radius)});
     }
+    // A caster counts when its shadow can fall there: when its bounds, swept along the sunlight
+    // down to the lowest receiver, pass through that part of the view.
+    const float drop = std::max(-sunDirection.y, 0.05f);
+    std::erase_if(casters_, [&](const Caster& c) {
+        if (lowest == std::numeric_limits<float>::infinity()) return true;
+        const float length =
+            std::clamp((c.center.y + c.radius - lowest) / drop, 0.0f, kCasterReach);
+        const Vector3 end = c.center + sunDirection * length;
+        for (const Plane& p : slice) {
+            if (std::max(p.a * c.center.x + p.b * c.center.y + p.c * c.center.z,
+                         p.a * end.x + p.b * end.y + p.c * end.z) +
+                    p.d <
+                -c.radius)
+                return true;
+        }
+        return false;
+    });
     shadowCasters_ = static_cast<int>(casters_.size());
     // Opaque ones first, grouped into batches that draw alike, nearer ones first within a
     // batch; then the blended ones far to near.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.transparent != b.transparent) return !a.transparent;
         if (a.transparent) return a.depth > b.depth;
-        if (a.receive != b.receive) return a.receive;
+        if (a.shadowed != b.shadowed) return a.shadowed;
         if (a.gpu != b.gpu) return a.gpu < b.gpu;
         if (a.materials != b.materials) return a.materials < b.materials;
         if (!(a.lights == b.lights)) return a.lights < b.lights;
@@ -712,17 +759,16 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
-    const FrameLight frame{.viewProj = viewProj,
-                           .shadowViewProj = shadowViewProj,
-                           .shadowOffset = shadowTexel * 1.5f,
-                           .shadowReach = shadowReach,
-                           .sunDirection = sunDirection,
-                           .sunColor = sunColor,
-                           .eye = eye,
-                           .fogColor = sky,
-                           .fogEnd = farthest};
-    for (const Lit& lit : lits_)
-        if (shadowSize_ > 0 || &lit < &lits_[2]) SetFrameUniforms(lit, frame);
+    const FrameLight frameLight{.viewProj = viewProj,
+                                .shadowViewProj = shadowViewProj,
+                                .shadowOffset = shadowTexel * 1.5f,
+                                .shadowReach = shadowReach,
+                                .sunDirection = sunDirection,
+                                .sunColor = sunColor,
+                                .eye = eye,
+                                .fogColor = sky,
+                                .fogEnd = farthest};
+    frameLight_ = &frameLight;
     using_ = nullptr;
     lightsOf_ = nullptr;
     // Opaque batches nearest first, so that the depth test spares the shading of what they hide;
@@ -733,7 +779,7 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
         const Item& item = items_[opaque];
         std::size_t end = opaque + 1;
         while (end < items_.size() && !items_[end].transparent && items_[end].gpu == item.gpu &&
-               items_[end].materials == item.materials && items_[end].receive == item.receive &&
+               items_[end].materials == item.materials && items_[end].shadowed == item.shadowed &&
                items_[end].lights == item.lights &&
                SameMaterials(items_[end].renderer->sharedMaterials(),
                              item.renderer->sharedMaterials()))
@@ -755,6 +801,7 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
         DrawBatch(items_[batch.begin], first + batch.begin, count, stats);
         drawn_ += count;
     }
+    frameLight_ = nullptr;
 
     // Sprites: both sides, blended, after the meshes.
     glDisable(GL_CULL_FACE);

@@ -7,7 +7,7 @@
 // camera's view, or beyond the quality level's draw distance, are skipped. Moving bodies are
 // drawn at their interpolated poses.
 //
-// Opaque renderers that share a mesh, their materials, whether they receive shadows and the
+// Opaque renderers that share a mesh, their materials, whether shadows fall on them and the
 // point and spot lights that reach them are drawn together in one instanced call, each with its
 // own model matrix; so an instance is lit exactly as it would be alone, and a city of the same
 // parts under the sun takes a call per part.
@@ -86,12 +86,14 @@ private:
         std::size_t materials;  // a hash of the material slots, to group by
         float depth;
         bool transparent;
-        bool receive;
+        bool shadowed;  // receives shadows and is near enough to have any
         LightSet lights;
     };
     struct Caster {
         const GpuMesh* gpu;
         std::size_t matrix;
+        Engine::Vector3 center;  // of its bounding sphere
+        float radius;
     };
     // Items [begin, end) that draw in one call, and the depth of the nearest of them.
     struct Batch {
@@ -99,15 +101,19 @@ private:
         float depth;
     };
 
-    // A program of lit surfaces and where the uniforms set for each batch are.
+    // A program of lit surfaces with that many point and spot lights, where the uniforms set
+    // for each batch are, and the frame whose shared uniforms it holds.
     struct Lit {
-        Lit(const char* name, bool shadows, bool textured);
+        Lit(bool shadows, bool textured, int lights);
         Program program;
-        GLint lightCount, lightPos, lightColor, lightDir, color, gloss, shininess;
+        GLint lightPos, lightColor, lightDir, color, gloss, shininess;
+        int frame = -1;
     };
-    // The uniforms every lit surface of the frame shares.
+    // The program for such surfaces, compiled the first time one is drawn.
+    Lit& LitFor(bool shadowed, bool textured, int lights);
+    // The uniforms every lit surface of the frame shares, set on the program in use.
     struct FrameLight;
-    void SetFrameUniforms(const Lit& lit, const FrameLight& frame) const;
+    void SetFrameUniforms(const Program& program) const;
 
     void Collect(const Engine::GameObject& object);
     const GpuMesh* Upload(const std::shared_ptr<Engine::Mesh>& mesh);
@@ -126,8 +132,10 @@ private:
     void ResizeShadowMap(int size);
 
     TextureCache& textures_;
-    // By whether the sun's shadows reach (2) and the material has a picture (1).
-    std::array<Lit, 4> lits_;
+    // By the number of lights (4 each), whether the sun's shadows reach (2) and whether the
+    // material has a picture (1).
+    std::array<std::unique_ptr<Lit>, 4 * (kMaxLights + 1)> lits_;
+    const FrameLight* frameLight_ = nullptr;  // while a frame is drawn
     const Lit* using_ = nullptr;
     const Item* lightsOf_ = nullptr;  // the batch whose lights the program in use holds
     Program unlit_;

@@ -243,6 +243,35 @@ TEST_F(ClientTest, TheSunsShadowFallsFromCastersOntoReceiversOnly) {
     }
 }
 
+TEST_F(ClientTest, OnlyCastersWhoseShadowCanFallInTheViewDrawIntoTheShadowMap) {
+    WriteContent("materials/White.json",
+                 R"({"shader": "Standard", "colors": {"_Color": [1, 1, 1, 1]},
+                     "floats": {"_Glossiness": 0}})");
+    // Looking straight down on the ground; the sunlight falls at 45 degrees towards +x. Both
+    // boxes are out of sight, above the camera and inside the shadow map's box: the shadow of
+    // the one at x = -20 lands 15 m on, in the middle of the left half; that of the one 30 m
+    // to the side lands beside the view.
+    LoadText(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
+       "components": [{"type": "Camera", "backgroundColor": [0, 0, 0]}]},
+      {"name": "Sun", "rotation": [45, 90, 0], "components": [
+        {"type": "Light", "lightType": 1, "intensity": 1}]},
+      {"name": "Ground", "position": [0, -0.5, 0], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [40, 1, 40]}, "materials": ["materials/White.json"],
+         "shadowCastingMode": 0}]},
+      {"name": "Near", "position": [-20, 15, 0], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [2, 2, 2]}, "materials": ["materials/White.json"]}]},
+      {"name": "Far", "position": [-40, 15, 30], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [2, 2, 2]}, "materials": ["materials/White.json"]}]}
+      ]})");
+    client->DrawFrame();
+    EXPECT_EQ(client->scene().drawn(), 1);
+    EXPECT_EQ(client->scene().shadowCasters(), 1);
+    const Texture2D picture = client->ReadPixels();
+    // x = -5 m is column 80 - 5 / (10 tan 30 * 4 / 3) * 80, about 28.
+    EXPECT_LT(picture.GetPixel32(28, 60).r, picture.GetPixel32(120, 60).r / 2);
+}
+
 TEST_F(ClientTest, TheQualityLevelSetsTheDrawDistanceAndMultisamplingAtOnce) {
     Levels(R"({"name": "Near", "drawDistance": 30, "shadowMapSize": 0},
               {"name": "Far", "antiAliasing": 4, "shadowMapSize": 1024})");

@@ -70,7 +70,8 @@ struct Options {
     std::string dataDir;
     std::optional<int> seed;
     bool noRewards = false;
-    std::string level;  // a level's name in the build list; the first level when empty
+    std::string level;    // a level's name in the build list; the first level when empty
+    std::string quality;  // a quality level's name; the content's default when empty
     std::optional<InputScript> script;
     // The window's.
     Client::ClientOptions window;
@@ -219,6 +220,20 @@ int RunGame(Options& o) {
         Physics::LoadSettings();
         InputSettings::Load();
         QualitySettings::LoadSettings();
+        if (!o.quality.empty()) {
+            const int q = QualitySettings::Find(o.quality);
+            if (q < 0) {
+                std::string names;
+                for (const std::string& n : QualitySettings::names())
+                    names += (names.empty() ? "" : ", ") + n;
+                std::cout.flush();
+                return UsageError("--quality: there is no quality level \"" + o.quality +
+                                  "\"; the levels are " + names);
+            }
+            QualitySettings::SetQualityLevel(q);
+        } else if (client && client->window().softwareRasteriser()) {
+            QualitySettings::SetQualityLevel(QualitySettings::softwareDefault());
+        }
         // A broken translation is a fault of the content, found before the first frame.
         std::error_code none;
         if (fs::exists(Content::Resolve(Localization::Translations::kListPath), none))
@@ -309,6 +324,11 @@ int Main(int argc, char** argv) {
     app.add_option("--script", script,
                    "play the timed input events of FILE (clicks, drags, keys, axes; see below)")
         ->type_name("FILE");
+    app.add_option("--quality", o.quality,
+                   "the graphics quality level by its name in the content's quality.json, such "
+                   "as Fast or Good (default: the file's default level, or its level for a "
+                   "rasteriser in software where one draws)")
+        ->type_name("NAME");
     std::string size, vsync, fpsCap;
     app.add_option("--size", size, "the window's size in pixels (default: 1280x720)")
         ->type_name("WxH");

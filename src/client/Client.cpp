@@ -121,7 +121,12 @@ bool Client::Run(const std::atomic<bool>& stop) {
             std::this_thread::sleep_until(next);
         }
     }
-    if (options_.benchmark) times_.Report(std::cout);
+    if (options_.benchmark) {
+        std::cout << "benchmark: " << window_->width() << "x" << window_->height() << " at quality "
+                  << QualitySettings::current().name << ", drawn by " << window_->renderer()
+                  << "\n";
+        times_.Report(std::cout);
+    }
     return options_.screenshot.empty() || WriteScreenshot(options_.screenshot);
 }
 

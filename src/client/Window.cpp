@@ -163,6 +163,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     if (!w->context_)
         throw WindowError(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    if (const GLubyte* name = glGetString(GL_RENDERER))
+        w->renderer_ = reinterpret_cast<const char*>(name);
     w->Resized();
     w->pads_ = std::make_unique<Pads>();
     return w;
@@ -173,6 +175,13 @@ Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::softwareRasteriser() const {
+    // Mesa's rasterisers on the processor.
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer_.find(name) != std::string::npos) return true;
+    return false;
 }
 
 void Window::Resized() {

@@ -38,6 +38,10 @@ public:
     // Whether F12 was pressed since the last call.
     bool TakeScreenshotRequest();
     const Pads& pads() const { return *pads_; }
+    // The graphics driver's name for what draws ("llvmpipe (LLVM 15.0.6, 256 bits)"), and
+    // whether that is a rasteriser in software rather than a graphics card.
+    const std::string& renderer() const { return renderer_; }
+    bool softwareRasteriser() const;
 
 private:
     Window() = default;
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<Pads> pads_;
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
+    std::string renderer_;
     bool screenshotRequested_ = false;
     long long fingers_[10] = {};
     bool fingerUsed_[10] = {};

@@ -62,7 +62,8 @@ void ExpectScreenshot(const std::string& level, int frames) {
     const fs::path shot = dir / "shot.png";
     const Result r = RunGame(
         "xvfb-run -a " + Game(dir) + " --level " + level + " --frames " + std::to_string(frames) +
-            " --virtual-clock --size 1280x720 --vsync off --screenshot '" + shot.string() + "'",
+            " --virtual-clock --size 1280x720 --vsync off --quality Good --screenshot '" +
+            shot.string() + "'",
         dir);
     ASSERT_EQ(r.code, 0) << r.err;
     const Engine::Texture2D actual = ReadPicture(shot);

@@ -12,6 +12,7 @@ struct State {
     std::vector<std::string> names{"Default"};
     std::vector<QualityLevel> levels{QualityLevel{.name = "Default"}};
     int level = 0;
+    int softwareDefault = 0;
     int antiAliasing = 0;
 };
 State& S() {
@@ -85,20 +86,35 @@ void QualitySettings::LoadSettings(std::string_view contentPath) {
         s.levels.push_back(ReadLevel(file, n));
         s.names.push_back(s.levels.back().name);
     }
-    if (const SceneValue* d = root.Get("default")) {
+    auto index = [&](const char* key, int otherwise) {
+        const SceneValue* d = root.Get(key);
+        if (!d) return otherwise;
         if (!d->IsInteger() || d->AsNumber() < 0 ||
             d->AsNumber() >= static_cast<double>(s.names.size()))
             Fail(file, *d,
-                 "\"default\" must be the index of a level (0.." +
+                 "\"" + std::string(key) + "\" must be the index of a level (0.." +
                      std::to_string(s.names.size() - 1) + ")");
-        s.level = static_cast<int>(d->AsNumber());
-    }
+        return static_cast<int>(d->AsNumber());
+    };
+    s.level = index("default", 0);
+    s.softwareDefault = index("softwareDefault", s.level);
     s.antiAliasing = s.levels[static_cast<std::size_t>(s.level)].antiAliasing;
     S() = std::move(s);
 }
 
 const std::vector<std::string>& QualitySettings::names() {
     return S().names;
+}
+
+int QualitySettings::Find(std::string_view name) {
+    const auto& names = S().names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+int QualitySettings::softwareDefault() {
+    return S().softwareDefault;
 }
 
 int QualitySettings::GetQualityLevel() {

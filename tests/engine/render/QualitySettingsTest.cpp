@@ -17,6 +17,9 @@ TEST_F(QualitySettingsTest, LevelsComeFromTheContentAndAnUnknownOneIsRefused) {
     QualitySettings::LoadSettings();
     EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Low", "High"}));
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    EXPECT_EQ(QualitySettings::softwareDefault(), 1);  // without its own, the default
+    EXPECT_EQ(QualitySettings::Find("Low"), 0);
+    EXPECT_EQ(QualitySettings::Find("low"), -1);
     QualitySettings::SetQualityLevel(0);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
     QualitySettings::SetQualityLevel(2);
@@ -26,7 +29,9 @@ TEST_F(QualitySettingsTest, LevelsComeFromTheContentAndAnUnknownOneIsRefused) {
 
 TEST_F(QualitySettingsTest, ABadFileIsALoadErrorWithItsLine) {
     for (const char* text :
-         {R"({"levels": []})", R"({"levels": ["A", 3]})", R"({"levels": ["A"], "default": 1})"}) {
+         {R"({"levels": []})", R"({"levels": ["A", 3]})", R"({"levels": ["A"], "default": 1})",
+          R"({"levels": ["A"], "softwareDefault": -1})",
+          R"({"levels": ["A"], "softwareDefault": "A"})"}) {
         SCOPED_TRACE(text);
         WriteContent("quality.json", text);
         EXPECT_THROW(QualitySettings::LoadSettings(), SceneError);
@@ -90,6 +95,9 @@ TEST(QualitySettingsContent, TheGameNamesItsLevels) {
     EXPECT_EQ(QualitySettings::names().size(), 6u);
     // The lowest levels draw no shadows and the highest the most.
     EXPECT_EQ(QualitySettings::current().name, "Good");
+    EXPECT_EQ(
+        QualitySettings::names()[static_cast<std::size_t>(QualitySettings::softwareDefault())],
+        "Fast");
     QualitySettings::SetQualityLevel(0);
     EXPECT_EQ(QualitySettings::current().shadowMapSize, 0);
     QualitySettings::SetQualityLevel(5);

@@ -4,7 +4,13 @@
 // name nor be told to pass by a library's name. The normal build runs them.
 namespace Quarn::Engine::Testing {
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC names AddressSanitizer by a macro, clang by a feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNWICK_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TARNWICK_UNDER_ASAN)
 inline constexpr bool kUnderLeakCheck = true;
 #else
 inline constexpr bool kUnderLeakCheck = false;

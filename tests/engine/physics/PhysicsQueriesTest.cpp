@@ -293,9 +293,10 @@ TEST_F(PhysicsQueriesTest, RaysAndSweepsAgreeWithBulletsAndStopOnTheSurface) {
     for (int i = 0; i < 60; ++i) {
         GameObject& g = GameObject::Create("Shape");
         if (i % 4 == 0) g.transform().SetParent(&car.transform(), false);
-        g.transform().SetPositionAndRotation(
-            {next(-10, 10), next(-10, 10), next(-10, 10)},
-            Quaternion::Euler({next(0, 360), next(0, 360), next(0, 360)}));
+        // One after the other: the order in which a call's arguments are worked out differs
+        // between compilers, and so would the scene.
+        const Quaternion turn = Quaternion::Euler({next(0, 360), next(0, 360), next(0, 360)});
+        g.transform().SetPositionAndRotation({next(-10, 10), next(-10, 10), next(-10, 10)}, turn);
         if (i % 3 == 0) {
             g.AddComponent<BoxCollider>().SetSize({next(0.2f, 3), next(0.2f, 3), next(0.2f, 3)});
         } else if (i % 3 == 1) {

@@ -37,10 +37,11 @@
 #include "input/MnInputTouch.h"
 #include "input/Visionalize.h"
 #include "messenger/Messenger.h"
+#include "support/GlUnderSanitizer.h"
 #include "support/WorldFixture.h"
 #include "tween/TweenMotor.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(TARNWICK_UNDER_ASAN)
 #define TARNWICK_COUNT_ALLOCATIONS 0
 #else
 #define TARNWICK_COUNT_ALLOCATIONS 1

@@ -78,6 +78,13 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 outColor;
+// The highlight of a surface of that shininess, for the cosine of the angle between its normal
+// and the half vector: Schlick's rational stand-in for pow(c, shininess), a division where pow
+// costs a logarithm and an exponential.
+float Highlight(float c) {
+    c = max(c, 0.0);
+    return c / (uShininess - uShininess * c + c);
+}
 // How much of the sun reaches the point: the shadow map's compare filtered over the four
 // texels nearest it.
 float Sunlit(float distance) {
@@ -108,7 +115,7 @@ void main() {
     if (ndl > 0.0) {
         vec3 sun = uSunColor * Sunlit(distance);
         diffuse += sun * ndl;
-        specular += sun * pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uGloss * ndl;
+        specular += sun * Highlight(dot(n, normalize(l + v))) * uGloss * ndl;
     }
 #if LIGHTS > 0
     for (int i = 0; i < LIGHTS; ++i) {
@@ -120,8 +127,7 @@ void main() {
         fade *= fade * smoothstep(uLightColor[i].w, uLightColor[i].w + 0.05, dot(-ld, uLightDir[i]));
         float nd = max(dot(n, ld), 0.0);
         diffuse += uLightColor[i].rgb * nd * fade;
-        specular += uLightColor[i].rgb * pow(max(dot(n, normalize(ld + v)), 0.0), uShininess) *
-                    uGloss * nd * fade;
+        specular += uLightColor[i].rgb * Highlight(dot(n, normalize(ld + v))) * uGloss * nd * fade;
     }
 #endif
     vec3 color = base.rgb * diffuse + specular;

@@ -277,8 +277,7 @@ SceneRenderer::Lit& SceneRenderer::LitFor(bool shadowed, bool textured, int ligh
     return *lit;
 }
 
-void SceneRenderer::SetFrameUniforms(const Program& p) const {
-    const FrameLight& f = *frameLight_;
+void SceneRenderer::SetFrameUniforms(const Program& p, const FrameLight& f) const {
     SetMatrix(p.Uniform("uViewProj"), f.viewProj);
     SetMatrix(p.Uniform("uShadowViewProj"), f.shadowViewProj);
     glUniform1i(p.Uniform("uTexture"), 0);
@@ -493,7 +492,8 @@ void SceneRenderer::UseLights(const Lit& lit, const LightSet& set) {
     }
 }
 
-void SceneRenderer::DrawBatch(const Item& item, std::size_t slot, int count, DrawStats& stats) {
+void SceneRenderer::DrawBatch(const Item& item, std::size_t slot, int count,
+                              const FrameLight& frame, DrawStats& stats) {
     BindInstances(*item.gpu, slot);
     const auto& materials = item.renderer->sharedMaterials();
     const std::size_t slots = std::max<std::size_t>(materials.size(), 1);
@@ -513,7 +513,7 @@ void SceneRenderer::DrawBatch(const Item& item, std::size_t slot, int count, Dra
         if (&lit != using_) {
             lit.program.Use();
             if (lit.frame != frames_) {
-                SetFrameUniforms(lit.program);
+                SetFrameUniforms(lit.program, frame);
                 lit.frame = frames_;
             }
             using_ = &lit;
@@ -768,7 +768,6 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
                                 .eye = eye,
                                 .fogColor = sky,
                                 .fogEnd = farthest};
-    frameLight_ = &frameLight;
     using_ = nullptr;
     lightsOf_ = nullptr;
     // Opaque batches nearest first, so that the depth test spares the shading of what they hide;
@@ -798,10 +797,9 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
             glDepthMask(GL_FALSE);
         }
         const int count = static_cast<int>(batch.end - batch.begin);
-        DrawBatch(items_[batch.begin], first + batch.begin, count, stats);
+        DrawBatch(items_[batch.begin], first + batch.begin, count, frameLight, stats);
         drawn_ += count;
     }
-    frameLight_ = nullptr;
 
     // Sprites: both sides, blended, after the meshes.
     glDisable(GL_CULL_FACE);

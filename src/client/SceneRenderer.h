@@ -113,7 +113,7 @@ private:
     Lit& LitFor(bool shadowed, bool textured, int lights);
     // The uniforms every lit surface of the frame shares, set on the program in use.
     struct FrameLight;
-    void SetFrameUniforms(const Program& program) const;
+    void SetFrameUniforms(const Program& program, const FrameLight& frame) const;
 
     void Collect(const Engine::GameObject& object);
     const GpuMesh* Upload(const std::shared_ptr<Engine::Mesh>& mesh);
@@ -121,7 +121,8 @@ private:
     void UploadInstances();
     // Points the mesh's per-instance matrix at the instance buffer from that slot on.
     void BindInstances(const GpuMesh& g, std::size_t slot) const;
-    void DrawBatch(const Item& item, std::size_t slot, int count, DrawStats& stats);
+    void DrawBatch(const Item& item, std::size_t slot, int count, const FrameLight& frame,
+                   DrawStats& stats);
     void DrawShadows(const Mat4& lightViewProj, DrawStats& stats);
     // False when the sprite is outside the view or has nothing to show.
     bool DrawSprite(Engine::SpriteRenderer& sprite, const Mat4& viewProj, const Frustum& view,
@@ -135,7 +136,6 @@ private:
     // By the number of lights (4 each), whether the sun's shadows reach (2) and whether the
     // material has a picture (1).
     std::array<std::unique_ptr<Lit>, 4 * (kMaxLights + 1)> lits_;
-    const FrameLight* frameLight_ = nullptr;  // while a frame is drawn
     const Lit* using_ = nullptr;
     const Item* lightsOf_ = nullptr;  // the batch whose lights the program in use holds
     Program unlit_;

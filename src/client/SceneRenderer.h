@@ -135,7 +135,7 @@ private:
     TextureCache& textures_;
     // By the number of lights (4 each), whether the sun's shadows reach (2) and whether the
     // material has a picture (1).
-    std::array<std::unique_ptr<Lit>, 4 * (kMaxLights + 1)> lits_;
+    std::array<std::unique_ptr<Lit>, std::size_t{4} * (kMaxLights + 1)> lits_;
     const Lit* using_ = nullptr;
     const Item* lightsOf_ = nullptr;  // the batch whose lights the program in use holds
     Program unlit_;

@@ -1,5 +1,6 @@
 """The models of the test drive: the small car's body and wheel, the catalogue's wheel sets,
-buildings, a ground tile, a road piece, trees and a lamp post. Each function returns a Writer and its root node.
+buildings, a ground tile, a road piece, trees, a lamp post and the crash barrier round the
+ground. Each function returns a Writer and its root node.
 Sizes are metres; every model stands on y = 0 at its origin except the car parts, whose origin
 is the car's centre of mass (about half a metre above the road) or the wheel's centre."""
 
@@ -31,6 +32,9 @@ LAMP_METAL = Material("LampMetal", (0.3, 0.32, 0.35), metallic=0.7, roughness=0.
 LAMP_GLOW = Material("LampGlow", (1.0, 0.9, 0.7), roughness=0.3, emissive=(1.0, 0.85, 0.6))
 WINDOW = Material("Window", (0.2, 0.28, 0.36), metallic=0.4, roughness=0.15)
 ROOF = Material("Roof", (0.3, 0.3, 0.31), roughness=0.9)
+BARRIER = Material("BarrierConcrete", (0.66, 0.66, 0.64), roughness=0.9)
+STRIPE_RED = Material("StripeRed", (0.8, 0.1, 0.07), roughness=0.6)
+STRIPE_WHITE = Material("StripeWhite", (0.93, 0.93, 0.9), roughness=0.6)
 
 
 def single(name, mesh):
@@ -247,6 +251,38 @@ def lamp_post():
     return single("LampPost", mesh)
 
 
+BARRIER_LENGTH = 10
+BARRIER_HEIGHT = 1.2
+BARRIER_WIDTH = 0.5
+
+
+def barrier():
+    """10 m of a concrete crash barrier along z, 1.2 m high and 0.5 m wide, red and white bands
+    along its upper half on both faces. Its ends are chamfered, so a row of them shows its
+    joints."""
+    mesh = Mesh()
+    half = BARRIER_WIDTH / 2
+    mesh.bevel_box(BARRIER, (0, BARRIER_HEIGHT / 2, 0),
+                   (BARRIER_WIDTH, BARRIER_HEIGHT, BARRIER_LENGTH), 0.04, skip=("-y",))
+    stripe = 1.0
+    count = int(BARRIER_LENGTH / stripe)
+    for sign in (-1, 1):
+        for k in range(count):
+            z = -BARRIER_LENGTH / 2 + (k + 0.5) * stripe
+            mesh.quad(STRIPE_RED if k % 2 == 0 else STRIPE_WHITE, (sign * (half + 0.004), 0.8, z),
+                      (0.5, stripe - 0.04 if k in (0, count - 1) else stripe), 0, sign)
+    return single("Barrier", mesh)
+
+
+def barrier_corner():
+    """The block that closes a corner where two rows of barrier meet."""
+    mesh = Mesh()
+    size = BARRIER_WIDTH + 0.3
+    mesh.bevel_box(BARRIER, (0, (BARRIER_HEIGHT + 0.1) / 2, 0),
+                   (size, BARRIER_HEIGHT + 0.1, size), 0.05, skip=("-y",))
+    return single("BarrierCorner", mesh)
+
+
 def all_models():
     """Every model by file name, in a fixed order."""
     yield "SmallCarBody.glb", car_body()
@@ -260,3 +296,5 @@ def all_models():
     yield "TreePine.glb", tree_pine()
     yield "TreeRound.glb", tree_round()
     yield "LampPost.glb", lamp_post()
+    yield "Barrier.glb", barrier()
+    yield "BarrierCorner.glb", barrier_corner()

@@ -1,5 +1,6 @@
 // The test-drive level run in the process: twice from the same start, on the virtual clock, it
-// gives the same bits; a car driven hard at any edge of its ground is stopped there.
+// gives the same bits; a car driven hard at any edge of its ground, or at the gate's arch, is
+// stopped there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,7 +91,7 @@ TEST_F(TestDriveTest, TwoRunsOfAMinuteAreBitIdentical) {
 
 // The ground spans x -100..100 and z -100..200; the car's centre of mass rides half a metre
 // above it. Off the edge it would fall for good, its speed climbing past 500 km/h.
-TEST_F(TestDriveTest, ACarDrivenHardAtTheGroundsEdgeIsStoppedThere) {
+TEST_F(TestDriveTest, ACarDrivenHardAtTheGroundsEdgeOrTheGatesPostsIsStoppedThere) {
     const struct {
         const char* what;
         Vector3 start;
@@ -103,6 +104,7 @@ TEST_F(TestDriveTest, ACarDrivenHardAtTheGroundsEdgeIsStoppedThere) {
         {"head-on south, behind the start", {30, 0.5f, -40}, 180, "Barrier South"},
         {"glancing east", {60, 0.5f, 100}, 60, "Barrier East"},
         {"into the north-east corner", {60, 0.5f, 160}, 45, "Barrier"},
+        {"into a post of the gate's arch", {6.6f, 0.5f, 5}, 0, "Post R"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

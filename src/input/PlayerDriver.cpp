@@ -35,7 +35,11 @@ void PlayerDriver::FixedUpdate() {
     const float vertical = MnInput::KeyGetValue("Vertical");
     const float jump = MnInput::KeyGetValue("Jump");
     const float gear = MnInput::KeyGetValue("Gear");
-    if (!driving_) {
+    if (driving_) {
+        // The script's clock and speed log run on; the step in which the player took over was
+        // still the script's own.
+        if (Vehicle::ScriptedDriver* s = script.Get(); s && !s->enabled()) s->KeepTime();
+    } else {
         if (horizontal == 0 && vertical == 0 && jump == 0 && gear == 0) return;
         driving_ = true;
         if (Vehicle::ScriptedDriver* s = script.Get()) {

@@ -8,7 +8,8 @@
 //
 // Given a `script`, the scripted driver keeps the car until the player touches a driving
 // control (any of the four axes reads other than 0); from then on the player drives, the script
-// is switched off for the rest of the run and a line says so.
+// is switched off for the rest of the run and a line says so. The script's clock and its log of
+// the speed once a second and of impacts go on.
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Handle.h"

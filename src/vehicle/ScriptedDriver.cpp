@@ -56,6 +56,12 @@ void ScriptedDriver::FixedUpdate() {
         const DriveInput& in = inputs[next_++];
         v->SetInputs(in.steering, in.throttle, in.brake, in.handbrake);
     }
+    KeepTime();
+}
+
+void ScriptedDriver::KeepTime() {
+    Vehicle* v = Car();
+    if (!v) return;
     elapsed_ += static_cast<double>(Time::fixedDeltaTime());
     // Whole seconds, counted in steps so that rounding never skips or repeats one.
     auto second = static_cast<long long>(std::floor(elapsed_ + 1e-6));

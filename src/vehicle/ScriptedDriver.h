@@ -1,7 +1,8 @@
 #pragma once
 // Drives a car by a timed list of inputs from scene data, as a test drive or a demo does: each
 // entry holds from its time (seconds since the driver started, in physics steps) until the
-// next. It logs the car's speed once a second and every impact the car reports.
+// next. It logs the car's speed once a second and every impact the car reports, and goes on
+// logging them after a player takes the car over (see KeepTime).
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -28,6 +29,11 @@ public:
     bool logSpeed = true;
 
     double elapsed() const { return elapsed_; }
+
+    // Counts one physics step of the driver's time and logs the car's speed at each whole
+    // second. The player driver calls it for every step it drives in the script's place, so a
+    // run's log tells the whole drive.
+    void KeepTime();
 
     void Start() override;
     void FixedUpdate() override;

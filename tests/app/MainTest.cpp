@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -66,6 +67,33 @@ TEST(Main, TheTestDriveLevelDrivesTheCarThroughTheGateAndIntoTheWall) {
                          "its levels are Boot, TestDrive, TestScreen, SaveReset, TweenDemo\n"),
         std::string::npos)
         << unknown.err;
+}
+
+// A player who takes the test drive's car and drives it flat out at the edge of the ground is
+// stopped by the barrier: the speed once a second stays below the top speed and the log goes
+// on to the end, where a car off the edge would fall for good, its speed climbing past 500 km/h.
+TEST(Main, TheTestDrivesBarrierStopsACarDrivenAtTheEdgeOfTheGround) {
+    Engine::Testing::TempDir data;
+    std::ofstream(data / "edge.txt") << "at frame 10 key down UpArrow\n"
+                                        "at frame 30 key down RightArrow\n"
+                                        "at frame 110 key up RightArrow\n";
+    Result r = RunTarnwick("--headless --level TestDrive --frames 2400 --seed 1 --data-dir " +
+                           data.path().string() + " --script " + (data / "edge.txt").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    ExpectInOrder(r.out, {"Log: PlayerDriver: the player drives Car from ", "Log: Car: 5 s, ",
+                          "Log: Car: struck Barrier East, impulse ", "Log: Car: 40 s, "});
+    EXPECT_EQ(r.out.find("struck Ground"), std::string::npos) << r.out;
+    int seconds = 0;
+    for (std::size_t at = r.out.find("Log: Car: "); at != std::string::npos;
+         at = r.out.find("Log: Car: ", at + 1)) {
+        int second = 0;
+        double kmh = 0;
+        if (std::sscanf(r.out.c_str() + at, "Log: Car: %d s, %lf km/h", &second, &kmh) != 2)
+            continue;
+        ++seconds;
+        EXPECT_LT(std::abs(kmh), 170) << "at " << second << " s in\n" << r.out;
+    }
+    EXPECT_EQ(seconds, 40) << "one line a second of the 40 s run";
 }
 
 // The test screen's popups open and close at a player's clicks, and its content loads clean:

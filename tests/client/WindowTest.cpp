@@ -54,8 +54,9 @@ Engine::Texture2D ReadPicture(const fs::path& path) {
 }
 
 // Draws `frames` frames of the level on the virtual clock and compares the last with its
-// reference picture.
-void ExpectScreenshot(const std::string& level, int frames) {
+// reference picture, `name`.png (the level's name by default).
+void ExpectScreenshot(const std::string& level, int frames, std::string name = {}) {
+    if (name.empty()) name = level;
     if (Engine::Testing::kUnderLeakCheck) GTEST_SKIP() << Engine::Testing::kLeakCheckReason;
     if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is missing (scripts/deps.sh test)";
     TempDir dir;
@@ -71,21 +72,21 @@ void ExpectScreenshot(const std::string& level, int frames) {
     ASSERT_EQ(actual.height(), 720);
 
     const fs::path reference =
-        fs::path(TARNWICK_SOURCE_DIR) / "tests/client/references" / (level + ".png");
+        fs::path(TARNWICK_SOURCE_DIR) / "tests/client/references" / (name + ".png");
     const fs::path keep = fs::path(TARNWICK_BINARY).parent_path() / "screenshots";
     const Testing::ImageDifference d = fs::exists(reference)
                                            ? Testing::CompareImages(ReadPicture(reference), actual)
                                            : Testing::ImageDifference{};
     if (d.Matches()) return;
     fs::create_directories(keep);
-    fs::copy_file(shot, keep / (level + ".png"), fs::copy_options::overwrite_existing);
+    fs::copy_file(shot, keep / (name + ".png"), fs::copy_options::overwrite_existing);
     if (d.sameSize) {
         const auto png = d.picture.EncodeToPNG();
-        Engine::FileSystem::WriteFileAtomic(keep / (level + ".diff.png"), png);
+        Engine::FileSystem::WriteFileAtomic(keep / (name + ".diff.png"), png);
     }
     ADD_FAILURE() << (fs::exists(reference) ? "the picture differs from " : "no reference ")
                   << reference.string() << " (" << d.changed << " pixels changed, mean difference "
-                  << d.meanDifference << "): the new picture is " << (keep / (level + ".png"))
+                  << d.meanDifference << "): the new picture is " << (keep / (name + ".png"))
                   << "; copy it over the reference once it looks right";
 }
 
@@ -95,6 +96,12 @@ TEST(WindowClient, DrawsTheTestScreenAsTheReferenceShowsIt) {
 
 TEST(WindowClient, DrawsTheTestDriveAsTheReferenceShowsIt) {
     ExpectScreenshot("TestDrive", 150);
+}
+
+// The car has braked just past the gate and the camera stands under its arch, in the pass
+// gate's trigger, for most of a second: the picture is the road ahead as ever.
+TEST(WindowClient, DrawsTheTestDriveFromInsideItsGateAsTheReferenceShowsIt) {
+    ExpectScreenshot("TestDrive", 330, "TestDriveInGate");
 }
 
 TEST(WindowClient, TheBenchmarkDrivesTheTestDriveAndPrintsItsFigures) {

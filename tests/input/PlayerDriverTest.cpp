@@ -108,9 +108,10 @@ TEST_F(PlayerDriverTest, AKeyOrAPadTakesTheCarFromTheScriptForTheRestOfTheRun) {
         EXPECT_LT(car.speedKmh(), -5);
         EXPECT_EQ(car.gear(), -1);
         // Let go, the car is the player's still: past the script's throttle at 8 s and its
-        // brake at 16 s it rolls on backwards with no pedal.
+        // brake at 16 s it rolls on backwards with no pedal (at 16.5 s it is some metres short
+        // of the barrier behind the start).
         press(false);
-        world.Run(600);
+        world.Run(510);
         EXPECT_FALSE(d.script->enabled());
         EXPECT_EQ(car.throttle(), 0);
         EXPECT_EQ(car.brake(), 0);

@@ -1,9 +1,12 @@
 // The test-drive level run in the process: twice from the same start, on the virtual clock, it
-// gives the same bits.
+// gives the same bits; a car driven hard at any edge of its ground, or at the gate's arch, is
+// stopped there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -33,18 +36,23 @@ protected:
         Mix(hash, &value, sizeof value);
     }
 
+    std::vector<GameObject*> Load() {
+        Time::Reset();
+        Time::SetClock(std::make_unique<VirtualClock>());
+        return BuildScene(ParseSceneFile("levels/TestDrive.json"), 0);
+    }
+    static GameObject& Find(const std::vector<GameObject*>& roots, const char* name) {
+        for (GameObject* g : roots) {
+            if (g->name == name) return *g;
+        }
+        throw std::runtime_error(name);
+    }
+
     // Every bit of the car's and crate's poses and the car's figures after `seconds` of the
     // drive, with the camera's place.
     std::uint64_t Drive(float seconds) {
-        Time::Reset();
-        Time::SetClock(std::make_unique<VirtualClock>());
-        std::vector<GameObject*> roots = BuildScene(ParseSceneFile("levels/TestDrive.json"), 0);
-        auto find = [&roots](const char* name) -> GameObject& {
-            for (GameObject* g : roots) {
-                if (g->name == name) return *g;
-            }
-            throw std::runtime_error(name);
-        };
+        std::vector<GameObject*> roots = Load();
+        auto find = [&roots](const char* name) -> GameObject& { return Find(roots, name); };
         world.Run(static_cast<int>(seconds * 60));
         Vehicle& car = *find("Car").GetComponent<Vehicle>();
         Rigidbody& body = *find("Car").GetComponent<Rigidbody>();
@@ -79,6 +87,55 @@ TEST_F(TestDriveTest, TwoRunsOfAMinuteAreBitIdentical) {
     EXPECT_TRUE(log.Contains(LogType::Log, "Car: 59 s, "));
     EXPECT_EQ(Drive(60), first);
     EXPECT_NE(Drive(30), first) << "the hash sees the drive";
+}
+
+// The ground spans x -100..100 and z -100..200; the car's centre of mass rides half a metre
+// above it. Off the edge it would fall for good, its speed climbing past 500 km/h.
+TEST_F(TestDriveTest, ACarDrivenHardAtTheGroundsEdgeOrTheGatesPostsIsStoppedThere) {
+    const struct {
+        const char* what;
+        Vector3 start;
+        float heading;  // degrees about y, 0 along +z
+        const char* struck;
+    } cases[] = {
+        {"head-on east", {40, 0.5f, 50}, 90, "Barrier East"},
+        {"head-on west, beyond the side wall", {-40, 0.5f, 130}, 270, "Barrier West"},
+        {"head-on north, down the road", {0, 0.5f, 140}, 0, "Barrier North"},
+        {"head-on south, behind the start", {30, 0.5f, -40}, 180, "Barrier South"},
+        {"glancing east", {60, 0.5f, 100}, 60, "Barrier East"},
+        {"into the north-east corner", {60, 0.5f, 160}, 45, "Barrier"},
+        {"into a post of the gate's arch", {6.6f, 0.5f, 5}, 0, "Post R"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameObject*> roots = Load();
+        world.Run(1);
+        Find(roots, "Driver").GetComponent<ScriptedDriver>()->SetEnabled(false);
+        GameObject& carObject = Find(roots, "Car");
+        carObject.transform().SetPosition(c.start);
+        carObject.transform().SetRotation(Quaternion::Euler(0, c.heading, 0));
+        // Near the top speed already, as a player who took the long way to the edge would be.
+        const Vector3 forward = carObject.transform().forward();
+        carObject.GetComponent<Rigidbody>()->SetVelocity(forward * 40.0f);
+        Vehicle& car = *carObject.GetComponent<Vehicle>();
+        car.SetInputs(0, 1, 0, 0);
+        float lowest = 1e9f;
+        float fastest = 0;
+        Vector3 p;
+        for (int frame = 0; frame < 8 * 60; ++frame) {
+            world.Run(1);
+            p = carObject.transform().position();
+            lowest = std::min(lowest, p.y);
+            fastest = std::max(fastest, std::abs(car.speedKmh()));
+        }
+        EXPECT_GT(lowest, 0.2f) << "below the ground's top";
+        EXPECT_LT(fastest, 170) << "the top speed is near 166 km/h";
+        EXPECT_TRUE(p.x > -100 && p.x < 100 && p.z > -100 && p.z < 200)
+            << p.x << ", " << p.z << " is off the ground";
+        EXPECT_TRUE(log.Contains(LogType::Log, std::string("Car: struck ") + c.struck));
+        world.Reset();
+        log.Clear();
+    }
 }
 
 }  // namespace

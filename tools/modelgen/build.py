@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the game's generated content: the models (content/models/*.glb) and the city
-template that places them around the test drive (content/templates/city/City.json).
+"""Writes the game's generated content: the models (content/models/*.glb), the city template
+that places them around the test drive (content/templates/city/City.json) and the crash
+barrier round its ground (content/templates/course/Barrier.json).
 
     python3 tools/modelgen/build.py            rebuilds them
     python3 tools/modelgen/build.py --out DIR  writes them into DIR (laid out as content/)
@@ -17,6 +18,7 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import barrier  # noqa: E402
 import city  # noqa: E402
 import glb  # noqa: E402
 import models  # noqa: E402
@@ -36,6 +38,7 @@ def outputs():
             raise SystemExit(f"modelgen: models/{name} is not a valid model: {e}")
         yield f"models/{name}", data
     yield "templates/city/City.json", city.text().encode("utf-8")
+    yield "templates/course/Barrier.json", barrier.text().encode("utf-8")
 
 
 def write_all(folder):

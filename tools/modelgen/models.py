@@ -1,5 +1,6 @@
 """The models of the test drive: the small car's body and wheel, the catalogue's wheel sets,
-buildings, a ground tile, a road piece, trees and a lamp post. Each function returns a Writer and its root node.
+buildings, a ground tile, a road piece, trees, a lamp post, the crash barrier round the ground
+and the arch of the pass gate. Each function returns a Writer and its root node.
 Sizes are metres; every model stands on y = 0 at its origin except the car parts, whose origin
 is the car's centre of mass (about half a metre above the road) or the wheel's centre."""
 
@@ -31,6 +32,14 @@ LAMP_METAL = Material("LampMetal", (0.3, 0.32, 0.35), metallic=0.7, roughness=0.
 LAMP_GLOW = Material("LampGlow", (1.0, 0.9, 0.7), roughness=0.3, emissive=(1.0, 0.85, 0.6))
 WINDOW = Material("Window", (0.2, 0.28, 0.36), metallic=0.4, roughness=0.15)
 ROOF = Material("Roof", (0.3, 0.3, 0.31), roughness=0.9)
+BARRIER = Material("BarrierConcrete", (0.66, 0.66, 0.64), roughness=0.9)
+STRIPE_RED = Material("StripeRed", (0.8, 0.1, 0.07), roughness=0.6)
+STRIPE_WHITE = Material("StripeWhite", (0.93, 0.93, 0.9), roughness=0.6)
+GATE_POST = Material("GatePost", (0.86, 0.86, 0.84), metallic=0.3, roughness=0.5)
+BANNER = Material("Banner", (0.08, 0.2, 0.55), roughness=0.7)
+CHEQUER_DARK = Material("ChequerDark", (0.04, 0.04, 0.05), roughness=0.7)
+CHEQUER_LIGHT = Material("ChequerLight", (0.95, 0.95, 0.93), roughness=0.7)
+LETTERING = Material("Lettering", (1.0, 0.86, 0.25), roughness=0.5)
 
 
 def single(name, mesh):
@@ -247,6 +256,107 @@ def lamp_post():
     return single("LampPost", mesh)
 
 
+BARRIER_LENGTH = 10
+BARRIER_HEIGHT = 1.2
+BARRIER_WIDTH = 0.5
+
+
+def barrier():
+    """10 m of a concrete crash barrier along z, 1.2 m high and 0.5 m wide, red and white bands
+    along its upper half on both faces. Its ends are chamfered, so a row of them shows its
+    joints."""
+    mesh = Mesh()
+    half = BARRIER_WIDTH / 2
+    mesh.bevel_box(BARRIER, (0, BARRIER_HEIGHT / 2, 0),
+                   (BARRIER_WIDTH, BARRIER_HEIGHT, BARRIER_LENGTH), 0.04, skip=("-y",))
+    stripe = 1.0
+    count = int(BARRIER_LENGTH / stripe)
+    for sign in (-1, 1):
+        for k in range(count):
+            z = -BARRIER_LENGTH / 2 + (k + 0.5) * stripe
+            mesh.quad(STRIPE_RED if k % 2 == 0 else STRIPE_WHITE, (sign * (half + 0.004), 0.8, z),
+                      (0.5, stripe - 0.04 if k in (0, count - 1) else stripe), 0, sign)
+    return single("Barrier", mesh)
+
+
+def barrier_corner():
+    """The block that closes a corner where two rows of barrier meet."""
+    mesh = Mesh()
+    size = BARRIER_WIDTH + 0.3
+    mesh.bevel_box(BARRIER, (0, (BARRIER_HEIGHT + 0.1) / 2, 0),
+                   (size, BARRIER_HEIGHT + 0.1, size), 0.05, skip=("-y",))
+    return single("BarrierCorner", mesh)
+
+
+# Letters of the gate's banner, five rows of cells from the top, "#" filled.
+GLYPHS = {
+    "C": ["###", "#..", "#..", "#..", "###"],
+    "H": ["#.#", "#.#", "###", "#.#", "#.#"],
+    "E": ["###", "#..", "###", "#..", "###"],
+    "K": ["#.#", "#.#", "##.", "#.#", "#.#"],
+    "P": ["###", "#.#", "###", "#..", "#.."],
+    "O": ["###", "#.#", "#.#", "#.#", "###"],
+    "I": ["###", ".#.", ".#.", ".#.", "###"],
+    "N": ["#..#", "##.#", "#.##", "#..#", "#..#"],
+    "T": ["###", ".#.", ".#.", ".#.", ".#."],
+}
+
+GATE_HALF_SPAN = 6.6  # the posts' centres from the road's centre line
+GATE_POST_HEIGHT = 5.6
+BANNER_BOTTOM, BANNER_TOP = 4.3, 5.5
+
+
+def lettering(mesh, text, centre_y, cell, z, sign):
+    """`text` in block letters on the face at `z` that faces `sign` along z, reading left to
+    right for someone looking at that face (the game mirrors x when it loads a model)."""
+    width = sum(len(GLYPHS[c][0]) + 1 for c in text) - 1
+    # Seen from -z the reader's right is the game's +x, which is -x in the file.
+    along = sign
+    column = -width / 2
+    for c in text:
+        rows = GLYPHS[c]
+        for r, row in enumerate(rows):
+            y = centre_y + (2 - r) * cell
+            start = None
+            for k in range(len(row) + 1):
+                filled = k < len(row) and row[k] == "#"
+                if filled and start is None:
+                    start = k
+                elif not filled and start is not None:
+                    mid = column + (start + k) / 2
+                    mesh.quad(LETTERING, (along * mid * cell, y, z), ((k - start) * cell, cell),
+                              2, sign)
+                    start = None
+        column += len(rows[0]) + 1
+
+
+def gate_arch():
+    """The pass gate's arch over the road: two posts 13.2 m apart and a banner across their
+    tops, 4.3 m above the road, chequered along both edges and lettered "CHECKPOINT" on both
+    faces."""
+    mesh = Mesh()
+    for x in (-GATE_HALF_SPAN, GATE_HALF_SPAN):
+        mesh.bevel_box(CHEQUER_DARK, (x, 0.2, 0), (0.8, 0.4, 0.8), 0.05, skip=("-y",))
+        mesh.bevel_box(GATE_POST, (x, GATE_POST_HEIGHT / 2, 0), (0.45, GATE_POST_HEIGHT, 0.45),
+                       0.05, skip=("-y",))
+    span = 2 * GATE_HALF_SPAN - 0.45
+    thick = 0.3
+    mesh.box(BANNER, (0, (BANNER_BOTTOM + BANNER_TOP) / 2, 0),
+             (span, BANNER_TOP - BANNER_BOTTOM, thick))
+    cell = 0.2
+    squares = int(round(span / cell))
+    for sign in (-1, 1):
+        z = sign * (thick / 2 + 0.005)
+        for y in (BANNER_BOTTOM + cell / 2, BANNER_TOP - cell / 2):
+            for k in range(squares):
+                odd = (k + (y > 5)) % 2
+                mesh.quad(CHEQUER_DARK if odd else CHEQUER_LIGHT,
+                          (-span / 2 + (k + 0.5) * span / squares, y, z), (span / squares, cell),
+                          2, sign)
+        lettering(mesh, "CHECKPOINT", (BANNER_BOTTOM + BANNER_TOP) / 2, 0.14, z, sign)
+    return single("GateArch", mesh)
+
+
 def all_models():
     """Every model by file name, in a fixed order."""
     yield "SmallCarBody.glb", car_body()
@@ -260,3 +370,6 @@ def all_models():
     yield "TreePine.glb", tree_pine()
     yield "TreeRound.glb", tree_round()
     yield "LampPost.glb", lamp_post()
+    yield "Barrier.glb", barrier()
+    yield "BarrierCorner.glb", barrier_corner()
+    yield "GateArch.glb", gate_arch()

@@ -1,0 +1,75 @@
+"""The crash barrier round the test drive's ground, written as a template: a row of barrier
+models along each edge, a corner block where two rows meet, and one solid box per row that the
+car strikes."""
+
+import json
+
+from city import num
+from models import BARRIER_HEIGHT, BARRIER_LENGTH, BARRIER_WIDTH
+
+HEADER = """// The crash barrier round the test drive's ground (x -100..100, z -100..200): one box collider
+// per side, drawn by a row of barrier models. Written by tools/modelgen/barrier.py: change it
+// there and run `python3 tools/modelgen/build.py`.
+"""
+
+GROUND_X = (-100, 100)
+GROUND_Z = (-100, 200)
+
+
+def side(name, start, end, fixed, along_z):
+    """A row from `start` to `end` along one axis, its inner face on the ground's edge at
+    `fixed`, just inside the ground."""
+    inward = -1 if fixed > 0 else 1
+    centre = fixed + inward * BARRIER_WIDTH / 2
+    length = end - start
+    middle = (start + end) / 2
+    size = [BARRIER_WIDTH, BARRIER_HEIGHT, length]
+    position = [centre, BARRIER_HEIGHT / 2, middle]
+    if not along_z:
+        size = [length, BARRIER_HEIGHT, BARRIER_WIDTH]
+        position = [middle, BARRIER_HEIGHT / 2, centre]
+    segments = []
+    for k in range(round(length / BARRIER_LENGTH)):
+        offset = start + (k + 0.5) * BARRIER_LENGTH - middle
+        segment = {"template": "models/Barrier.glb", "name": f"Segment {k + 1}",
+                   "position": [0, num(-BARRIER_HEIGHT / 2), num(offset)]}
+        if not along_z:
+            segment["position"] = [num(offset), num(-BARRIER_HEIGHT / 2), 0]
+            segment["rotation"] = [0, 90, 0]
+        segments.append(segment)
+    return {"name": name, "position": [num(v) for v in position],
+            "components": [{"type": "BoxCollider", "size": [num(v) for v in size]}],
+            "children": segments}
+
+
+def layout():
+    (x0, x1), (z0, z1) = GROUND_X, GROUND_Z
+    corners = []
+    for x in GROUND_X:
+        for z in GROUND_Z:
+            inset = BARRIER_WIDTH / 2
+            corners.append({"template": "models/BarrierCorner.glb",
+                            "name": f"Corner {num(x)} {num(z)}",
+                            "position": [num(x - inset if x > 0 else x + inset), 0,
+                                         num(z - inset if z > 0 else z + inset)]})
+    return {"name": "Barrier", "children": [
+        side("Barrier East", z0, z1, x1, True),
+        side("Barrier West", z0, z1, x0, True),
+        side("Barrier North", x0, x1, z1, False),
+        side("Barrier South", x0, x1, z0, False),
+        {"name": "Corners", "children": corners},
+    ]}
+
+
+def dump(value, indent=0):
+    """One object per line below the groups, so a diff shows what moved."""
+    pad = "  " * indent
+    if isinstance(value, dict) and "children" in value:
+        head = json.dumps({k: v for k, v in value.items() if k != "children"})[:-1]
+        kids = ",\n".join(dump(c, indent + 1) for c in value["children"])
+        return f'{pad}{head}, "children": [\n{kids}\n{pad}]}}'
+    return pad + json.dumps(value)
+
+
+def text():
+    return HEADER + '{"objects": [\n' + dump(layout(), 1) + "\n]}\n"

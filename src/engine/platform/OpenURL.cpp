@@ -47,6 +47,55 @@ std::string Shown(std::string_view url) {
     return out;
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A field name as a mail program may read it: escapes undone until none is left (a program
+// may undo them more than once), blanks around it dropped, in lower case.
+std::string FieldName(std::string_view raw) {
+    std::string name(raw);
+    for (bool decoded = true; decoded;) {
+        decoded = false;
+        std::string next;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (name[i] == '%' && i + 2 < name.size() && HexValue(name[i + 1]) >= 0 &&
+                HexValue(name[i + 2]) >= 0) {
+                next += static_cast<char>(HexValue(name[i + 1]) * 16 + HexValue(name[i + 2]));
+                i += 2;
+                decoded = true;
+            } else {
+                next += name[i];
+            }
+        }
+        name = std::move(next);
+    }
+    const std::size_t first = name.find_first_not_of(" \t\r\n");
+    const std::size_t last = name.find_last_not_of(" \t\r\n");
+    name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+// Whether a mail link's header fields (after "?", split at "&" or ";") name an attachment.
+bool AttachesFiles(std::string_view url) {
+    const std::size_t query = url.find('?');
+    if (query == std::string_view::npos) return false;
+    std::string_view rest = url.substr(query + 1);
+    while (true) {
+        const std::size_t end = rest.find_first_of("&;?");
+        std::string_view field = rest.substr(0, end);
+        const std::string name = FieldName(field.substr(0, field.find('=')));
+        if (name == "attach" || name == "attachment") return true;
+        if (end == std::string_view::npos) return false;
+        rest = rest.substr(end + 1);
+    }
+}
+
 const char* Fault(std::string_view url) {
     if (url.size() > kMaxLength) return "it is longer than 2048 characters";
     for (unsigned char c : url) {
@@ -60,9 +109,14 @@ const char* Fault(std::string_view url) {
         return "only http, https, mailto and market links are opened";
     if (!std::all_of(url.begin(), url.end(), [](char c) { return IsLinkCharacter(c); }))
         return "it holds a character that a link cannot (a blank, say)";
+    if (scheme == "mailto" && AttachesFiles(url)) return "a mail link may not attach a file";
     return nullptr;
 }
 }  // namespace
+
+const char* Application::URLFault(std::string_view url) {
+    return Fault(url);
+}
 
 void Application::SetUrlOpener(std::string program) {
     Opener() = std::move(program);

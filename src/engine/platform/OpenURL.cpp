@@ -54,46 +54,58 @@ int HexValue(char c) {
     return -1;
 }
 
-// A field name as a mail program may read it: escapes undone until none is left (a program
-// may undo them more than once), blanks around it dropped, in lower case.
-std::string FieldName(std::string_view raw) {
-    std::string name(raw);
+// Escapes undone until none is left: a program may undo them more than once.
+std::string Unescaped(std::string_view text) {
+    std::string out(text);
     for (bool decoded = true; decoded;) {
         decoded = false;
         std::string next;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            if (name[i] == '%' && i + 2 < name.size() && HexValue(name[i + 1]) >= 0 &&
-                HexValue(name[i + 2]) >= 0) {
-                next += static_cast<char>(HexValue(name[i + 1]) * 16 + HexValue(name[i + 2]));
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (out[i] == '%' && i + 2 < out.size() && HexValue(out[i + 1]) >= 0 &&
+                HexValue(out[i + 2]) >= 0) {
+                next += static_cast<char>(HexValue(out[i + 1]) * 16 + HexValue(out[i + 2]));
                 i += 2;
                 decoded = true;
             } else {
-                next += name[i];
+                next += out[i];
             }
         }
-        name = std::move(next);
+        out = std::move(next);
     }
-    const std::size_t first = name.find_first_not_of(" \t\r\n");
-    const std::size_t last = name.find_last_not_of(" \t\r\n");
-    name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+    return out;
+}
+
+// A field name as a mail program may read it: unescaped, blanks and control characters around
+// it dropped (an escaped NUL ends the name for some), in lower case.
+std::string FieldName(std::string_view raw) {
+    std::string name = Unescaped(raw);
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!name.empty() && blank(name.back())) name.pop_back();
+    name.erase(name.begin(), std::find_if_not(name.begin(), name.end(), blank));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return name;
 }
 
-// Whether a mail link's header fields (after "?", split at "&" or ";") name an attachment.
-bool AttachesFiles(std::string_view url) {
-    const std::size_t query = url.find('?');
-    if (query == std::string_view::npos) return false;
-    std::string_view rest = url.substr(query + 1);
+// Whether header fields (split at "&", ";" or a further "?") name an attachment.
+bool NamesAttachment(std::string_view fields) {
     while (true) {
-        const std::size_t end = rest.find_first_of("&;?");
-        std::string_view field = rest.substr(0, end);
+        const std::size_t end = fields.find_first_of("&;?");
+        const std::string_view field = fields.substr(0, end);
         const std::string name = FieldName(field.substr(0, field.find('=')));
         if (name == "attach" || name == "attachment") return true;
         if (end == std::string_view::npos) return false;
-        rest = rest.substr(end + 1);
+        fields.remove_prefix(end + 1);
     }
+}
+
+// Whether a mail link's header fields, after its "?", name an attachment: split as they stand,
+// or after the whole of them is unescaped (a program may unescape before it splits).
+bool AttachesFiles(std::string_view url) {
+    const std::size_t query = url.find('?');
+    if (query == std::string_view::npos) return false;
+    const std::string_view fields = url.substr(query + 1);
+    return NamesAttachment(fields) || NamesAttachment(Unescaped(fields));
 }
 
 const char* Fault(std::string_view url) {

@@ -86,6 +86,8 @@ TEST(OpenURL, BadLinksAreRefusedWithOneWarningAndStartNothing) {
         {"mailto:?%61ttach=/etc/passwd", "a mail link may not attach a file"},
         {"mailto:?%2561TTACHMENT=/etc/passwd", "a mail link may not attach a file"},
         {"mailto:?attach%20=/etc/passwd", "a mail link may not attach a file"},
+        {"mailto:?%20Attach%00=/etc/passwd", "a mail link may not attach a file"},
+        {"mailto:?body=x%26attach%3D/etc/passwd", "a mail link may not attach a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.substr(0, 40));

@@ -44,13 +44,17 @@ public:
 
     // Loads the record stored under key: tries each copy in order and hands the first that
     // rebuilds into a T to apply. An empty or absent copy is no record; a copy that does not
-    // rebuild logs "Fail Deserialize" and the next is tried. False when none rebuilt.
+    // rebuild logs "Fail Deserialize: " with the key and the copy ("SvPlayer, its file copy")
+    // and the next is tried. False when none rebuilt.
     template <class T>
     static bool LoadRecord(const std::string& key, const std::function<void(const T&)>& apply) {
         for (const StoredCopy& copy : Copies(key)) {
             if (copy.bytes.empty()) continue;
             std::shared_ptr<T> rebuilt;
-            if (!Serialization::Generic::StSerializer::TryDeserialize(rebuilt, copy.bytes) ||
+            const std::string record =
+                key + (copy.source == Source::File ? ", its file copy" : ", its preference copy");
+            if (!Serialization::Generic::StSerializer::TryDeserialize(rebuilt, copy.bytes,
+                                                                      record) ||
                 !rebuilt) {
                 continue;
             }

@@ -291,8 +291,12 @@ bool StSerializer::IsRegistered(std::string_view fullClassName) {
     return Registry().contains(fullClassName);
 }
 
-void StSerializer::FailDeserialize() {
-    Engine::Debug::LogWarning("Fail Deserialize");
+void StSerializer::FailDeserialize(std::string_view record) {
+    if (record.empty()) {
+        Engine::Debug::LogWarning("Fail Deserialize");
+        return;
+    }
+    Engine::Debug::LogWarning("Fail Deserialize: " + std::string(record));
 }
 
 // Flat records take the direct path; anything else goes through the generic codec.
@@ -323,7 +327,8 @@ std::optional<std::vector<std::uint8_t>> StSerializer::Serialize(const ISerializ
     }
 }
 
-RecordPtr StSerializer::Rebuild(std::span<const std::uint8_t> data, bool& isNull) {
+RecordPtr StSerializer::Rebuild(std::span<const std::uint8_t> data, bool& isNull,
+                                std::string_view recordName) {
     isNull = false;
     try {
         ScratchList scratch({});
@@ -342,14 +347,14 @@ RecordPtr StSerializer::Rebuild(std::span<const std::uint8_t> data, bool& isNull
         if (!object) throw MapError("the stream's root is not a record");
         return Build(**object, 0);
     } catch (const std::exception&) {
-        FailDeserialize();
+        FailDeserialize(recordName);
         return nullptr;
     }
 }
 
 RecordPtr StSerializer::Deserialize(std::span<const std::uint8_t> data) {
     bool isNull = false;
-    return Rebuild(data, isNull);
+    return Rebuild(data, isNull, {});
 }
 
 std::optional<ValueList> StSerializer::ReadList(std::span<const std::uint8_t> data) {
@@ -365,7 +370,7 @@ std::optional<ValueList> StSerializer::ReadList(std::span<const std::uint8_t> da
         FactoryOf((*object)->className);
         return ToList(**object, 0);
     } catch (const std::exception&) {
-        FailDeserialize();
+        FailDeserialize({});
         return std::nullopt;
     }
 }

@@ -37,11 +37,17 @@ public:
     static RecordPtr Deserialize(std::span<const std::uint8_t> data);
 
     // Sets the target to the rebuilt record when it is a T, to nothing for a null root, and
-    // otherwise leaves it alone and logs "Fail Deserialize". True when the target was set.
+    // otherwise leaves it alone and logs "Fail Deserialize: " and the record's name (`record`,
+    // or else T's class name without its namespace). True when the target was set.
     template <class T>
-    static bool TryDeserialize(std::shared_ptr<T>& target, std::span<const std::uint8_t> data) {
+    static bool TryDeserialize(std::shared_ptr<T>& target, std::span<const std::uint8_t> data,
+                               std::string_view record = {}) {
+        if (record.empty()) {
+            record = T::kFullClassName;
+            record.remove_prefix(record.rfind('.') + 1);
+        }
         bool isNull = false;
-        RecordPtr rebuilt = Rebuild(data, isNull);
+        RecordPtr rebuilt = Rebuild(data, isNull, record);
         if (isNull) {
             target.reset();
             return true;
@@ -49,7 +55,7 @@ public:
         if (!rebuilt) return false;
         auto cast = std::dynamic_pointer_cast<T>(rebuilt);
         if (!cast) {
-            FailDeserialize();
+            FailDeserialize(record);
             return false;
         }
         target = std::move(cast);
@@ -66,8 +72,10 @@ public:
 private:
     // Throws when the list cannot be written.
     static std::vector<std::uint8_t> Encode(const ValueList& info);
-    static RecordPtr Rebuild(std::span<const std::uint8_t> data, bool& isNull);
-    static void FailDeserialize();
+    static RecordPtr Rebuild(std::span<const std::uint8_t> data, bool& isNull,
+                             std::string_view recordName);
+    // "Fail Deserialize", followed by ": " and the record's name when it is known.
+    static void FailDeserialize(std::string_view record);
 };
 
 }  // namespace Quarn::Serialization::Generic

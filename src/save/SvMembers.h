@@ -3,10 +3,18 @@
 // order the stream holds them. The list rebuilds the record (each field read with the tolerant
 // reader of its type, so a missing member keeps the field's default with one warning), writes
 // it and copies a stored record's fields into the live one. Adding a stored field is one line.
+// A stored float that is not a finite number (a NaN volume, an infinite upgrade) is refused
+// with one warning naming the record and the member, and the field keeps its default.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <type_traits>
 
+#include "engine/platform/Log.h"
 #include "save/TryGetValue.h"
 #include "save/ValueList.h"
 
@@ -37,12 +45,8 @@ public:
 
     // Each member that the list holds and reads, into its field; the rest keep theirs.
     void Read(const Serialization::Generic::ValueList& info, R& record) const {
-        std::apply(
-            [&](const auto&... m) {
-                (Serialization::Generic::TryGetValue::TryGet(info, m.name.Text(), record.*m.field),
-                 ...);
-            },
-            members_);
+        std::apply([&](const auto&... m) { (ReadOne(info, m.name.Text(), record.*m.field), ...); },
+                   members_);
     }
     void Write(const R& record, Serialization::Generic::ValueList& info) const {
         std::apply([&](const auto&... m) { (info.AddValue(m.name, record.*m.field), ...); },
@@ -58,6 +62,40 @@ public:
     }
 
 private:
+    template <class F>
+    static void ReadOne(const Serialization::Generic::ValueList& info, std::string_view name,
+                        F& field) {
+        if constexpr (std::is_floating_point_v<F>) {
+            const F before = field;
+            if (Serialization::Generic::TryGetValue::TryGet(info, name, field) &&
+                !std::isfinite(field)) {
+                field = before;
+                RefuseNotFinite(name, " is not a finite number");
+            }
+        } else if constexpr (IsFloatArray<F>::value) {
+            F before = field;
+            if (Serialization::Generic::TryGetValue::TryGet(info, name, field) &&
+                !std::all_of(field.begin(), field.end(), [](auto v) { return std::isfinite(v); })) {
+                field = std::move(before);
+                RefuseNotFinite(name, " holds a value that is not a finite number");
+            }
+        } else {
+            Serialization::Generic::TryGetValue::TryGet(info, name, field);
+        }
+    }
+
+    template <class A>
+    struct IsFloatArray : std::false_type {};
+    template <class E>
+    struct IsFloatArray<Array<E>> : std::is_floating_point<E> {};
+
+    static void RefuseNotFinite(std::string_view name, std::string_view fault) {
+        std::string_view record = R::kFullClassName;
+        record.remove_prefix(record.rfind('.') + 1);  // the whole name when it has no dot
+        Engine::Debug::LogWarning(std::string(record) + ": " + std::string(name) +
+                                  std::string(fault) + ", the default kept");
+    }
+
     std::tuple<Member<R, T>...> members_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A countdown to a daily deadline (endHour o'clock tomorrow, local time), shown as hours,
 // minutes and seconds; once it has run out, `target` goes. The countdown stops at 00:00:00.
-#include <ctime>
+#include <chrono>
 #include <functional>
 
 #include "engine/object/Component.h"
@@ -16,18 +16,20 @@ public:
     Engine::Handle<Engine::GameObject> target;
     int endHour = 4;
 
-    // The present moment; tests set it.
-    static inline std::function<std::time_t()> now = [] { return std::time(nullptr); };
+    using Clock = std::chrono::system_clock;
+
+    // The present moment, with its fraction of a second; tests set it.
+    static inline std::function<Clock::time_point()> now = [] { return Clock::now(); };
 
     void Awake() override;
     void Update() override;
-    std::time_t EndTime() const { return endTime; }
+    Clock::time_point EndTime() const { return endTime; }
     static void Bind(Engine::TypeBuilder<OfferTimer>& type);
 
 private:
     Engine::Handle<Engine::Text> label;
-    std::time_t endTime = 0;
-    long long remainingTime = 0;  // seconds
+    Clock::time_point endTime;
+    Clock::duration remainingTime{};
 };
 
 }  // namespace Quarn

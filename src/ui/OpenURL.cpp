@@ -6,7 +6,9 @@
 namespace Quarn {
 
 void OpenURL::Open(const std::string& value) {
-    Engine::Debug::Log("OpenURL: " + value);
+    // Checked before it is logged: a link from a remote document could otherwise write a line
+    // of its own into the log. A refused one is shown, escaped, in the refusal's warning alone.
+    if (!Engine::Application::URLFault(value)) Engine::Debug::Log("OpenURL: " + value);
     Engine::Application::OpenURL(value);
 }
 

@@ -40,6 +40,15 @@ struct StepNotes : Component {
     void OnDestroy() override { Note("OnDestroy"); }
 };
 const Registered<StepNotes> notesRegistered("StepNotes");
+
+// Reaches through ProbeManager::ins in its creation step and in a method called by name.
+struct ProbeUser : Component {
+    int seen = 0;
+    void Awake() override { seen = ProbeManager::ins->state; }
+    void Read() { seen = (*ProbeManager::ins).state; }
+    static void Bind(TypeBuilder<ProbeUser>& t) { t.Method("Read", &ProbeUser::Read); }
+};
+const Registered<ProbeUser> userRegistered("ProbeUser");
 const Registered<OtherManager> otherRegistered("OtherManager");
 
 class SingletonTest : public Engine::Testing::WorldTest {
@@ -155,6 +164,25 @@ TEST_F(SingletonTest, AnObjectNotMarkedToSurviveGoesWithTheNextLoad) {
     Levels::LoadNow(1);
     EXPECT_EQ(world.Find("Managers"), nullptr);
     EXPECT_FALSE(ProbeManager::ins);
+}
+
+TEST_F(SingletonTest, ReachingAnAbsentManagerIsOneLineNamingItAndTheCallerAndTheFrameGoesOn) {
+    auto roots = LoadText(R"({"objects": [{"name": "User", "components": [{"type": "ProbeUser"}]},
+        {"name": "Notes", "components": [{"type": "StepNotes"}]}]})");
+    EXPECT_FALSE(ProbeManager::ins);
+    EXPECT_EQ(ProbeManager::ins.Get(), nullptr) << "reading it as absent is no fault";
+    EXPECT_EQ(roots[0]->SendMessage("Read"), 1);
+    world.Frame();
+    const std::vector<std::string> expected{
+        "ProbeUser.Awake on 'User': no ProbeManager in the scene",
+        "ProbeUser.Read on 'User': no ProbeManager in the scene"};
+    std::vector<std::string> exceptions;
+    for (const auto& l : log.lines())
+        if (l.type == LogType::Exception) exceptions.push_back(l.text);
+    EXPECT_EQ(exceptions, expected);
+    EXPECT_NE(std::find(StepNotes::seen.begin(), StepNotes::seen.end(), "Notes.Update"),
+              StepNotes::seen.end());
+    EXPECT_THROW(ProbeManager::ins->state = 1, MissingManager);
 }
 
 }  // namespace

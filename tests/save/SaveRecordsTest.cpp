@@ -4,6 +4,7 @@
 
 #include "engine/math/Random.h"
 #include "save/StSerializer.h"
+#include "save/SvAssetBody.h"
 #include "save/SvMission.h"
 #include "save/SvPlayer.h"
 #include "save/SvProfile.h"
@@ -440,6 +441,41 @@ public:
     void GetObjectData(ValueList& info) const override { info.AddValue("cash", 1); }
 };
 
+// A volume that is not a number would reach the mixer as one: refused, the default kept.
+TEST_F(SaveRecordsTest, AFloatThatIsNotAFiniteNumberIsRefusedAndKeepsItsDefault) {
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        SvSettings stored;
+        stored.music = bad;
+        stored.effect = 0.25f;
+        stored.Save();
+        SvAssetBody body;
+        body.id = 2;
+        body.curNos = bad;
+        body.upgrade = Array<float>{1, bad};
+        body.Save();
+        log.Clear();
+
+        SvSettings live;
+        live.music = 0.5f;
+        live.Load();
+        EXPECT_EQ(live.music, 1.0f) << "the rebuilt record's default";
+        EXPECT_EQ(live.effect, 0.25f);
+        SvAssetBody loaded;
+        loaded.id = 2;
+        loaded.Load();
+        EXPECT_EQ(loaded.curNos, 0.0f);
+        EXPECT_TRUE(loaded.upgrade.IsNull());
+        EXPECT_EQ(Warnings(), 3);
+        EXPECT_TRUE(Warned("SvSettings: music is not a finite number, the default kept"));
+        EXPECT_TRUE(Warned("SvAssetBody: curNos is not a finite number, the default kept"));
+        EXPECT_TRUE(Warned(
+            "SvAssetBody: upgrade holds a value that is not a finite number, the default kept"));
+    }
+}
+
 TEST_F(SaveRecordsTest, OnlyRegisteredClassesAreRebuilt) {
     ValueList stranger("Quarn.Save.SvStranger");
     stranger.AddValue("cash", 999);
@@ -465,7 +501,7 @@ TEST_F(SaveRecordsTest, OnlyRegisteredClassesAreRebuilt) {
         live.Load();
         EXPECT_EQ(live.cash, -1);
         EXPECT_EQ(Warnings(), 1);
-        EXPECT_TRUE(Warned("Fail Deserialize"));
+        EXPECT_TRUE(Warned("Fail Deserialize: SvPlayer, its file copy"));
     }
 }
 

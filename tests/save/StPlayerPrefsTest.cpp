@@ -79,9 +79,15 @@ TEST_F(StPlayerPrefsTest, AFileThatDoesNotRebuildFallsBackToThePreferenceCopy) {
         EXPECT_TRUE(Logged("LoadPreference: SvPlayer"));
         EXPECT_EQ(Warnings(), file.empty() ? 0 : 1);
         if (!file.empty()) {
-            EXPECT_TRUE(Warned("Fail Deserialize"));
+            EXPECT_TRUE(Warned("Fail Deserialize: SvPlayer, its file copy"));
         }
     }
+    // Neither copy rebuilds: each is named.
+    WritePreference("SvPlayer", Bytes{4, 5, 6});
+    log.Clear();
+    EXPECT_EQ(CashAfterLoad(), -1);
+    EXPECT_EQ(Warnings(), 2);
+    EXPECT_TRUE(Warned("Fail Deserialize: SvPlayer, its preference copy"));
 }
 
 TEST_F(StPlayerPrefsTest, ARecordFileOverTheLimitIsRefusedUnreadAndTheCopyServes) {

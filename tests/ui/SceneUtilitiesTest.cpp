@@ -9,14 +9,18 @@
 #include "ui/BoxSky.h"
 #include "ui/LoadResource.h"
 #include "ui/OfferTimer.h"
+#include "ui/OpenURL.h"
 #include "ui/RandomVariation.h"
 
 namespace Quarn::Testing {
 namespace {
 using Engine::LogType;
 
+using Moment = OfferTimer::Clock::time_point;
+using std::chrono::milliseconds;
+
 // A local moment today (or some days on), whatever the machine's time zone.
-std::time_t Local(int hour, int minute, int second, int daysOn = 0) {
+Moment Local(int hour, int minute, int second, int daysOn = 0) {
     const std::time_t base = 1'900'000'000;  // a fixed day, so the test repeats
     std::tm t{};
     localtime_r(&base, &t);
@@ -25,15 +29,15 @@ std::time_t Local(int hour, int minute, int second, int daysOn = 0) {
     t.tm_min = minute;
     t.tm_sec = second;
     t.tm_isdst = -1;
-    return std::mktime(&t);
+    return OfferTimer::Clock::from_time_t(std::mktime(&t));
 }
 
 class OfferTimerTest : public Engine::Testing::WorldTest {
 protected:
     ~OfferTimerTest() override {
-        OfferTimer::now = [] { return std::time(nullptr); };
+        OfferTimer::now = [] { return OfferTimer::Clock::now(); };
     }
-    OfferTimer& Make(std::time_t at) {
+    OfferTimer& Make(Moment at) {
         clock = at;
         OfferTimer::now = [this] { return clock; };
         Engine::GameObject& g = Engine::GameObject::Create("Timer");
@@ -45,12 +49,12 @@ protected:
         g.SetActive(true);
         return timer;
     }
-    std::string Shown(std::time_t at) {
+    std::string Shown(Moment at) {
         clock = at;
         world.Frame();
         return label->text();
     }
-    std::time_t clock = 0;
+    Moment clock;
     Engine::Text* label = nullptr;
     Engine::GameObject* target = nullptr;
 };
@@ -62,17 +66,38 @@ TEST_F(OfferTimerTest, ItCountsDownToFourOClockTomorrow) {
     EXPECT_EQ(Shown(Local(3, 59, 59, 1)), "00:00:01");
     EXPECT_EQ(Shown(Local(22, 0, 30)), "05:59:30");
     EXPECT_EQ(Shown(Local(3, 0, 0)), "25:00:00");  // whole hours, not cut at a day
+    EXPECT_EQ(Shown(Local(3, 59, 58, 1) + milliseconds(500)), "00:00:01");
+    EXPECT_EQ(Shown(Local(3, 59, 59, 1) + milliseconds(500)), "00:00:00") << "half a second left";
+}
+
+TEST_F(OfferTimerTest, ItWakesAtAMomentWithAFractionAndCountsFromThatDay) {
+    OfferTimer& timer = Make(Local(23, 59, 59) + milliseconds(999));
+    EXPECT_EQ(timer.EndTime(), Local(4, 0, 0, 1));
+    EXPECT_EQ(Shown(Local(23, 59, 59) + milliseconds(999)), "04:00:00");
 }
 
 TEST_F(OfferTimerTest, PastTheDeadlineItShowsZeroAndTheOfferGoesTheFrameAfter) {
     Make(Local(12, 0, 0));
-    EXPECT_EQ(Shown(Local(4, 0, 5, 1)), "00:00:00");
+    EXPECT_EQ(Shown(Local(4, 0, 0, 1)), "00:00:00");
+    EXPECT_TRUE(target->activeSelf()) << "none left is not past";
+    EXPECT_EQ(Shown(Local(4, 0, 0, 1) + milliseconds(1)), "00:00:00");
     EXPECT_TRUE(target->activeSelf());
-    EXPECT_EQ(Shown(Local(4, 0, 6, 1)), "00:00:00");
-    EXPECT_FALSE(target->activeSelf());
+    EXPECT_EQ(Shown(Local(4, 0, 0, 1) + milliseconds(2)), "00:00:00");
+    EXPECT_FALSE(target->activeSelf()) << "the frame after a millisecond past the deadline";
 }
 
 using SceneUtilitiesTest = Engine::Testing::WorldTest;
+
+// A link is checked before it is logged: one with a line break writes no line of its own.
+TEST_F(SceneUtilitiesTest, ARefusedLinkIsOneWarningWithItsControlCharactersEscaped) {
+    auto& open = Engine::GameObject::Create("Link").AddComponent<OpenURL>();
+    open.Open("https://example.com/\nError: forged");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].type, LogType::Warning);
+    EXPECT_EQ(log.lines()[0].text,
+              "OpenURL: refused, it holds a control character: "
+              "https://example.com/\\x0aError: forged");
+}
 
 TEST_F(SceneUtilitiesTest, ARandomClipPlaysOnlyWhenNoneIsPlaying) {
     Engine::GameObject& g = Engine::GameObject::Create("Sound");

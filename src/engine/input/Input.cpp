@@ -216,9 +216,14 @@ std::vector<AxisSettings> GameAxes() {
 
 std::vector<Input::Key> Input::keys_(kKeyNames.size());
 std::array<Input::Pad, Input::kMaxPads> Input::pads_{};
+// Defined before axes_, which fills it while it is made.
+std::unordered_map<std::string, int, Input::NameHash, std::equal_to<>> Input::axisIndex_;
 std::vector<Input::Axis> Input::axes_ = [] {
     std::vector<Axis> axes;
-    for (AxisSettings& s : GameAxes()) axes.push_back({std::move(s)});
+    for (AxisSettings& s : GameAxes()) {
+        axisIndex_.emplace(s.name, static_cast<int>(axes.size()));
+        axes.push_back({std::move(s)});
+    }
     return axes;
 }();
 
@@ -239,10 +244,13 @@ std::optional<int> Input::PadAxisIndex(std::string_view name) {
 }
 
 int Input::AxisIndex(std::string_view name) {
-    for (std::size_t i = 0; i < axes_.size(); ++i) {
-        if (axes_[i].settings.name == name) return static_cast<int>(i);
-    }
-    return -1;
+    const auto found = axisIndex_.find(name);
+    return found == axisIndex_.end() ? -1 : found->second;
+}
+
+void Input::AddAxis(AxisSettings settings) {
+    if (!axisIndex_.emplace(settings.name, static_cast<int>(axes_.size())).second) return;
+    axes_.push_back({std::move(settings)});
 }
 
 bool Input::HasAxis(std::string_view name) {
@@ -250,12 +258,14 @@ bool Input::HasAxis(std::string_view name) {
 }
 
 void Input::DefineAxis(std::string_view name) {
-    if (!HasAxis(name)) axes_.push_back({Named(name)});
+    if (!HasAxis(name)) AddAxis(Named(name));
 }
 
 void Input::Configure(std::vector<AxisSettings> axes) {
     axes_.clear();
-    for (AxisSettings& s : axes) axes_.push_back({std::move(s)});
+    axisIndex_.clear();
+    axes_.reserve(axes.size() + kGameAxes.size());
+    for (AxisSettings& s : axes) AddAxis(std::move(s));
     for (std::string_view name : kGameAxes) DefineAxis(name);
 }
 

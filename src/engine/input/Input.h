@@ -27,6 +27,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -136,7 +137,17 @@ private:
         std::array<float, 6> axes{};
     };
 
+    // Names looked up as they are given (a view), so that a read by name allocates nothing.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+
     static int AxisIndex(std::string_view name);
+    // Appends the axis unless its name is taken (the first of a name holds it).
+    static void AddAxis(AxisSettings settings);
     static const Key* FindKey(std::string_view name, const char* reader);
     static const Axis* FindAxis(std::string_view name, const char* reader);
     static Pad* FindPad(int id, bool plug);
@@ -147,6 +158,8 @@ private:
     static void ReadAxis(Axis& axis, float dt);
 
     static std::vector<Key> keys_;
+    // Each axis's place in axes_ by name, so that configuring many axes stays linear.
+    static std::unordered_map<std::string, int, NameHash, std::equal_to<>> axisIndex_;
     static std::vector<Axis> axes_;
     static std::array<Pad, kMaxPads> pads_;
     static inline Vector2 mouseDelta_{};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -147,11 +149,13 @@ std::vector<AxisSettings> WithPlayerKeys() {
 // Axes defined in code since the content was read keep their settings through a rebinding.
 void KeepDefinedAxes() {
     std::vector<AxisSettings>& content = ContentAxes();
+    // Copies of the names: pushing onto content moves the strings that views would point into.
+    std::unordered_set<std::string> named;
+    named.reserve(content.size());
+    for (const AxisSettings& s : content) named.insert(s.name);
     for (int a = 0; a < Input::AxisCount(); ++a) {
         const std::string_view name = Input::AxisName(a);
-        if (std::none_of(content.begin(), content.end(),
-                         [&](const AxisSettings& s) { return s.name == name; }))
-            content.push_back(*Input::Settings(name));
+        if (!named.contains(std::string(name))) content.push_back(*Input::Settings(name));
     }
 }
 
@@ -165,6 +169,7 @@ void InputSettings::Load(std::string_view contentPath) {
     const std::string file(contentPath);
     std::error_code missing;
     std::vector<AxisSettings> axes;
+    std::unordered_set<std::string> names;  // a list of names would make loading quadratic
     if (std::filesystem::exists(Content::Resolve(contentPath), missing)) {
         const ParsedScene parsed = ParseSceneFile(contentPath);
         const SceneValue& root = parsed.root;
@@ -174,8 +179,7 @@ void InputSettings::Load(std::string_view contentPath) {
             if (!value.IsArray()) Fail(file, value, "\"axes\" is a list of axes");
             for (const SceneValue& item : value.Items()) {
                 AxisSettings a = ReadAxis(file, item);
-                if (std::any_of(axes.begin(), axes.end(),
-                                [&](const AxisSettings& b) { return b.name == a.name; }))
+                if (!names.insert(a.name).second)
                     Fail(file, item, "the axis \"" + a.name + "\" is named twice");
                 axes.push_back(std::move(a));
             }

@@ -47,9 +47,12 @@ public:
 
     // Opens a link with the desktop's opener, which is handed the link as its one argument (no
     // shell). Only http, https, mailto and market links of at most 2,048 characters, written
-    // with the characters a link may hold (no blanks, no control characters), are opened;
+    // with the characters a link may hold (no blanks, no control characters), are opened, but
+    // no mail link with an attachment field (some mail programs attach the file it names);
     // any other is refused with one warning. Gives whether the opener was started.
     static bool OpenURL(std::string_view url);
+    // Why OpenURL would refuse the link, or null when it would hand it to the opener.
+    static const char* URLFault(std::string_view url);
     // The opener program, looked up on the PATH when it has no slash; "xdg-open" by default.
     static void SetUrlOpener(std::string program);
 

@@ -407,6 +407,9 @@ std::optional<std::string> Expand(std::string_view format, std::span<const Forma
             if (close == std::string_view::npos)
                 return "an unmatched \"{\" at " + std::to_string(open);
             part = format.substr(i + 1, close - i - 1);
+            // A brace cannot be escaped inside a format: "{0:a{b}" is malformed, not "a{b".
+            if (part.find('{') != std::string_view::npos)
+                return "a \"{\" in the format of the item at " + std::to_string(open);
             i = close;
         }
         if (i >= format.size() || format[i] != '}')

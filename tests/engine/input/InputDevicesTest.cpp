@@ -225,6 +225,31 @@ TEST_F(InputDevicesTest, AFaultInTheSettingsNamesFileAndLineAndChangesNothing) {
     }
 }
 
+// Each of many axes is found by its name at its place; one defined in code outlives a rebinding.
+TEST_F(InputDevicesTest, ManyAxesEachKeepTheirNameAndPlace) {
+    const int count = 20000;
+    std::string text = R"({"axes": [)";
+    for (int i = 0; i < count; ++i)
+        text += (i ? "," : "") + std::string(R"({"name": "A)") + std::to_string(i) +
+                R"(", "sensitivity": )" + std::to_string(i) + "}";
+    WriteContent("input.json", text + "]}");
+    InputSettings::Load();
+    ASSERT_EQ(Input::AxisCount(), count + 4) << "and the game's four";
+    for (int i : {0, 1, count / 2, count - 1}) {
+        const std::string name = "A" + std::to_string(i);
+        EXPECT_EQ(Input::AxisName(i), name);
+        ASSERT_NE(Input::Settings(name), nullptr) << name;
+        EXPECT_EQ(Input::Settings(name)->sensitivity, static_cast<float>(i));
+    }
+    Input::DefineAxis("Steer");
+    ASSERT_TRUE(
+        InputSettings::Rebind("A7", AxisSide::Positive, std::vector<std::string_view>{"Space"}));
+    EXPECT_TRUE(Input::HasAxis("Steer"));
+    EXPECT_EQ(Input::AxisCount(), count + 5);
+    EXPECT_EQ(Input::Settings("A7")->positive.size(), 1u);
+    EXPECT_EQ(Input::Settings("A8")->sensitivity, 8.0f);
+}
+
 TEST_F(InputDevicesTest, TheGamesOwnSettingsLoad) {
     Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
     InputSettings::Load();

@@ -49,8 +49,11 @@ TEST(OpenURL, AGoodLinkIsHandedToTheOpenerAsOneArgument) {
     RecordingOpener opener;
     LogCapture log;
     const char* links[] = {"https://example.com/a?b=1&c=$(x)",
-                           "market://details?id=com.quarn.other", "mailto:someone@example.com",
-                           "HTTP://EXAMPLE.COM/"};
+                           "market://details?id=com.quarn.other",
+                           "mailto:someone@example.com",
+                           "HTTP://EXAMPLE.COM/",
+                           "mailto:a@example.com?subject=attach&body=attachment&attached=1",
+                           "https://example.com/?attach=1"};
     std::string expected;
     std::size_t count = 0;
     for (const char* link : links) {
@@ -77,6 +80,14 @@ TEST(OpenURL, BadLinksAreRefusedWithOneWarningAndStartNothing) {
         {"https://example.com/\nrm -rf ~", "it holds a control character"},
         {"https://example.com/\x7f", "it holds a control character"},
         {"https://example.com/" + std::string(2029, 'a'), "it is longer than 2048 characters"},
+        {"mailto:?attach=/home/me/.ssh/id_rsa", "a mail link may not attach a file"},
+        {"mailto:a@example.com?subject=Hi&Attachment=~/x", "a mail link may not attach a file"},
+        {"MAILTO:a@example.com?body=x;ATTACH=/etc/passwd", "a mail link may not attach a file"},
+        {"mailto:?%61ttach=/etc/passwd", "a mail link may not attach a file"},
+        {"mailto:?%2561TTACHMENT=/etc/passwd", "a mail link may not attach a file"},
+        {"mailto:?attach%20=/etc/passwd", "a mail link may not attach a file"},
+        {"mailto:?%20Attach%00=/etc/passwd", "a mail link may not attach a file"},
+        {"mailto:?body=x%26attach%3D/etc/passwd", "a mail link may not attach a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.substr(0, 40));

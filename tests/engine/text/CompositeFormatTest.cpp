@@ -78,6 +78,8 @@ TEST(CompositeFormat, AMalformedFormatShowsItsTextAndNamesTheFault) {
         {"{0:Q2}", {std::int64_t{1}}, "unknown format \"Q\""},
         {"{0:D2}", {1.5}, "the format D takes a whole number"},
         {"{99999999}", {}, "no argument number in the item at 0"},
+        {"{0:a{b}", {std::int64_t{5}}, "a \"{\" in the format of the item at 0"},
+        {"x {0:{{}", {std::int64_t{5}}, "a \"{\" in the format of the item at 2"},
     };
     for (const auto& c : cases) {
         std::string out = "old";

@@ -6,7 +6,8 @@
 #   engine, bottom up:  containers text math | platform | image | object reflect world | scene
 #                       | physics render ui audio input net
 #   then:               the platform packages (vehicle, localization, messenger, publisher)
-#                       | the record codec (save/nrbf, which stands alone) | the advert bridge
+#                       | the record codec (save/nrbf, which stands alone)
+#                       | the pieces that the game's folders share (common) | the advert bridge
 #                       | the game's library and game (core, then the rest) | client | app
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,7 @@ rank_of() {  # folder key -> rank (empty when unknown)
         engine/physics | engine/render | engine/ui | engine/audio | engine/input | engine/net) echo 50 ;;
         vehicle | localization | messenger | publisher) echo 55 ;;
         save/nrbf) echo 60 ;;
+        common) echo 62 ;;
         advert) echo 65 ;;  # the bridge to the publisher, which the core's components call
         core) echo 70 ;;
         client) echo 90 ;;

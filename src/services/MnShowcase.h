@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Array.h"
+#include "common/Array.h"
 #include "core/OnEventBase.h"
 #include "core/Singleton.h"
 #include "core/xEvent.h"

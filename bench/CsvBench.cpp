@@ -1,7 +1,7 @@
 // The comma-separated reader's field split: one pass over the line, whatever its length.
 #include <benchmark/benchmark.h>
 
-#include "ui/CSVReader.h"
+#include "common/CSVReader.h"
 
 namespace {
 

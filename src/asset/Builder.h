@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <string>
 
+#include "common/xDictionary.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/Reflection.h"
-#include "save/xDictionary.h"
 
 namespace Quarn::Builder {
 

@@ -2,7 +2,7 @@
 // Arithmetic over byte and short arrays (bought flags, counters).
 #include <cstdint>
 
-#include "core/Array.h"
+#include "common/Array.h"
 
 namespace Quarn {
 

@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/Array.h"
+#include "common/Array.h"
 
 namespace Quarn {
 

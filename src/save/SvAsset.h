@@ -4,7 +4,7 @@
 // stored and saved on its own.
 #include <cstdint>
 
-#include "core/Array.h"
+#include "common/Array.h"
 #include "save/SvAssetBody.h"
 
 namespace Quarn::Save {

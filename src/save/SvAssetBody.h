@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "asset/AssetBase.h"
-#include "core/Array.h"
+#include "common/Array.h"
 #include "save/SvMembers.h"
 #include "save/ValueList.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Array.h"
+#include "common/Array.h"
 #include "engine/containers/Notification.h"
 #include "save/SvMembers.h"
 #include "save/ValueList.h"

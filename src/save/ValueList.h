@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/Array.h"
+#include "common/Array.h"
 #include "save/nrbf/Model.h"
 
 namespace Quarn::Serialization::Generic {

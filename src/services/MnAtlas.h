@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Array.h"
+#include "common/Array.h"
 #include "core/Singleton.h"
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture.h"

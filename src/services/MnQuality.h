@@ -6,7 +6,7 @@
 // from the automatic level.
 #include <string>
 
-#include "core/Array.h"
+#include "common/Array.h"
 #include "core/Singleton.h"
 #include "engine/containers/Notification.h"
 #include "engine/math/Math.h"

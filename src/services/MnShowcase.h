@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Array.h"
+#include "common/Array.h"
+#include "common/OpenURL.h"
 #include "core/OnEventBase.h"
 #include "core/Singleton.h"
 #include "core/xEvent.h"
@@ -16,7 +17,6 @@
 #include "engine/reflect/Reflection.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Routine.h"
-#include "ui/OpenURL.h"
 
 namespace Quarn {
 

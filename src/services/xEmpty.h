@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "common/CSVReader.h"
 #include "engine/object/Component.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/world/Routine.h"
-#include "ui/CSVReader.h"
 
 class xEmpty : public Quarn::Engine::Component {
 public:

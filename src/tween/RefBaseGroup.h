@@ -2,7 +2,7 @@
 // Group components mirror their own enabled state onto lists of other scene objects: enabling
 // one switches its sets on or off, disabling it does the opposite. Each kind says what
 // switching means (showing objects, playing motors).
-#include "core/Array.h"
+#include "common/Array.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Handle.h"

@@ -6,7 +6,7 @@
 // the arrays later are not seen.
 #include <vector>
 
-#include "core/Array.h"
+#include "common/Array.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Handle.h"
 #include "engine/reflect/Reflection.h"

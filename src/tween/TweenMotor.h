@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Array.h"
+#include "common/Array.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"

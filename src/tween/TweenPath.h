@@ -1,7 +1,7 @@
 #pragma once
 // Kinds that scene data may hold and that do nothing yet: a path of points (its ratios are the
 // base's, which apply nothing), a point on it with its speed, and a pivot.
-#include "core/Array.h"
+#include "common/Array.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/reflect/Reflection.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A sky box drawn by its own camera: the camera looks where the main camera looks, with the
 // same field of view, and the sky's layers turn slowly about the vertical, each by its share.
-#include "core/Array.h"
+#include "common/Array.h"
 #include "core/Singleton.h"
 #include "engine/math/Math.h"
 #include "engine/object/Transform.h"

@@ -5,7 +5,7 @@
 // stands, with one warning each time the text is built.
 #include <string>
 
-#include "core/Array.h"
+#include "common/Array.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/reflect/Reflection.h"

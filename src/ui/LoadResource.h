@@ -3,7 +3,7 @@
 // each held.
 #include <string>
 
-#include "core/Array.h"
+#include "common/Array.h"
 #include "engine/object/Component.h"
 #include "engine/reflect/Reflection.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Array.h"
+#include "common/Array.h"
 #include "engine/audio/AudioClipAsset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Component.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Shows one of a set of alternative scene objects, chosen by a number within bounds.
-#include "core/Array.h"
+#include "common/Array.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Handle.h"
 #include "engine/reflect/Reflection.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Pages through a list of pages, showing the previous and next buttons only where there is a
 // page to go to.
-#include "core/Array.h"
+#include "common/Array.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Handle.h"
 #include "engine/reflect/Reflection.h"

@@ -4,6 +4,7 @@
 // on its own object when it wakes; without one, its operations do nothing.
 #include <string>
 
+#include "common/xDictionary.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/reflect/EventHook.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Slider.h"
-#include "save/xDictionary.h"
 
 namespace Quarn {
 

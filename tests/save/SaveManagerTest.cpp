@@ -7,18 +7,14 @@
 #include "asset/MnAsset.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/ui/Text.h"
-#include "save/ButtonReset.h"
 #include "save/MnSave.h"
 #include "save/PlayerPrefsBool.h"
 #include "save/StPlayerPrefs.h"
-#include "services/MnPopup.h"
 #include "support/CatalogueFixture.h"
 
 namespace Quarn::Save {
 namespace {
 
-using Engine::GameObject;
 using Engine::LogType;
 using Engine::PlayerPrefs;
 
@@ -243,31 +239,6 @@ TEST_F(SaveManagerTest, PreferenceFlagsAreReadWithADefaultAndWrittenToDisk) {
     get->Get();
     EXPECT_EQ(heard, (std::vector<std::string>{"false", "onFalse"}));
     EXPECT_FALSE(get->value);
-}
-
-TEST_F(SaveManagerTest, TheResetButtonAsksFirstAndDecliningStoresNothing) {
-    LoadText(R"({"objects": [
-        {"name": "Managers", "components": [
-          {"type": "MnPopup", "refWindow": "Window", "refWindowAccept": "Window/Accept",
-           "textHeaderWindow": "Window/Header", "textInfoWindow": "Window/Info"}]},
-        {"name": "Reset", "components": [{"type": "ButtonReset"}]},
-        {"name": "Window", "active": false, "children": [
-          {"name": "Header", "components": [{"type": "Text"}]},
-          {"name": "Info", "components": [{"type": "Text"}]},
-          {"name": "Accept", "active": false}]}]})");
-    world.FindByName("Reset")->GetComponent<Tool::Button::ButtonReset>()->TryReset();
-    GameObject& window = *world.FindByName("Window");
-    EXPECT_TRUE(window.activeSelf());
-    EXPECT_TRUE(window.transform().Find("Accept")->gameObject().activeSelf());
-    // Without translations a term reads as itself.
-    EXPECT_EQ(window.transform().Find("Header")->gameObject().GetComponent<Engine::Text>()->text(),
-              "Warning");
-    EXPECT_EQ(window.transform().Find("Info")->gameObject().GetComponent<Engine::Text>()->text(),
-              "AllDataWillBeDeleted");
-    MnPopup::ins->OnDeclineWindow();
-    EXPECT_FALSE(PlayerPrefs::HasKey("xResetAll"));
-    MnPopup::ins->OnAcceptWindow();  // nothing to accept any more
-    EXPECT_FALSE(PlayerPrefs::HasKey("xResetAll"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/OpenURL.h"
 #include "core/MnTime.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
@@ -9,7 +10,6 @@
 #include "ui/BoxSky.h"
 #include "ui/LoadResource.h"
 #include "ui/OfferTimer.h"
-#include "ui/OpenURL.h"
 #include "ui/RandomVariation.h"
 
 namespace Quarn::Testing {

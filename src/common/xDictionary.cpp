@@ -1,4 +1,4 @@
-#include "save/xDictionary.h"
+#include "common/xDictionary.h"
 
 #include "engine/platform/Log.h"
 

@@ -1,4 +1,4 @@
-#include "save/ButtonReset.h"
+#include "ui/ButtonReset.h"
 
 #include "advert/ADManager.h"
 #include "engine/platform/Log.h"

@@ -1,4 +1,4 @@
-#include "save/xCollection.h"
+#include "common/xCollection.h"
 
 namespace Quarn::xCollection {
 

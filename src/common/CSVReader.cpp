@@ -1,4 +1,4 @@
-#include "ui/CSVReader.h"
+#include "common/CSVReader.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "common/xCollection.h"
+#include "common/xDictionary.h"
 #include "engine/scene/Scene.h"
-#include "save/xCollection.h"
-#include "save/xDictionary.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn {

@@ -1,4 +1,4 @@
-#include "ui/DriveHud.h"
+#include "game/DriveHud.h"
 
 #include <cmath>
 #include <cstdio>

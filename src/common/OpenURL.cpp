@@ -1,4 +1,4 @@
-#include "ui/OpenURL.h"
+#include "common/OpenURL.h"
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/Array.h"
+#include "common/Array.h"
+#include "common/xCollection.h"
 #include "engine/math/Math.h"
 #include "engine/object/Handle.h"
 #include "engine/object/Transform.h"
 #include "engine/reflect/Reflection.h"
-#include "save/xCollection.h"
 
 namespace Quarn::xDictionary {
 

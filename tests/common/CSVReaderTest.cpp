@@ -2,8 +2,8 @@
 
 #include <random>
 
+#include "common/CSVReader.h"
 #include "engine/text/Regex.h"
-#include "ui/CSVReader.h"
 
 namespace Quarn::Testing {
 namespace {

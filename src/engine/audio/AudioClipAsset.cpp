@@ -11,6 +11,7 @@
 
 #include "engine/platform/FileLimits.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/AssetCache.h"
 #include "engine/scene/Scene.h"
 
 namespace Quarn::Engine {
@@ -220,16 +221,17 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::s
 }
 
 std::shared_ptr<AudioClip> LoadAudioClip(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
-    const std::vector<std::uint8_t> bytes = Content::ReadBytes(contentPath, FileLimits::kSoundFile);
-    const std::filesystem::path path(contentPath);
-    std::string why;
-    auto clip = path.extension() == ".ogg" ? DecodeOggVorbis(bytes, path.stem().string(), &why)
-                                           : DecodeWav(bytes, path.stem().string(), &why);
-    if (!clip) throw SceneError(std::string(contentPath), 0, "", "", "", why);
-    cache.emplace(std::string(contentPath), clip);
-    return clip;
+    static AssetCache<AudioClip> clips;
+    return clips.Get(contentPath, [&](std::string_view) {
+        const std::vector<std::uint8_t> bytes =
+            Content::ReadBytes(contentPath, FileLimits::kSoundFile);
+        const std::filesystem::path path(contentPath);
+        std::string why;
+        auto clip = path.extension() == ".ogg" ? DecodeOggVorbis(bytes, path.stem().string(), &why)
+                                               : DecodeWav(bytes, path.stem().string(), &why);
+        if (!clip) throw SceneError(std::string(contentPath), 0, "", "", "", why);
+        return clip;
+    });
 }
 
 void FieldCodec<std::shared_ptr<AudioClip>>::Load(std::shared_ptr<AudioClip>& out,

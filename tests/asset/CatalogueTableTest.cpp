@@ -177,8 +177,9 @@ TEST_F(CatalogueFileTest, ATableListFindsItsTablesByKeyAndPosition) {
 TEST_F(CatalogueFileTest, EachContentFolderHasItsOwnTablesAndATableOfGoneObjectsLoadsAgain) {
     // The same files, named A in the fixture's folder and B in another.
     Engine::Testing::TempDir other;
-    for (const auto& [folder, name] :
+    for (const auto& [root, name] :
          {std::pair{content.path(), std::string("A")}, std::pair{other.path(), std::string("B")}}) {
+        const std::filesystem::path& folder = root;  // a lambda cannot take a binding
         auto write = [&](const std::string& path, const std::string& text) {
             std::filesystem::create_directories((folder / path).parent_path());
             std::ofstream(folder / path) << text;

@@ -127,7 +127,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
     return controllers.Get(contentPath, [&](std::string_view) {
         auto controller = std::make_shared<AnimatorController>();
         AssetFile file(contentPath);
-        const SceneValue* defaultState = nullptr;
+        const SceneValue* startState = nullptr;
         file.Read([&](std::string_view key, const SceneValue& value, LoadContext& ctx) {
             if (key == "states") {
                 LoadContext::ExpectKind(value, SceneValue::Kind::Array);
@@ -149,18 +149,18 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
                 }
             } else if (key == "defaultState") {
                 LoadContext::ExpectKind(value, SceneValue::Kind::String);
-                defaultState = &value;
+                startState = &value;
             } else {
                 LoadContext::Fail(
                     value, "unknown member \"" + std::string(key) + "\" of an animator controller");
             }
         });
         if (controller->states.empty()) file.FailAtTop("a controller needs at least one state");
-        if (defaultState) {
-            controller->defaultState = controller->FindState(defaultState->Text());
+        if (startState) {
+            controller->defaultState = controller->FindState(startState->Text());
             if (controller->defaultState < 0) {
-                throw SceneError(std::string(contentPath), defaultState->line(), "", "", "",
-                                 "no state \"" + defaultState->AsString() + "\" to start in");
+                throw SceneError(std::string(contentPath), startState->line(), "", "", "",
+                                 "no state \"" + startState->AsString() + "\" to start in");
             }
         }
         controller->name = file.Name();

@@ -1,7 +1,5 @@
 #include "asset/AssetBase.h"
 
-#include <map>
-
 #include "engine/render/AssetFile.h"
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/PictureAssets.h"

@@ -1,7 +1,6 @@
 #include "asset/DB.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/math/Random.h"
 #include "engine/object/GameObject.h"

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <vector>
 
 #include "engine/platform/FileLimits.h"

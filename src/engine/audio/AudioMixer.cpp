@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "engine/platform/Log.h"
 #include "engine/scene/AssetCache.h"

@@ -9,7 +9,7 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
           libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
           libegl1 libegl-mesa0 libgl1-mesa-dri
           libcurl4-openssl-dev libpugixml-dev libpcre2-dev libcpp-httplib-dev
-          libtinygltf-dev libstb-dev libopenal-dev)
+          libtinygltf-dev libvorbis-dev libopenal-dev)
 if [[ "${1:-build}" == test ]]; then
     # The sanitizer and fuzz builds use clang's runtime; the style check runs clang-format and
     # clang-tidy; the save interoperability test builds a small C# peer with Mono.

@@ -2,7 +2,8 @@
 # Builds the fuzz targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
 # for a bounded time over a copy of its seed corpus: the record stream reader; then, for half
 # as long each, the direct path for flat records against the generic reader (seeded with the
-# reader's corpus), the scene text parser and the model loader. Fails when a fuzzer finds anything; the input
+# reader's corpus), the scene text parser, the model loader and the sound decoders (WAV and Ogg
+# Vorbis). Fails when a fuzzer finds anything; the input
 # that broke it is kept in the build folder.
 #   scripts/fuzz.sh [SECONDS]      (default 60; FUZZ_BUILD_DIR picks the build folder)
 set -euo pipefail
@@ -13,7 +14,7 @@ build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 # target:corpus:seconds
 half=$(( (seconds + 1) / 2 ))
 targets=("NrbfReaderFuzz:nrbf:$seconds" "FlatStreamFuzz:nrbf:$half" "SceneTextFuzz:scene:$half"
-  "ModelFuzz:model:$half")
+  "ModelFuzz:model:$half" "SoundFuzz:sound:$half")
 
 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null

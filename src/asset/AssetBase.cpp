@@ -1,8 +1,7 @@
 #include "asset/AssetBase.h"
 
-#include <map>
-
 #include "engine/render/AssetFile.h"
+#include "engine/scene/AssetCache.h"
 #include "engine/scene/PictureAssets.h"
 
 namespace Quarn::Asset {
@@ -34,23 +33,25 @@ void AssetMainM::Bind(Engine::TypeBuilder<AssetMainM>& type) {
 }
 
 std::shared_ptr<AssetBaseS> AssetBaseS::Load(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<AssetBaseS>, std::less<>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
-    auto entry = std::make_shared<AssetBaseS>();
-    Engine::AssetFile file(contentPath);
-    file.Read([&](std::string_view key, const Engine::SceneValue& value, Engine::LoadContext& ctx) {
-        if (key == "id") {
-            Engine::FieldCodec<std::uint8_t>::Load(entry->id, value, ctx);
-            if (const char* broken = IdRule(entry->id)) Engine::LoadContext::Fail(value, broken);
-        } else if (key == "assetName") {
-            Engine::FieldCodec<std::string>::Load(entry->assetName, value, ctx);
-        } else {
-            Engine::LoadContext::Fail(
-                value, "unknown member \"" + std::string(key) + "\" of a catalogue entry");
-        }
+    static Engine::AssetCache<AssetBaseS> entries;
+    return entries.Get(contentPath, [&](std::string_view) {
+        auto entry = std::make_shared<AssetBaseS>();
+        Engine::AssetFile file(contentPath);
+        file.Read(
+            [&](std::string_view key, const Engine::SceneValue& value, Engine::LoadContext& ctx) {
+                if (key == "id") {
+                    Engine::FieldCodec<std::uint8_t>::Load(entry->id, value, ctx);
+                    if (const char* broken = IdRule(entry->id))
+                        Engine::LoadContext::Fail(value, broken);
+                } else if (key == "assetName") {
+                    Engine::FieldCodec<std::string>::Load(entry->assetName, value, ctx);
+                } else {
+                    Engine::LoadContext::Fail(
+                        value, "unknown member \"" + std::string(key) + "\" of a catalogue entry");
+                }
+            });
+        return entry;
     });
-    cache.emplace(std::string(contentPath), entry);
-    return entry;
 }
 
 namespace {

@@ -42,8 +42,8 @@ class AssetBaseS {
 public:
     virtual ~AssetBaseS() = default;
 
-    // Loaded once per run and shared; a SceneError naming the file and line when the file is
-    // missing or broken.
+    // Loaded once per content folder and shared; a SceneError naming the file and line when the
+    // file is missing or broken.
     static std::shared_ptr<AssetBaseS> Load(std::string_view contentPath);
 
     std::uint8_t id = 0;

@@ -1,12 +1,12 @@
 #include "asset/DB.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/math/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/render/AssetFile.h"
+#include "engine/scene/AssetCache.h"
 
 namespace Quarn::Asset::Detail {
 
@@ -74,16 +74,18 @@ std::shared_ptr<Table<Traits>> Table<Traits>::Read(const SceneValue& n, LoadCont
 
 template <class Traits>
 std::shared_ptr<Table<Traits>> Table<Traits>::Load(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<Table>, std::less<>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end() && !it->second->Stale())
-        return it->second;
-    auto table = std::make_shared<Table>();
-    Engine::AssetFile file(contentPath);
-    file.Read([&](std::string_view member, const SceneValue& value, LoadContext& ctx) {
-        table->ReadMember(member, value, ctx);
-    });
-    cache.insert_or_assign(std::string(contentPath), table);
-    return table;
+    static Engine::AssetCache<Table> tables;
+    return tables.Get(
+        contentPath,
+        [&](std::string_view) {
+            auto table = std::make_shared<Table>();
+            Engine::AssetFile file(contentPath);
+            file.Read([&](std::string_view member, const SceneValue& value, LoadContext& ctx) {
+                table->ReadMember(member, value, ctx);
+            });
+            return table;
+        },
+        [](const Table& t) { return !t.Stale(); });
 }
 
 template <class Traits>
@@ -154,31 +156,33 @@ template class Table<DataEntries>;
 
 template <class TableT>
 std::shared_ptr<TableList<TableT>> TableList<TableT>::Load(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<TableList>, std::less<>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end() && !it->second->Stale())
-        return it->second;
-    auto list = std::make_shared<TableList>();
-    Engine::AssetFile file(contentPath);
-    file.Read([&](std::string_view member, const SceneValue& value, LoadContext& ctx) {
-        if (member == "key") {
-            Engine::FieldCodec<std::string>::Load(list->key, value, ctx);
-        } else if (member == "db") {
-            LoadContext::ExpectKind(value, SceneValue::Kind::Array);
-            list->db.clear();
-            for (const SceneValue& item : value.Items()) {
-                std::shared_ptr<TableT>& table = list->db.emplace_back();
-                if (item.IsObject())
-                    table = TableT::Read(item, ctx);
-                else
-                    Engine::FieldCodec<std::shared_ptr<TableT>>::Load(table, item, ctx);
-            }
-        } else {
-            LoadContext::Fail(value,
-                              "unknown member \"" + std::string(member) + "\" of a table list");
-        }
-    });
-    cache.insert_or_assign(std::string(contentPath), list);
-    return list;
+    static Engine::AssetCache<TableList> lists;
+    return lists.Get(
+        contentPath,
+        [&](std::string_view) {
+            auto list = std::make_shared<TableList>();
+            Engine::AssetFile file(contentPath);
+            file.Read([&](std::string_view member, const SceneValue& value, LoadContext& ctx) {
+                if (member == "key") {
+                    Engine::FieldCodec<std::string>::Load(list->key, value, ctx);
+                } else if (member == "db") {
+                    LoadContext::ExpectKind(value, SceneValue::Kind::Array);
+                    list->db.clear();
+                    for (const SceneValue& item : value.Items()) {
+                        std::shared_ptr<TableT>& table = list->db.emplace_back();
+                        if (item.IsObject())
+                            table = TableT::Read(item, ctx);
+                        else
+                            Engine::FieldCodec<std::shared_ptr<TableT>>::Load(table, item, ctx);
+                    }
+                } else {
+                    LoadContext::Fail(
+                        value, "unknown member \"" + std::string(member) + "\" of a table list");
+                }
+            });
+            return list;
+        },
+        [](const TableList& t) { return !t.Stale(); });
 }
 
 template <class TableT>

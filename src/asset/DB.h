@@ -78,8 +78,8 @@ public:
     std::int32_t indexCurrent = 0;
     std::vector<Slot> asset;
 
-    // Loaded once per run and shared, cursor and all; a SceneError naming the file and line
-    // when the file is missing or broken.
+    // Loaded once per content folder and shared, cursor and all; a SceneError naming the file and
+    // line when the file is missing or broken.
     static std::shared_ptr<Table> Load(std::string_view contentPath);
     // A table written inline in a file being read.
     static std::shared_ptr<Table> Read(const Engine::SceneValue& n, Engine::LoadContext& ctx);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 #include <string>
 
 #include "asset/AssetParts.h"
@@ -171,6 +172,50 @@ TEST_F(CatalogueFileTest, ATableListFindsItsTablesByKeyAndPosition) {
     // Everyone who loads the file shares the table and its cursor.
     EXPECT_EQ(DBM1::Load("catalogue/Parts.json"), parts);
     EXPECT_EQ(DBM0::Load("catalogue/Bodies.json")->indexCurrent, bodies->indexCurrent);
+}
+
+TEST_F(CatalogueFileTest, EachContentFolderHasItsOwnTablesAndATableOfGoneObjectsLoadsAgain) {
+    // The same files, named A in the fixture's folder and B in another.
+    Engine::Testing::TempDir other;
+    for (const auto& [root, name] :
+         {std::pair{content.path(), std::string("A")}, std::pair{other.path(), std::string("B")}}) {
+        const std::filesystem::path& folder = root;  // a lambda cannot take a binding
+        auto write = [&](const std::string& path, const std::string& text) {
+            std::filesystem::create_directories((folder / path).parent_path());
+            std::ofstream(folder / path) << text;
+        };
+        write("templates/A.json", R"({"objects": [{"name": "A", "components": [
+            {"type": "AssetBody", "id": 0, "assetName": ")" +
+                                      name + R"("}]}]})");
+        write("catalogue/Entry.json", R"({"id": 1, "assetName": ")" + name + R"("})");
+        write("catalogue/Data.json",
+              R"({"key": ")" + name + R"(", "asset": ["catalogue/Entry.json"]})");
+        write("catalogue/List.json",
+              R"({"key": ")" + name + R"(", "db": ["catalogue/Data.json"]})");
+        write("catalogue/Bodies.json", R"({"key": "Body", "asset": ["templates/A.json"]})");
+    }
+    // Every kind of catalogue file, as the current folder shows it.
+    auto seen = [] {
+        const auto list = DBS1::Load("catalogue/List.json");
+        return list->key + " " + list->db.at(0)->key + " " +
+               AssetBaseS::Load("catalogue/Entry.json")->assetName + " " +
+               DBM0::Load("catalogue/Bodies.json")->GetByIndex(0)->assetName;
+    };
+    EXPECT_EQ(seen(), "A A A A");
+    Engine::Content::SetRoot(other.path());
+    EXPECT_EQ(seen(), "B B B B");
+    Engine::Content::SetRoot(content.path());
+    EXPECT_EQ(seen(), "A A A A");
+
+    // The world's reset destroys the template a component table stands on: the next load reads
+    // the file again rather than handing out a table of destroyed entries.
+    const auto bodies = DBM0::Load("catalogue/Bodies.json");
+    EXPECT_EQ(DBM0::Load("catalogue/Bodies.json"), bodies);
+    world.Reset();
+    const auto again = DBM0::Load("catalogue/Bodies.json");
+    EXPECT_NE(again, bodies);
+    ASSERT_NE(again->GetByIndex(0), nullptr);
+    EXPECT_EQ(again->GetByIndex(0)->assetName, "A");
 }
 
 TEST_F(CatalogueFileTest, BrokenTablesAreLoadErrorsNamingTheFileAndLine) {

@@ -1,16 +1,16 @@
 #include "engine/audio/AudioClipAsset.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <vector>
 
 #include "engine/platform/FileLimits.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/AssetCache.h"
 #include "engine/scene/Scene.h"
 
 namespace Quarn::Engine {
@@ -55,8 +55,9 @@ float Sample(std::span<const std::uint8_t> b, std::size_t at, int bits, bool isF
 }
 
 // The Ogg pages of a file, checked whole: each page complete and its checksum right, one
-// stream from its first page to its last. The decoder reads damaged pages without a word, so
-// a cut or corrupted file is caught here. Empty when they hold, else why not.
+// stream from its first page to its last. The decoder skips a damaged page and reads on, so a
+// cut or corrupted file is caught here, before the decoder sees any of it. Empty when they hold,
+// else why not.
 std::string CheckOggPages(std::span<const std::uint8_t> b) {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
@@ -101,6 +102,58 @@ std::string CheckOggPages(std::span<const std::uint8_t> b) {
     return {};
 }
 
+// The file's bytes as the decoder's data source: read, seek and tell within memory.
+struct MemorySource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+
+    static std::size_t Read(void* to, std::size_t size, std::size_t count, void* self) {
+        auto& m = *static_cast<MemorySource*>(self);
+        if (size == 0) return 0;
+        const std::size_t n = std::min(count, (m.bytes.size() - m.at) / size);
+        std::memcpy(to, m.bytes.data() + m.at, n * size);
+        m.at += n * size;
+        return n;
+    }
+    static int Seek(void* self, ogg_int64_t offset, int whence) {
+        auto& m = *static_cast<MemorySource*>(self);
+        ogg_int64_t base = 0;
+        if (whence == SEEK_CUR)
+            base = static_cast<ogg_int64_t>(m.at);
+        else if (whence == SEEK_END)
+            base = static_cast<ogg_int64_t>(m.bytes.size());
+        else if (whence != SEEK_SET)
+            return -1;
+        // Both fit: the file is at most the limit of a sound file.
+        if (offset < -base || offset > static_cast<ogg_int64_t>(m.bytes.size()) - base) return -1;
+        m.at = static_cast<std::size_t>(base + offset);
+        return 0;
+    }
+    static long Tell(void* self) { return static_cast<long>(static_cast<MemorySource*>(self)->at); }
+};
+
+// An open decoder, cleared on every way out: the library frees what it holds only in ov_clear,
+// which is safe on a file whose opening failed (the library zeroes it then).
+class VorbisFile {
+public:
+    VorbisFile() = default;
+    VorbisFile(const VorbisFile&) = delete;
+    VorbisFile& operator=(const VorbisFile&) = delete;
+    ~VorbisFile() { ov_clear(&file_); }
+
+    // 0 or the library's error code.
+    int Open(MemorySource& source) {
+        const ov_callbacks callbacks{MemorySource::Read, MemorySource::Seek, nullptr,
+                                     MemorySource::Tell};
+        return ov_open_callbacks(&source, &file_, nullptr, 0, callbacks);
+    }
+    OggVorbis_File* operator->() { return &file_; }
+    OggVorbis_File* get() { return &file_; }
+
+private:
+    OggVorbis_File file_{};
+};
+
 }  // namespace
 
 std::shared_ptr<AudioClip> DecodeOggVorbis(std::span<const std::uint8_t> bytes, std::string name,
@@ -113,47 +166,45 @@ std::shared_ptr<AudioClip> DecodeOggVorbis(std::span<const std::uint8_t> bytes, 
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return fail("too large");
     if (std::string why = CheckOggPages(bytes); !why.empty()) return fail(why);
-    int code = 0;
-    stb_vorbis* vorbis =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
-    if (!vorbis)
+    MemorySource source{bytes};
+    VorbisFile vorbis;
+    if (const int code = vorbis.Open(source); code != 0)
         return fail("not an Ogg Vorbis stream, or its headers are damaged (decoder error " +
                     std::to_string(code) + ")");
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    const int channels = info.channels;
-    std::string why;
+    const vorbis_info* info = ov_info(vorbis.get(), -1);
+    if (!info) return fail("not an Ogg Vorbis stream, or its headers are damaged");
+    const int channels = info->channels;
+    const long rate = info->rate;
+    if (channels < 1 || channels > 8) return fail(std::to_string(channels) + " channels, not 1..8");
+    if (rate < 1 || rate > 192000)
+        return fail("a rate of " + std::to_string(rate) + ", not 1..192000");
     std::vector<float> samples;
-    if (channels < 1 || channels > 8)
-        why = std::to_string(channels) + " channels, not 1..8";
-    else if (info.sample_rate == 0 || info.sample_rate > 192000)
-        why = "a rate of " + std::to_string(info.sample_rate) + ", not 1..192000";
-    if (why.empty()) {
-        const std::size_t perChannel = stb_vorbis_stream_length_in_samples(vorbis);
-        if (perChannel <= kMaxDecodedSamples / static_cast<std::size_t>(channels))
-            samples.reserve(perChannel * static_cast<std::size_t>(channels));
-        std::array<float, 4096> chunk{};
-        const int room = static_cast<int>(chunk.size()) / channels * channels;
-        for (;;) {
-            const int got =
-                stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk.data(), room);
-            if (got <= 0) break;
-            const std::size_t n =
-                static_cast<std::size_t>(got) * static_cast<std::size_t>(channels);
-            if (samples.size() + n > kMaxDecodedSamples) {
-                why = "longer than a clip may be";
-                break;
-            }
-            samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<long>(n));
+    // The length the last page claims, trusted only as far as a clip may be long.
+    if (const ogg_int64_t claimed = ov_pcm_total(vorbis.get(), -1);
+        claimed > 0 && static_cast<std::uint64_t>(claimed) <=
+                           kMaxDecodedSamples / static_cast<std::size_t>(channels))
+        samples.reserve(static_cast<std::size_t>(claimed) * static_cast<std::size_t>(channels));
+    for (;;) {
+        float** pcm = nullptr;
+        int link = 0;
+        const long got = ov_read_float(vorbis.get(), &pcm, 1024, &link);
+        if (got == 0) break;
+        if (got < 0 || link != 0) return fail("the Vorbis data is damaged");
+        const std::size_t frames = static_cast<std::size_t>(got);
+        const auto width = static_cast<std::size_t>(channels);
+        if (samples.size() + frames * width > kMaxDecodedSamples)
+            return fail("longer than a clip may be");
+        const std::size_t start = samples.size();
+        samples.resize(start + frames * width);
+        for (std::size_t c = 0; c < width; ++c) {
+            const float* from = pcm[c];
+            for (std::size_t i = 0; i < frames; ++i) samples[start + i * width + c] = from[i];
         }
-        if (why.empty() && stb_vorbis_get_error(vorbis) != VORBIS__no_error)
-            why = "the Vorbis data is damaged";
     }
-    stb_vorbis_close(vorbis);
-    if (!why.empty()) return fail(why);
     const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
     if (frames == 0) return fail("no samples");
     auto clip = AudioClip::Create(std::move(name), static_cast<int>(frames), channels,
-                                  static_cast<int>(info.sample_rate));
+                                  static_cast<int>(rate));
     clip->SetData(samples, 0);
     return clip;
 }
@@ -220,16 +271,17 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::s
 }
 
 std::shared_ptr<AudioClip> LoadAudioClip(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
-    const std::vector<std::uint8_t> bytes = Content::ReadBytes(contentPath, FileLimits::kSoundFile);
-    const std::filesystem::path path(contentPath);
-    std::string why;
-    auto clip = path.extension() == ".ogg" ? DecodeOggVorbis(bytes, path.stem().string(), &why)
-                                           : DecodeWav(bytes, path.stem().string(), &why);
-    if (!clip) throw SceneError(std::string(contentPath), 0, "", "", "", why);
-    cache.emplace(std::string(contentPath), clip);
-    return clip;
+    static AssetCache<AudioClip> clips;
+    return clips.Get(contentPath, [&](std::string_view) {
+        const std::vector<std::uint8_t> bytes =
+            Content::ReadBytes(contentPath, FileLimits::kSoundFile);
+        const std::filesystem::path path(contentPath);
+        std::string why;
+        auto clip = path.extension() == ".ogg" ? DecodeOggVorbis(bytes, path.stem().string(), &why)
+                                               : DecodeWav(bytes, path.stem().string(), &why);
+        if (!clip) throw SceneError(std::string(contentPath), 0, "", "", "", why);
+        return clip;
+    });
 }
 
 void FieldCodec<std::shared_ptr<AudioClip>>::Load(std::shared_ptr<AudioClip>& out,

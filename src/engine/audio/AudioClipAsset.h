@@ -1,8 +1,8 @@
 #pragma once
 // Sounds of the content folder as clips: a content path such as "sounds/Beep.wav" (a WAV file
 // of 8, 16, 24 or 32-bit whole samples or 32-bit floats) or "sounds/Engine.ogg" (Ogg Vorbis)
-// loads once per run and is shared by everything that names it. Scene data names a clip by that
-// path, or null for none.
+// loads once per content folder and is shared by everything that names it. Scene data names a clip
+// by that path, or null for none.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

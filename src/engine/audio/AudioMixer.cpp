@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "engine/platform/Log.h"
+#include "engine/scene/AssetCache.h"
 #include "engine/scene/Scene.h"
 
 namespace Quarn::Engine {
@@ -150,72 +150,75 @@ bool AudioMixer::ClearFloat(std::string_view parameter) {
 }
 
 std::shared_ptr<AudioMixer> AudioMixer::Load(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<AudioMixer>, std::less<>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
-    ParsedScene parsed = ParseSceneFile(contentPath);
-    auto mixer = std::make_shared<AudioMixer>(
-        std::filesystem::path(std::string(contentPath)).stem().string());
-    MixerFile ctx;
-    // The mixer's own error lines become the load error; they are not logged twice.
-    auto refuse = [&](const SceneValue& at, const std::string& why) {
-        throw SceneError(parsed.path, at.line(), "", "", "", why);
-    };
-    try {
-        LoadContext::ExpectKind(parsed.root, SceneValue::Kind::Object);
-        for (const auto& [key, value] : parsed.root.Members()) {
-            if (key == "groups") {
-                LoadContext::ExpectKind(value, SceneValue::Kind::Array);
-                for (const SceneValue& item : value.Items()) {
-                    LoadContext::ExpectKind(item, SceneValue::Kind::Object);
-                    std::string group, parent;
-                    float volume = 0;
-                    for (const auto& [k, v] : item.Members()) {
-                        if (k == "name")
-                            group = Text(v, "a group's \"name\"");
-                        else if (k == "parent")
-                            parent = Text(v, "a group's \"parent\"");
-                        else if (k == "volume")
-                            FieldCodec<float>::Load(volume, v, ctx);
-                        else
-                            refuse(v, "unknown member \"" + std::string(k) + "\" of a group");
+    static AssetCache<AudioMixer> mixers;
+    return mixers.Get(contentPath, [&](std::string_view) {
+        ParsedScene parsed = ParseSceneFile(contentPath);
+        auto mixer = std::make_shared<AudioMixer>(
+            std::filesystem::path(std::string(contentPath)).stem().string());
+        MixerFile ctx;
+        // The mixer's own error lines become the load error; they are not logged twice.
+        auto refuse = [&](const SceneValue& at, const std::string& why) {
+            throw SceneError(parsed.path, at.line(), "", "", "", why);
+        };
+        try {
+            LoadContext::ExpectKind(parsed.root, SceneValue::Kind::Object);
+            for (const auto& [key, value] : parsed.root.Members()) {
+                if (key == "groups") {
+                    LoadContext::ExpectKind(value, SceneValue::Kind::Array);
+                    for (const SceneValue& item : value.Items()) {
+                        LoadContext::ExpectKind(item, SceneValue::Kind::Object);
+                        std::string group, parent;
+                        float volume = 0;
+                        for (const auto& [k, v] : item.Members()) {
+                            if (k == "name")
+                                group = Text(v, "a group's \"name\"");
+                            else if (k == "parent")
+                                parent = Text(v, "a group's \"parent\"");
+                            else if (k == "volume")
+                                FieldCodec<float>::Load(volume, v, ctx);
+                            else
+                                refuse(v, "unknown member \"" + std::string(k) + "\" of a group");
+                        }
+                        if (group.empty()) refuse(item, "a group needs a \"name\"");
+                        if (mixer->Group(group))
+                            refuse(item, "two groups are named \"" + group + "\"");
+                        if (!parent.empty() && !mixer->Group(parent))
+                            refuse(item,
+                                   "no group \"" + parent + "\" above it (parents come first)");
+                        if (const char* broken = VolumeRule(volume))
+                            refuse(*item.Get("volume"), std::string("volume ") + broken);
+                        mixer->AddGroup(group, parent, volume);
                     }
-                    if (group.empty()) refuse(item, "a group needs a \"name\"");
-                    if (mixer->Group(group)) refuse(item, "two groups are named \"" + group + "\"");
-                    if (!parent.empty() && !mixer->Group(parent))
-                        refuse(item, "no group \"" + parent + "\" above it (parents come first)");
-                    if (const char* broken = VolumeRule(volume))
-                        refuse(*item.Get("volume"), std::string("volume ") + broken);
-                    mixer->AddGroup(group, parent, volume);
-                }
-            } else if (key == "exposed") {
-                LoadContext::ExpectKind(value, SceneValue::Kind::Array);
-                for (const SceneValue& item : value.Items()) {
-                    LoadContext::ExpectKind(item, SceneValue::Kind::Object);
-                    std::string parameter, group;
-                    for (const auto& [k, v] : item.Members()) {
-                        if (k == "name")
-                            parameter = Text(v, "a parameter's \"name\"");
-                        else if (k == "group")
-                            group = Text(v, "a parameter's \"group\"");
-                        else
-                            refuse(v, "unknown member \"" + std::string(k) + "\" of a parameter");
+                } else if (key == "exposed") {
+                    LoadContext::ExpectKind(value, SceneValue::Kind::Array);
+                    for (const SceneValue& item : value.Items()) {
+                        LoadContext::ExpectKind(item, SceneValue::Kind::Object);
+                        std::string parameter, group;
+                        for (const auto& [k, v] : item.Members()) {
+                            if (k == "name")
+                                parameter = Text(v, "a parameter's \"name\"");
+                            else if (k == "group")
+                                group = Text(v, "a parameter's \"group\"");
+                            else
+                                refuse(v,
+                                       "unknown member \"" + std::string(k) + "\" of a parameter");
+                        }
+                        if (parameter.empty() || group.empty())
+                            refuse(item, "a parameter needs a \"name\" and a \"group\"");
+                        if (mixer->Find(parameter, nullptr))
+                            refuse(item, "two parameters are named \"" + parameter + "\"");
+                        if (!mixer->Group(group)) refuse(item, "no group \"" + group + "\"");
+                        mixer->Expose(parameter, group);
                     }
-                    if (parameter.empty() || group.empty())
-                        refuse(item, "a parameter needs a \"name\" and a \"group\"");
-                    if (mixer->Find(parameter, nullptr))
-                        refuse(item, "two parameters are named \"" + parameter + "\"");
-                    if (!mixer->Group(group)) refuse(item, "no group \"" + group + "\"");
-                    mixer->Expose(parameter, group);
+                } else {
+                    refuse(value, "unknown member \"" + std::string(key) + "\" of a mixer");
                 }
-            } else {
-                refuse(value, "unknown member \"" + std::string(key) + "\" of a mixer");
             }
+        } catch (const FieldError& e) {
+            throw SceneError(parsed.path, e.line, "", "", "", e.what());
         }
-    } catch (const FieldError& e) {
-        throw SceneError(parsed.path, e.line, "", "", "", e.what());
-    }
-    cache.emplace(std::string(contentPath), mixer);
-    return mixer;
+        return mixer;
+    });
 }
 
 void FieldCodec<std::shared_ptr<AudioMixer>>::Load(std::shared_ptr<AudioMixer>& out,

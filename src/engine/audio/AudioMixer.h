@@ -57,8 +57,8 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // Loaded once per run and shared; a SceneError naming the file and line when the file is
-    // missing or broken.
+    // Loaded once per content folder and shared; a SceneError naming the file and line when the
+    // file is missing or broken.
     static std::shared_ptr<AudioMixer> Load(std::string_view contentPath);
 
     const std::string& name() const { return name_; }

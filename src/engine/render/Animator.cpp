@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "engine/object/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/FieldRules.h"
 #include "engine/render/AssetFile.h"
+#include "engine/scene/AssetCache.h"
 #include "engine/world/Time.h"
 
 namespace Quarn::Engine {
@@ -122,49 +122,49 @@ int AnimatorController::FindParameter(std::string_view parameter) const {
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
-    auto controller = std::make_shared<AnimatorController>();
-    AssetFile file(contentPath);
-    const SceneValue* defaultState = nullptr;
-    file.Read([&](std::string_view key, const SceneValue& value, LoadContext& ctx) {
-        if (key == "states") {
-            LoadContext::ExpectKind(value, SceneValue::Kind::Array);
-            for (const SceneValue& item : value.Items()) {
-                AnimatorState state = LoadState(item, ctx);
-                if (controller->FindState(state.name) >= 0)
-                    LoadContext::Fail(item, "two states are named \"" + state.name + "\"");
-                controller->states.push_back(std::move(state));
+    static AssetCache<const AnimatorController> controllers;
+    return controllers.Get(contentPath, [&](std::string_view) {
+        auto controller = std::make_shared<AnimatorController>();
+        AssetFile file(contentPath);
+        const SceneValue* startState = nullptr;
+        file.Read([&](std::string_view key, const SceneValue& value, LoadContext& ctx) {
+            if (key == "states") {
+                LoadContext::ExpectKind(value, SceneValue::Kind::Array);
+                for (const SceneValue& item : value.Items()) {
+                    AnimatorState state = LoadState(item, ctx);
+                    if (controller->FindState(state.name) >= 0)
+                        LoadContext::Fail(item, "two states are named \"" + state.name + "\"");
+                    controller->states.push_back(std::move(state));
+                }
+                if (controller->states.empty())
+                    LoadContext::Fail(value, "a controller needs at least one state");
+            } else if (key == "parameters") {
+                LoadContext::ExpectKind(value, SceneValue::Kind::Array);
+                for (const SceneValue& item : value.Items()) {
+                    AnimatorControllerParameter p = LoadParameter(item, ctx);
+                    if (controller->FindParameter(p.name) >= 0)
+                        LoadContext::Fail(item, "two parameters are named \"" + p.name + "\"");
+                    controller->parameters.push_back(std::move(p));
+                }
+            } else if (key == "defaultState") {
+                LoadContext::ExpectKind(value, SceneValue::Kind::String);
+                startState = &value;
+            } else {
+                LoadContext::Fail(
+                    value, "unknown member \"" + std::string(key) + "\" of an animator controller");
             }
-            if (controller->states.empty())
-                LoadContext::Fail(value, "a controller needs at least one state");
-        } else if (key == "parameters") {
-            LoadContext::ExpectKind(value, SceneValue::Kind::Array);
-            for (const SceneValue& item : value.Items()) {
-                AnimatorControllerParameter p = LoadParameter(item, ctx);
-                if (controller->FindParameter(p.name) >= 0)
-                    LoadContext::Fail(item, "two parameters are named \"" + p.name + "\"");
-                controller->parameters.push_back(std::move(p));
+        });
+        if (controller->states.empty()) file.FailAtTop("a controller needs at least one state");
+        if (startState) {
+            controller->defaultState = controller->FindState(startState->Text());
+            if (controller->defaultState < 0) {
+                throw SceneError(std::string(contentPath), startState->line(), "", "", "",
+                                 "no state \"" + startState->AsString() + "\" to start in");
             }
-        } else if (key == "defaultState") {
-            LoadContext::ExpectKind(value, SceneValue::Kind::String);
-            defaultState = &value;
-        } else {
-            LoadContext::Fail(
-                value, "unknown member \"" + std::string(key) + "\" of an animator controller");
         }
+        controller->name = file.Name();
+        return controller;
     });
-    if (controller->states.empty()) file.FailAtTop("a controller needs at least one state");
-    if (defaultState) {
-        controller->defaultState = controller->FindState(defaultState->Text());
-        if (controller->defaultState < 0) {
-            throw SceneError(std::string(contentPath), defaultState->line(), "", "", "",
-                             "no state \"" + defaultState->AsString() + "\" to start in");
-        }
-    }
-    controller->name = file.Name();
-    cache.emplace(std::string(contentPath), controller);
-    return controller;
 }
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> value) {

@@ -44,8 +44,8 @@ struct AnimatorControllerParameter {
 
 class AnimatorController {
 public:
-    // Loaded once per run and shared; a SceneError naming the file and line when the file is
-    // missing or broken.
+    // Loaded once per content folder and shared; a SceneError naming the file and line when the
+    // file is missing or broken.
     static std::shared_ptr<const AnimatorController> Load(std::string_view contentPath);
 
     std::string name;

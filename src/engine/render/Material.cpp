@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/AssetFile.h"
+#include "engine/scene/AssetCache.h"
 #include "engine/scene/PictureAssets.h"
 #include "engine/scene/Scene.h"
 
@@ -68,37 +69,38 @@ void Material::SetTexture(std::string_view property, std::shared_ptr<Texture2D> 
 }
 
 std::shared_ptr<Material> Material::Load(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<Material>, std::less<>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
-    auto material = std::make_shared<Material>("");
-    AssetFile file(contentPath);
-    bool hasShader = false;
-    file.Read([&](std::string_view key, const SceneValue& value, LoadContext& ctx) {
-        if (key == "shader") {
-            FieldCodec<std::string>::Load(material->shader_, value, ctx);
-            if (material->shader_.empty()) LoadContext::Fail(value, "the shader name is empty");
-            hasShader = true;
-        } else if (key == "colors") {
-            AssetFile::EachMember(value, [&](std::string_view property, const SceneValue& v) {
-                FieldCodec<Color>::Load(material->colors_[std::string(property)], v, ctx);
-            });
-        } else if (key == "floats") {
-            AssetFile::EachMember(value, [&](std::string_view property, const SceneValue& v) {
-                FieldCodec<float>::Load(material->floats_[std::string(property)], v, ctx);
-            });
-        } else if (key == "textures") {
-            AssetFile::EachMember(value, [&](std::string_view property, const SceneValue& v) {
-                FieldCodec<std::shared_ptr<Texture2D>>::Load(
-                    material->textures_[std::string(property)], v, ctx);
-            });
-        } else {
-            LoadContext::Fail(value, "unknown member \"" + std::string(key) + "\" of a material");
-        }
+    static AssetCache<Material> materials;
+    return materials.Get(contentPath, [&](std::string_view) {
+        auto material = std::make_shared<Material>("");
+        AssetFile file(contentPath);
+        bool hasShader = false;
+        file.Read([&](std::string_view key, const SceneValue& value, LoadContext& ctx) {
+            if (key == "shader") {
+                FieldCodec<std::string>::Load(material->shader_, value, ctx);
+                if (material->shader_.empty()) LoadContext::Fail(value, "the shader name is empty");
+                hasShader = true;
+            } else if (key == "colors") {
+                AssetFile::EachMember(value, [&](std::string_view property, const SceneValue& v) {
+                    FieldCodec<Color>::Load(material->colors_[std::string(property)], v, ctx);
+                });
+            } else if (key == "floats") {
+                AssetFile::EachMember(value, [&](std::string_view property, const SceneValue& v) {
+                    FieldCodec<float>::Load(material->floats_[std::string(property)], v, ctx);
+                });
+            } else if (key == "textures") {
+                AssetFile::EachMember(value, [&](std::string_view property, const SceneValue& v) {
+                    FieldCodec<std::shared_ptr<Texture2D>>::Load(
+                        material->textures_[std::string(property)], v, ctx);
+                });
+            } else {
+                LoadContext::Fail(value,
+                                  "unknown member \"" + std::string(key) + "\" of a material");
+            }
+        });
+        if (!hasShader) file.FailAtTop("a material needs a \"shader\" name");
+        material->name = file.Name();
+        return material;
     });
-    if (!hasShader) file.FailAtTop("a material needs a \"shader\" name");
-    material->name = file.Name();
-    cache.emplace(std::string(contentPath), material);
-    return material;
 }
 
 void FieldCodec<std::shared_ptr<Material>>::Load(std::shared_ptr<Material>& out,

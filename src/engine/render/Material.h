@@ -32,8 +32,8 @@ public:
     Material(const Material& original);
     Material& operator=(const Material&) = default;
 
-    // Loaded once per run and shared; a SceneError naming the file and line when the file is
-    // missing or broken.
+    // Loaded once per content folder and shared; a SceneError naming the file and line when the
+    // file is missing or broken.
     static std::shared_ptr<Material> Load(std::string_view contentPath);
 
     std::string name;

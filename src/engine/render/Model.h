@@ -55,8 +55,8 @@ struct ModelData {
     std::vector<std::string> warnings;  // written to the log when the model is built
 };
 
-// Decodes a model file once per run and shares it; any thread (a level's models are decoded on
-// the level loader's worker). A SceneError naming the file when it is refused or broken.
+// Decodes a model file once per content folder and shares it; any thread (a level's models are
+// decoded on the level loader's worker). A SceneError naming the file when it is refused or broken.
 std::shared_ptr<const ModelData> LoadModel(std::string_view contentPath);
 // Decodes the bytes of a model file; contentPath names it in errors and places its external
 // files.

@@ -1,6 +1,5 @@
 #include "engine/scene/PictureAssets.h"
 
-#include <map>
 #include <string>
 
 #include "engine/platform/FileLimits.h"
@@ -56,12 +55,11 @@ Rect WholeOf(const Texture2D& texture) {
 }  // namespace
 
 std::shared_ptr<Sprite> LoadSprite(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
-    auto texture = LoadTexture(contentPath);
-    auto sprite = MakeSprite(texture, WholeOf(*texture), {0.5f, 0.5f}, texture->name);
-    cache.emplace(std::string(contentPath), sprite);
-    return sprite;
+    static AssetCache<Sprite> sprites;
+    return sprites.Get(contentPath, [](std::string_view path) {
+        auto texture = LoadTexture(path);
+        return MakeSprite(texture, WholeOf(*texture), {0.5f, 0.5f}, texture->name);
+    });
 }
 
 void FieldCodec<std::shared_ptr<Texture2D>>::Load(std::shared_ptr<Texture2D>& out,

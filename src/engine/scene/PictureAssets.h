@@ -1,8 +1,8 @@
 #pragma once
 // Pictures of the content folder as textures and sprites. A content path such as
-// "pictures/Paint.png" (a PNG or JPEG file) loads once per run and is shared by everything that
-// names it. Scene data and material files name a texture by that path, or null for none. A
-// sprite is named the same way, for the whole picture with its pivot in the middle, or as a
+// "pictures/Paint.png" (a PNG or JPEG file) loads once per content folder and is shared by
+// everything that names it. Scene data and material files name a texture by that path, or null for
+// none. A sprite is named the same way, for the whole picture with its pivot in the middle, or as a
 // rectangle of a picture:
 //
 //   "sprite": {"texture": "pictures/Photos.png", "rect": [0, 0, 64, 64], "pivot": [0.5, 0.5],

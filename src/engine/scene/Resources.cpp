@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/scene/AssetCache.h"
 
 namespace Quarn::Engine {
 namespace {
@@ -32,9 +33,13 @@ bool Resources::IsInsidePath(std::string_view name) {
 }
 
 void Resources::SetContentRoot(const std::filesystem::path& root) {
-    Root& r = TheRoot();
-    std::lock_guard lock(r.mutex);
-    r.path = root;
+    {
+        Root& r = TheRoot();
+        std::lock_guard lock(r.mutex);
+        r.path = root;
+    }
+    // What was loaded from the folder before belongs to it, not to this one.
+    ContentCache::ClearAll();
 }
 
 std::filesystem::path Resources::ContentRoot() {

@@ -11,7 +11,8 @@ namespace Quarn::Engine {
 
 class Resources {
 public:
-    // Default: "content" in the working folder.
+    // Default: "content" in the working folder. Setting it empties every content cache
+    // (AssetCache), even when it names the same folder again.
     static void SetContentRoot(const std::filesystem::path& root);
     static std::filesystem::path ContentRoot();
 

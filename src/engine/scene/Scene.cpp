@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <unordered_map>
 
 #include "engine/object/Layers.h"
 #include "engine/platform/FileLimits.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/scene/AssetCache.h"
 #include "engine/scene/Resources.h"
 #include "engine/world/World.h"
 
@@ -464,9 +464,14 @@ void RegisterTemplateFiles(std::string_view extension, TemplateFileBuilder build
 }
 
 std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
-    static std::map<std::string, std::shared_ptr<Template>, std::less<>> cache;
-    auto it = cache.find(contentPath);
-    if (it != cache.end() && it->second->root_) return it->second;  // until the world is reset
+    // A template lasts until the world is reset, which destroys its hidden tree.
+    static AssetCache<Template> templates;
+    return templates.Get(
+        contentPath, [&](std::string_view) { return Read(contentPath); },
+        [](const Template& t) { return static_cast<bool>(t.root_); });
+}
+
+std::shared_ptr<Template> Template::Read(std::string_view contentPath) {
     if (currentLoad) {
         const LoadChain::File* first = nullptr;
         for (const LoadChain::File& f : currentLoad->files) {
@@ -491,7 +496,6 @@ std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
             BuildTemplateFile(build, contentPath, templ->objects_, templ->depth_);
         World::Get().Hide(*roots.front());
         templ->root_ = roots.front();
-        cache[std::string(contentPath)] = templ;
         return templ;
     }
     ParsedScene parsed = ParseSceneFile(contentPath);
@@ -506,7 +510,6 @@ std::shared_ptr<const Template> Template::Load(std::string_view contentPath) {
     templ->root_ = roots.front();
     templ->objects_ = builder.Created();
     templ->depth_ = builder.Deepest();
-    cache[std::string(contentPath)] = templ;
     return templ;
 }
 

@@ -69,8 +69,8 @@ std::string ReadText(std::string_view contentPath, std::uintmax_t maxBytes);
 }  // namespace Content
 
 // A template loaded from a content file: a hidden, never-woken object tree that Instantiate
-// clones. Loaded once per file and kept for the whole run. Templates may include templates
-// within SceneLimits.
+// clones. Loaded once per file and kept until the world is reset or the content folder set.
+// Templates may include templates within SceneLimits.
 class Template {
 public:
     static std::shared_ptr<const Template> Load(std::string_view contentPath);
@@ -79,6 +79,7 @@ public:
 
 private:
     friend class SceneBuilder;
+    static std::shared_ptr<Template> Read(std::string_view contentPath);
     std::string path_;
     Handle<GameObject> root_;
     // The size and depth of the tree, counted against the bounds of a load that clones it.

@@ -1,6 +1,8 @@
 // WAV and Ogg Vorbis files of the content folder as clips, and the faults that refuse one.
 #include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -128,6 +130,78 @@ std::vector<std::size_t> Pages(const std::vector<std::uint8_t>& b) {
     return at;
 }
 
+// Interleaved samples encoded as Ogg Vorbis, a page for each 1024 frames or so, with a fixed
+// stream serial number.
+std::vector<std::uint8_t> EncodeOgg(int channels, long rate, const std::vector<float>& samples) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, rate, 0.4f), 0);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 0x54574B32);
+    std::vector<std::uint8_t> out;
+    ogg_page page;
+    auto put = [&] {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet headers[3];
+    vorbis_analysis_headerout(&dsp, &comment, &headers[0], &headers[1], &headers[2]);
+    for (ogg_packet& h : headers) ogg_stream_packetin(&stream, &h);
+    while (ogg_stream_flush(&stream, &page)) put();
+    const auto width = static_cast<std::size_t>(channels);
+    const std::size_t frames = samples.size() / width;
+    for (std::size_t at = 0;;) {
+        const std::size_t n = std::min<std::size_t>(1024, frames - at);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+            for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t c = 0; c < width; ++c)
+                    buffer[c][i] = samples[(at + i) * width + c];
+        }
+        vorbis_analysis_wrote(&dsp, static_cast<int>(n));  // 0: the end
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) ogg_stream_packetin(&stream, &packet);
+        }
+        while (ogg_stream_flush(&stream, &page)) put();  // a page for each piece written
+        if (n == 0) break;
+        at += n;
+    }
+    while (ogg_stream_flush(&stream, &page)) put();
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+// Each Ogg page's checksum written again, as a crafted file would have it.
+void Reseal(std::vector<std::uint8_t>& b) {
+    for (std::size_t at = 0; at + 27 <= b.size();) {
+        const std::size_t segments = b[at + 26];
+        std::size_t length = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i) length += b[at + 27 + i];
+        std::uint32_t crc = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            crc ^= static_cast<std::uint32_t>(i >= 22 && i < 26 ? 0 : b[at + i]) << 24;
+            for (int k = 0; k < 8; ++k)
+                crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+        for (int k = 0; k < 4; ++k)
+            b[at + 22 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (8 * k));
+        at += length;
+    }
+}
+
 TEST(AudioClipAsset, DecodesOggVorbis) {
     std::string why;
     auto clip = DecodeOggVorbis(ToneOgg(), "Tone", &why);
@@ -178,28 +252,111 @@ TEST(AudioClipAsset, RefusesCutOrDamagedOggFiles) {
     }
 }
 
+TEST(AudioClipAsset, DecodesEachChannelOfStereoOggInItsPlace) {
+    // 440 Hz at half level on the left, 880 Hz at a quarter on the right, for half a second.
+    constexpr int kRate = 44100;
+    std::vector<float> tone;
+    tone.reserve(kRate);
+    for (int i = 0; i < kRate / 2; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        tone.push_back(static_cast<float>(0.5 * std::sin(2 * M_PI * 440 * t)));
+        tone.push_back(static_cast<float>(0.25 * std::sin(2 * M_PI * 880 * t)));
+    }
+    std::string why;
+    auto clip = DecodeOggVorbis(EncodeOgg(2, kRate, tone), "Stereo", &why);
+    ASSERT_TRUE(clip) << why;
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), kRate);
+    EXPECT_EQ(clip->samples(), kRate / 2);
+    const std::vector<float> s = All(*clip);
+    for (std::size_t c = 0; c < 2; ++c) {
+        int rising = 0;
+        float peak = 0;
+        for (std::size_t i = 2 + c; i < s.size(); i += 2) {
+            rising += s[i - 2] < 0 && s[i] >= 0;
+            peak = std::max(peak, std::abs(s[i]));
+        }
+        EXPECT_NEAR(rising, c == 0 ? 220 : 440, 2) << "channel " << c;
+        EXPECT_NEAR(peak, c == 0 ? 0.5f : 0.25f, 0.03f) << "channel " << c;
+    }
+}
+
+// Files whose every page and checksum hold, damaged within: the decoder's own checks refuse them.
+TEST(AudioClipAsset, RefusesCraftedOggWhosePagesHold) {
+    std::vector<float> tone(44100);  // two seconds of 440 Hz, mono: several pages of sound
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] =
+            static_cast<float>(0.5 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / 22050));
+    const std::vector<std::uint8_t> whole = EncodeOgg(1, 22050, tone);
+    const std::vector<std::size_t> pages = Pages(whole);
+    ASSERT_GE(pages.size(), 5u);
+    std::string why;
+    ASSERT_TRUE(DecodeOggVorbis(whole, "Whole", &why)) << why;
+    auto sealed = [](std::vector<std::uint8_t> b) {
+        Reseal(b);
+        return b;
+    };
+    auto poke = [&](std::size_t at, std::uint8_t value) {
+        std::vector<std::uint8_t> b = whole;
+        b[at] = value;
+        return sealed(b);
+    };
+    // A page taken out of the middle: the stream runs on with a hole in it.
+    std::vector<std::uint8_t> holed(whole.begin(), whole.begin() + static_cast<long>(pages[3]));
+    holed.insert(holed.end(), whole.begin() + static_cast<long>(pages[4]), whole.end());
+    const std::size_t id = pages[0] + 28 + whole[pages[0] + 26];  // the identification packet
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::string why;
+    } cases[] = {
+        {poke(id, 'X'),
+         "not an Ogg Vorbis stream, or its headers are damaged (decoder error -132)"},
+        {poke(id + 10, 0),
+         "not an Ogg Vorbis stream, or its headers are damaged (decoder error -133)"},
+        {poke(id + 13, 0x10), "a rate of 1070626, not 1..192000"},
+        {poke(id + 10, 9), "9 channels, not 1..8"},
+        {holed, "the Vorbis data is damaged"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(DecodeOggVorbis(c.bytes, "Bad", &why)) << c.why;
+        EXPECT_EQ(why, c.why);
+    }
+}
+
 class AudioClipAssetTest : public WorldTest {};
 
 TEST_F(AudioClipAssetTest, ADamagedSoundIsALoadErrorNamingItsFile) {
-    std::vector<std::uint8_t> ogg = ToneOgg();
-    ogg.resize(ogg.size() / 2);
-    ASSERT_TRUE(std::filesystem::create_directories(content / "sounds"));
-    ASSERT_TRUE(FileSystem::WriteFileAtomic(content / "sounds/Cut.ogg", ogg));
-    ASSERT_TRUE(FileSystem::WriteFileAtomic(content / "sounds/Tone.ogg", ToneOgg()));
+    std::vector<std::uint8_t> cut = ToneOgg();
+    cut.resize(cut.size() / 2);
+    std::vector<std::uint8_t> damaged = ToneOgg();
+    damaged[damaged.size() - 30] ^= 0x40;
+    std::vector<std::uint8_t> resealed = damaged;  // damaged within, its checksums written again
+    resealed[Pages(resealed)[0] + 29] = 'X';       // the "vorbis" of its first header
+    Reseal(resealed);
     std::vector<std::uint8_t> wav = Wav(1, 1, 8000, 16, std::vector<std::uint8_t>(400));
     wav.resize(wav.size() - 100);
-    ASSERT_TRUE(FileSystem::WriteFileAtomic(content / "sounds/Cut.wav", wav));
+    const struct {
+        const char* path;
+        std::vector<std::uint8_t> bytes;
+        const char* why;
+    } cases[] = {
+        {"sounds/Cut.ogg", cut, "runs past the end of the file"},
+        {"sounds/Damaged.ogg", damaged, "is damaged (its checksum does not match)"},
+        {"sounds/Resealed.ogg", resealed, "its headers are damaged"},
+        {"sounds/Cut.wav", wav, "runs past the end of the file"},
+    };
+    ASSERT_TRUE(std::filesystem::create_directories(content / "sounds"));
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(content / "sounds/Tone.ogg", ToneOgg()));
+    for (const auto& c : cases) ASSERT_TRUE(FileSystem::WriteFileAtomic(content / c.path, c.bytes));
 
     EXPECT_EQ(LoadAudioClip("sounds/Tone.ogg")->samples(), 11025);
-    for (const char* path : {"sounds/Cut.ogg", "sounds/Cut.wav"}) {
+    for (const auto& c : cases) {
         try {
-            LoadAudioClip(path);
-            ADD_FAILURE() << path << " loaded";
+            LoadAudioClip(c.path);
+            ADD_FAILURE() << c.path << " loaded";
         } catch (const SceneError& e) {
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("runs past the end of the file"),
-                      std::string::npos)
-                << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
         }
     }
 }

@@ -1,12 +1,17 @@
 #include "app/InputScript.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
+#include <system_error>
 
 #include "engine/input/Input.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerInput.h"
@@ -167,27 +172,47 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
                    "\" (click, press, release, drag, key or axis)");
         }
         r.End();
-        script.events_.push_back(std::move(e));
+        (e.atTime ? script.byTime_ : script.byFrame_).push_back(std::move(e));
     }
+    script.SortByDue();
     return script;
 }
 
+void InputScript::SortByDue() {
+    std::stable_sort(byFrame_.begin(), byFrame_.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    std::stable_sort(byTime_.begin(), byTime_.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
+}
+
 InputScript InputScript::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::ifstream in(file, std::ios::binary);
-    if (!std::filesystem::is_regular_file(file, ec) || !in)
-        throw InputScriptError(file.string() + ": cannot read the input script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    // The kind first: opening a named pipe or a device to read it could wait for ever.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        throw InputScriptError(file.string() + ": cannot read the input script: " +
+                               std::generic_category().message(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        const char* kind = S_ISDIR(info.st_mode)    ? "a folder"
+                           : S_ISFIFO(info.st_mode) ? "a named pipe"
+                           : S_ISSOCK(info.st_mode) ? "a socket"
+                           : S_ISCHR(info.st_mode)  ? "a character device"
+                           : S_ISBLK(info.st_mode)  ? "a block device"
+                                                    : "not a file";
+        throw InputScriptError(file.string() + ": cannot read the input script: it is " + kind +
+                               ", not a regular file");
+    }
+    // Read without waiting, and only while it is still a regular file.
+    Engine::FileSystem::FileError error;
+    const auto text = Engine::FileSystem::ReadText(file, Engine::FileSystem::kNoLimit, &error);
+    if (!text) {
+        throw InputScriptError(file.string() + ": cannot read the input script: " + error.cause);
+    }
+    return Parse(*text, file.string());
 }
 
 bool InputScript::Finished() const {
-    return firstUnplayed_ == events_.size() && drags_.empty();
-}
-
-bool InputScript::Due(const Event& e) const {
-    return e.atTime ? Engine::Time::time() >= e.time : Engine::Time::frameCount() >= e.frame;
+    return nextFrameEvent_ == byFrame_.size() && nextTimeEvent_ == byTime_.size() && drags_.empty();
 }
 
 bool InputScript::Resolve(const Event& e, const Target& target, Vector2& point) const {
@@ -255,13 +280,19 @@ void InputScript::Play() {
         Engine::PointerInput::Move(Engine::kMousePointerId, d.from + (d.to - d.from) * t);
         ++i;
     }
-    for (std::size_t i = firstUnplayed_; i < events_.size(); ++i) {
-        Event& e = events_[i];
-        if (e.played || !Due(e)) continue;
-        e.played = true;
-        Start(e);
-    }
-    while (firstUnplayed_ < events_.size() && events_[firstUnplayed_].played) ++firstUnplayed_;
+    due_.clear();
+    const long long frame = Engine::Time::frameCount();
+    for (; nextFrameEvent_ < byFrame_.size() && byFrame_[nextFrameEvent_].frame <= frame;
+         ++nextFrameEvent_)
+        due_.push_back(&byFrame_[nextFrameEvent_]);
+    const double time = Engine::Time::time();
+    for (; nextTimeEvent_ < byTime_.size() && byTime_[nextTimeEvent_].time <= time;
+         ++nextTimeEvent_)
+        due_.push_back(&byTime_[nextTimeEvent_]);
+    // Events due together play in the order of their lines, whatever their kind.
+    std::sort(due_.begin(), due_.end(),
+              [](const Event* a, const Event* b) { return a->line < b->line; });
+    for (const Event* e : due_) Start(*e);
 }
 
 void InstallInputStep(InputScript& script) {

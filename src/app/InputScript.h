@@ -67,21 +67,27 @@ private:
         Target from, to;
         std::string name;  // key or axis
         float value = 0;
-        bool played = false;
     };
     struct Drag {
         Engine::Vector2 from, to;
         int moves = 0;  // done so far
     };
 
-    bool Due(const Event& e) const;
     bool Resolve(const Event& e, const Target& target, Engine::Vector2& point) const;
     void Start(const Event& e);
 
+    // Orders the events by when they are due, each kind apart, keeping the order of lines
+    // among events due at the same moment.
+    void SortByDue();
+
     std::string file_;
-    std::vector<Event> events_;
+    // The events "at frame" and "at time", each sorted by its moment; a frame plays the next
+    // ones of each whose moment has come, so an event is looked at once when it is due and
+    // never while it waits.
+    std::vector<Event> byFrame_, byTime_;
+    std::size_t nextFrameEvent_ = 0, nextTimeEvent_ = 0;
+    std::vector<const Event*> due_;  // this frame's, in the order of their lines
     std::vector<Drag> drags_;
-    std::size_t firstUnplayed_ = 0;
 };
 
 // Plays the script in the first stage of the world's input step, before the devices and the

@@ -4,11 +4,13 @@
 // inlined at our optimisation level.
 #pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <climits>
 #include <csignal>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <random>
 
@@ -21,6 +23,7 @@
 #include "engine/net/Download.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Storage.h"
@@ -78,32 +81,82 @@ struct Options {
     bool virtualClock = false;
 };
 
+// The width --help keeps to, so that no line of it breaks in a terminal.
+constexpr std::size_t kHelpWidth = 80;
+
 // The script's syntax, as --help shows it.
 const char* const kScriptHelp =
-    R"(Input scripts (--script FILE): one event a line; blank lines and lines starting with # are
-skipped. Each line is a moment and an action:
+    R"(Input scripts (--script FILE): one event a line; blank lines and lines starting
+with # are skipped. Each line is a moment and an action:
 
-  at frame N ...          on the Nth frame (the first frame is 1)
-  at time S ...           on the first frame whose game time is S seconds or more
+  at frame N ...        on the Nth frame (the first frame is 1)
+  at time S ...         on the first frame whose game time is S seconds or more
 
-  click TARGET            press and release the mouse there
-  press TARGET            press the mouse there
-  release TARGET          release the mouse there
-  drag TARGET TARGET      press at the first, move over four frames, release at the second
-  key down NAME           press a key (A-Z, 0-9, UpArrow, Space, Return, Escape, LeftShift,
-  key up NAME             RightControl, LeftAlt, Tab, Backspace, F1-F12, ...; any case)
-  axis NAME VALUE         set an axis ("Horizontal", "Vertical", "Jump", "Gear") until the next
+  click TARGET          press and release the mouse there
+  press TARGET          press the mouse there
+  release TARGET        release the mouse there
+  drag TARGET TARGET    press at the first, move over four frames, release at
+                        the second
+  key down NAME         press a key: A-Z, 0-9, UpArrow, Space, Return, Escape,
+                        LeftShift, RightControl, LeftAlt, Tab, Backspace,
+                        F1-F12, ... (any case)
+  key up NAME           release a key
+  axis NAME VALUE       set an axis ("Horizontal", "Vertical", "Jump", "Gear");
+                        it keeps the value until the next axis event for it
 
-A TARGET is a screen point in pixels, X Y, or the path of a UI object from its root (in double
-quotes when it holds spaces), hit at the centre of its rectangle. For example:
+A TARGET is a screen point in pixels, X Y, or the path of a UI object from its
+root (in double quotes when it holds spaces), hit at the centre of its
+rectangle. For example:
 
   at frame 10 click Canvas/Popup/OK
   at time 1.5 drag 100 200 "Canvas/Drop Zone"
   at frame 20 key down Space
   at frame 20 axis Horizontal -0.5
 
-A malformed line or an unknown key or axis stops the run before its first frame (exit status 2);
-an object path that names nothing when its event is due is an error line, and the run goes on.)";
+A malformed line or an unknown key or axis stops the run before its first frame
+(exit status 2); an object path that names nothing when its event is due is an
+error line, and the run goes on.
+)";
+
+// The window's controls, as --help shows them.
+const char* const kControlsHelp =
+    R"(Driving in the window (keyboard; game pad):
+  drive; brake, then reverse  up / down arrow, W / S; right / left trigger
+  steer                       left / right arrow, A / D; left stick
+  handbrake                   space; B
+  screenshot                  F12, into the data folder
+  end the game                Ctrl+Q, or close the window
+)";
+
+// The text folded into lines of at most `width` columns; every line after the first starts
+// with `indent` blanks. A word longer than a line stands alone on its own.
+std::string Wrap(std::string_view text, std::size_t width, std::size_t indent,
+                 std::size_t firstColumn) {
+    std::string out;
+    std::size_t column = firstColumn;
+    bool lineEmpty = true;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ') ++i;
+        if (start == i) break;
+        const std::string_view word = text.substr(start, i - start);
+        if (!lineEmpty && column + 1 + word.size() > width) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        lineEmpty = false;
+    }
+    return out;
+}
 
 // The whole number that is all of the text, when it is one within the type's range.
 template <typename Number>
@@ -180,6 +233,80 @@ std::optional<int> FindLevel(const std::string& name) {
     return std::nullopt;
 }
 
+// The data folder is held by one copy of the game at a time; a second copy would overwrite the
+// first one's saves and screenshots. False when another copy holds it.
+bool LockDataFolder(FolderLock& lock, bool foldersUsable) {
+    if (!foldersUsable) return true;  // nothing of this run's will be kept there anyway
+    const fs::path dir = Storage::DataDir();
+    const FolderLock::Result r =
+        lock.TryLock(dir, Application::Identity().dataFolderName + ".lock");
+    if (r.outcome == FolderLock::Outcome::InUse) {
+        std::cout.flush();
+        std::cerr << "tarnwick: the data folder " << dir.string()
+                  << " is in use by another copy of the game; close that one, or give this one "
+                     "another folder with --data-dir\n";
+        return false;
+    }
+    if (r.outcome == FolderLock::Outcome::Failed) {
+        std::cout.flush();
+        std::cerr << "tarnwick: cannot lock the data folder " << dir.string() << " (" << r.cause
+                  << "); another copy of the game could overwrite its saves\n";
+    }
+    return true;
+}
+
+std::string LevelNames() {
+    std::string names;
+    for (int i = 0; i < Levels::Count(); ++i) names += (i ? ", " : "") + LevelName(i);
+    return names;
+}
+
+// Reads the settings and the build list and checks the options that name something of the
+// content, all before a window or a device opens. A SceneError for broken content; the usage
+// error's status when an option names nothing.
+std::optional<int> PrepareContent(const Options& o, int& firstLevel) {
+    Physics::LoadSettings();
+    InputSettings::Load();
+    QualitySettings::LoadSettings();
+    if (!o.quality.empty()) {
+        const int q = QualitySettings::Find(o.quality);
+        if (q < 0) {
+            std::string names;
+            for (const std::string& n : QualitySettings::names())
+                names += (names.empty() ? "" : ", ") + n;
+            std::cout.flush();
+            return UsageError("--quality: there is no quality level \"" + o.quality +
+                              "\"; the levels are " + names);
+        }
+        QualitySettings::SetQualityLevel(q);
+    }
+    Levels::LoadBuildList();
+    if (Levels::Count() == 0)
+        throw SceneError("build.json", 0, "", "", "", "the build list names no level");
+    firstLevel = 0;
+    if (!o.level.empty()) {
+        const std::optional<int> found = FindLevel(o.level);
+        if (!found) {
+            std::cout.flush();
+            return UsageError("--level: the build list names no level \"" + o.level +
+                              "\"; its levels are " + LevelNames());
+        }
+        firstLevel = *found;
+    }
+    // A broken translation is a fault of the content, found before the first frame.
+    std::error_code none;
+    if (fs::exists(Content::Resolve(Localization::Translations::kListPath), none))
+        Localization::Translations::Load();
+    return std::nullopt;
+}
+
+int ContentError(const SceneError& e) {
+    std::cout.flush();
+    std::cerr << "tarnwick: cannot load the content in " << Content::Root().string() << ": "
+              << e.what() << "\n";
+    return 2;
+}
+
 // Runs the game: the content's first level (or the one asked for), then frame after frame.
 int RunGame(Options& o) {
     Content::SetRoot(o.content);
@@ -193,8 +320,17 @@ int RunGame(Options& o) {
     }
     Log::SetSink(Log::StdoutSink());
     const bool foldersUsable = CheckDataFolders();
+    FolderLock dataFolderLock;
+    if (!LockDataFolder(dataFolderLock, foldersUsable)) return 3;
 
-    // The window opens before the content loads, so that a machine without a display is told
+    int first = 0;
+    try {
+        if (const auto status = PrepareContent(o, first)) return *status;
+    } catch (const SceneError& e) {
+        return ContentError(e);
+    }
+
+    // The window opens before the level loads, so that a machine without a display is told
     // at once.
     std::unique_ptr<Client::Client> client;
     if (!o.headless) {
@@ -207,6 +343,8 @@ int RunGame(Options& o) {
                       << "; run with --headless to play without a window\n";
             return 2;
         }
+        if (o.quality.empty() && client->window().softwareRasteriser())
+            QualitySettings::SetQualityLevel(QualitySettings::softwareDefault());
     }
     if (o.headless || o.virtualClock)
         Time::SetClock(std::make_unique<VirtualClock>());
@@ -217,48 +355,9 @@ int RunGame(Options& o) {
     Input::Install();
     if (o.script) InstallInputStep(*o.script);
     try {
-        Physics::LoadSettings();
-        InputSettings::Load();
-        QualitySettings::LoadSettings();
-        if (!o.quality.empty()) {
-            const int q = QualitySettings::Find(o.quality);
-            if (q < 0) {
-                std::string names;
-                for (const std::string& n : QualitySettings::names())
-                    names += (names.empty() ? "" : ", ") + n;
-                std::cout.flush();
-                return UsageError("--quality: there is no quality level \"" + o.quality +
-                                  "\"; the levels are " + names);
-            }
-            QualitySettings::SetQualityLevel(q);
-        } else if (client && client->window().softwareRasteriser()) {
-            QualitySettings::SetQualityLevel(QualitySettings::softwareDefault());
-        }
-        // A broken translation is a fault of the content, found before the first frame.
-        std::error_code none;
-        if (fs::exists(Content::Resolve(Localization::Translations::kListPath), none))
-            Localization::Translations::Load();
-        Levels::LoadBuildList();
-        if (Levels::Count() == 0)
-            throw SceneError("build.json", 0, "", "", "", "the build list names no level");
-        int first = 0;
-        if (!o.level.empty()) {
-            const std::optional<int> found = FindLevel(o.level);
-            if (!found) {
-                std::string names;
-                for (int i = 0; i < Levels::Count(); ++i) names += (i ? ", " : "") + LevelName(i);
-                std::cout.flush();
-                return UsageError("--level: the build list names no level \"" + o.level +
-                                  "\"; its levels are " + names);
-            }
-            first = *found;
-        }
         Levels::LoadNow(first);
     } catch (const SceneError& e) {
-        std::cout.flush();
-        std::cerr << "tarnwick: cannot load the content in " << Content::Root().string() << ": "
-                  << e.what() << "\n";
-        return 2;
+        return ContentError(e);
     }
 
     std::signal(SIGINT, OnSignal);
@@ -281,6 +380,116 @@ int RunGame(Options& o) {
     const int status = SaveStatus(foldersUsable);
     return status == 0 && !screenshotWritten ? 1 : status;
 }
+// The options' part of --help: each option with its value's kind, its description folded
+// beside it.
+std::string OptionsHelp(const CLI::App& app) {
+    constexpr std::size_t kDescriptionColumn = 24;
+    std::string out = "Options:\n";
+    for (const CLI::Option* option : app.get_options()) {
+        std::string name = "  " + option->get_name(false, true);
+        if (!option->get_type_name().empty() && option->get_type_name() != "FLAG" &&
+            option->get_expected_max() != 0)
+            name += " " + option->get_type_name();
+        if (name.size() + 2 > kDescriptionColumn) {
+            out += name + "\n" + std::string(kDescriptionColumn, ' ');
+        } else {
+            out += name + std::string(kDescriptionColumn - name.size(), ' ');
+        }
+        out += Wrap(option->get_description(), kHelpWidth, kDescriptionColumn, kDescriptionColumn) +
+               "\n";
+    }
+    return out;
+}
+
+// The levels --level takes, from the content's build list; one line saying why when it cannot
+// be read.
+std::string LevelsHelp(const std::optional<fs::path>& content, const std::string& problem) {
+    const std::string title = "Levels (--level NAME)";
+    if (!content) return title + ": cannot be listed, " + problem + "\n";
+    Content::SetRoot(*content);
+    try {
+        Levels::LoadBuildList();
+    } catch (const SceneError& e) {
+        return title + ": cannot be listed, the content in " + content->string() +
+               " cannot be read: " + e.what() + "\n";
+    }
+    const std::string names = LevelNames();
+    return title + ", from the build list of the content in\n  " + content->string() + ":\n  " +
+           Wrap(names.empty() ? "(none)" : names, kHelpWidth, 2, 2) + "\n";
+}
+
+std::string HelpText(const CLI::App& app, const std::optional<fs::path>& content,
+                     const std::string& contentProblem) {
+    return "Tarnwick: a city-driving game.\n\n"
+           "  tarnwick [options]            runs the game\n"
+           "  tarnwick save dump FILE       prints a save record as JSON (- reads stdin)\n"
+           "  tarnwick save pack FILE.json OUT.dat\n"
+           "                                writes such JSON back as a save record\n"
+           "  tarnwick save --help          the save tool's usage\n\n" +
+           OptionsHelp(app) + "\n" + kControlsHelp + "\n" + LevelsHelp(content, contentProblem) +
+           "\n" + kScriptHelp;
+}
+
+// The edit distance between two words, a swap of neighbours counting as one edit.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The usage error for what the command line holds beyond the options: the first unknown
+// option, with the known one nearest to it when one is near, else the first stray argument.
+int UnexpectedArguments(const CLI::App& app, const std::vector<std::string>& extras) {
+    const auto option = std::find_if(extras.begin(), extras.end(), [](const std::string& a) {
+        return a.size() > 1 && a.front() == '-';
+    });
+    if (option == extras.end())
+        return UsageError("unexpected argument \"" + extras.front() +
+                          "\" (every option starts with --)");
+    const std::string unknown = option->substr(0, option->find('='));
+    const std::string_view word = std::string_view(unknown).substr(unknown.find_first_not_of('-'));
+    std::string nearest;
+    std::size_t best = std::numeric_limits<std::size_t>::max();
+    for (const CLI::Option* known : app.get_options()) {
+        for (const std::string& name : known->get_lnames()) {
+            const std::size_t d = EditDistance(word, name);
+            if (d < best) {
+                best = d;
+                nearest = "--" + name;
+            }
+        }
+    }
+    // Near enough to be a slip of the fingers, not another word.
+    const bool near = best <= 2 && best < word.size() && best * 3 <= word.size() + 1;
+    return UsageError("unknown option " + unknown +
+                      (near ? " (did you mean " + nearest + "?)" : std::string()));
+}
+
+// The content folder: --content, else $TARNWICK_CONTENT, else the first of the places beside
+// the executable that exists. Nothing, with why in `problem`, when none is found.
+std::optional<fs::path> ChooseContent(const std::string& option, std::string& problem) {
+    if (!option.empty()) return fs::path(option);
+    if (const char* fromEnvironment = std::getenv("TARNWICK_CONTENT");
+        fromEnvironment && *fromEnvironment)
+        return fs::path(fromEnvironment);
+    const std::vector<fs::path> candidates = ContentCandidates();
+    if (std::optional<fs::path> found = FindContent(candidates)) return found;
+    // Without its own path the executable has nowhere beside it to look.
+    std::string looked = candidates.empty() ? "nowhere: /proc/self/exe is unreadable" : "";
+    for (const fs::path& dir : candidates) looked += (looked.empty() ? "in " : ", ") + dir.string();
+    problem = "found no content folder (looked " + looked +
+              "); name one with --content DIR or $TARNWICK_CONTENT";
+    return std::nullopt;
+}
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -288,17 +497,16 @@ int Main(int argc, char** argv) {
         return RunSaveTool(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     }
 
-    CLI::App app{
-        "Tarnwick: a city-driving game.\n\n"
-        "  tarnwick [options]                   runs the game\n"
-        "  tarnwick save dump FILE              prints a save record as JSON\n"
-        "  tarnwick save pack FILE.json OUT.dat writes such JSON back as a save record\n"
-        "  tarnwick save --help                 the save tool's usage\n",
-        "tarnwick"};
+    CLI::App app{"Tarnwick: a city-driving game.", "tarnwick"};
+    // --help lists the content's levels, so it is answered once the content folder is known.
+    app.set_help_flag();
+    bool help = false;
+    app.add_flag("-h,--help", help, "print this help and exit");
+    // Unknown options are named by us, with the nearest known one.
+    app.allow_extras();
     Options o;
     std::optional<std::string> frames, seed;
     std::string content, script;
-    app.footer(kScriptHelp);
     app.add_flag("--no-rewards", o.noRewards,
                  "rewarded videos fail as if closed early: no reward is given");
     app.add_flag("--headless", o.headless,
@@ -348,16 +556,21 @@ int Main(int argc, char** argv) {
                  "drive the test drive in the window for a number of frames (600, or --frames) "
                  "without vsync or a frame cap, on the virtual clock so that each run draws the "
                  "same frames; then print frames a second, frame-time percentiles and draw calls");
-    app.set_version_flag("--version", Application::Version());
+    app.set_version_flag("--version", Application::Version(), "print the version and exit");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         return UsageError(e.what());
     }
+    if (help) {
+        std::string problem;
+        const std::optional<fs::path> found = ChooseContent(content, problem);
+        std::cout << HelpText(app, found, problem);
+        return 0;
+    }
+    if (!app.remaining().empty()) return UnexpectedArguments(app, app.remaining());
     if (frames) {
         o.frames = WholeNumber<long long>(*frames);
         if (!o.frames || *o.frames < 0)
@@ -413,25 +626,13 @@ int Main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!content.empty()) {
-        o.content = content;
-    } else if (const char* fromEnvironment = std::getenv("TARNWICK_CONTENT");
-               fromEnvironment && *fromEnvironment) {
-        o.content = fromEnvironment;
-    } else {
-        const std::vector<fs::path> candidates = ContentCandidates();
-        const std::optional<fs::path> found = FindContent(candidates);
-        if (!found) {
-            // Without its own path the executable has nowhere beside it to look.
-            std::string looked = candidates.empty() ? "nowhere: /proc/self/exe is unreadable" : "";
-            for (const fs::path& dir : candidates)
-                looked += (looked.empty() ? "in " : ", ") + dir.string();
-            std::cerr << "tarnwick: found no content folder (looked " << looked
-                      << "); name one with --content DIR or $TARNWICK_CONTENT\n";
-            return 2;
-        }
-        o.content = *found;
+    std::string problem;
+    const std::optional<fs::path> found = ChooseContent(content, problem);
+    if (!found) {
+        std::cerr << "tarnwick: " << problem << "\n";
+        return 2;
     }
+    o.content = *found;
     return RunGame(o);
 }
 

@@ -1,5 +1,7 @@
 #include "save/StPlayerPrefs.h"
 
+#include <algorithm>
+#include <string_view>
 #include <system_error>
 
 #include "engine/platform/Application.h"
@@ -83,21 +85,74 @@ std::optional<std::vector<std::uint8_t>> StPlayerPrefs::Get(const std::string& k
     return std::move(copies.front().bytes);
 }
 
+namespace {
+
+// A temporary that a write of `file` leaves beside it: "<file>.tmp-<pid>-<n>".
+bool IsTemporaryOf(const std::string& name, const std::string& file) {
+    const std::string prefix = file + ".tmp-";
+    if (!name.starts_with(prefix)) return false;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return dash != std::string_view::npos && digits(rest.substr(0, dash)) &&
+           digits(rest.substr(dash + 1));
+}
+
+// Whether the file starts as a record stream does: its header record (kind 0), then the
+// format's version 1.0 after the root and header ids.
+bool StartsAsRecordStream(const std::filesystem::path& file) {
+    FS::FileError error;
+    const auto bytes = FS::ReadFile(file, Engine::FileLimits::kRecordFile, &error);
+    if (!bytes || bytes->size() < 17 || (*bytes)[0] != 0) return false;
+    const std::uint8_t version[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+    return std::equal(version, version + 8, bytes->begin() + 9);
+}
+
+// Whether a file of the data folder is one of the records' own: "<key>.dat" for a record key,
+// written by Set (so a stream, or a file whose key the preference store also holds), or a
+// temporary of such a file or of the preference file.
+bool IsRecordFile(const std::filesystem::directory_entry& entry,
+                  const std::filesystem::path& prefs) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) return false;
+    const std::string name = entry.path().filename().string();
+    if (IsTemporaryOf(name, prefs.filename().string()) &&
+        entry.path().parent_path() == prefs.parent_path())
+        return true;
+    std::string file = name;
+    if (const std::size_t tmp = name.find(".dat.tmp-"); tmp != std::string::npos) {
+        file = name.substr(0, tmp + 4);
+        if (!IsTemporaryOf(name, file)) return false;
+    }
+    if (!file.ends_with(".dat")) return false;
+    const std::string key = file.substr(0, file.size() - 4);
+    if (!StPlayerPrefs::IsValidKey(key)) return false;
+    // A temporary is cut short anywhere, so its name and its key must do.
+    if (file != name) return true;
+    return Engine::PlayerPrefs::HasKey(key) || StartsAsRecordStream(entry.path());
+}
+
+}  // namespace
+
 void StPlayerPrefs::DeleteAll() {
     const std::filesystem::path dir = Engine::Application::PersistentDataPath();
     const std::filesystem::path prefs = Engine::Storage::PreferencesPath();
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return;
-    bool keptPrefs = false;
+    // The data folder may be one the player also keeps other files in: only the records' own
+    // files go, the rest (the player's files and folders, screenshots) stays.
+    std::vector<std::filesystem::path> doomed;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (std::filesystem::equivalent(entry.path(), prefs, ec)) {
-            keptPrefs = true;
-            continue;
-        }
-        std::filesystem::remove_all(entry.path(), ec);
-        if (ec) Engine::Debug::LogError("StPlayerPrefs: cannot remove " + entry.path().string());
+        if (IsRecordFile(entry, prefs)) doomed.push_back(entry.path());
     }
-    if (!keptPrefs) std::filesystem::remove(dir, ec);
+    for (const std::filesystem::path& file : doomed) {
+        if (!std::filesystem::remove(file, ec) && ec)
+            Engine::Debug::LogError("StPlayerPrefs: cannot remove " + file.string() + ": " +
+                                    ec.message());
+    }
+    // The folder itself stays: it may be the player's own, and the next save needs it.
 }
 
 bool StPlayerPrefs::SaveRecord(const std::string& key,

@@ -34,8 +34,11 @@ public:
     static std::optional<std::vector<std::uint8_t>> Get(const std::string& key);
     // Every copy there is, in the order a load tries them: file first, then preference.
     static std::vector<StoredCopy> Copies(const std::string& key);
-    // Removes the data folder with everything in it, except the preference file when it lives
-    // there: the preference store is cleared separately.
+    // Removes the record files from the data folder ("<key>.dat" for a record key that the
+    // preference store holds or whose file is a record stream) and the temporaries of the
+    // record and preference files. Anything else there stays (the player's own files and
+    // folders, screenshots), and so do the folder and the preference file: the store is
+    // cleared separately.
     static void DeleteAll();
 
     static std::filesystem::path FilePath(const std::string& key);

@@ -1,8 +1,13 @@
 // The data folder and the preference file as the tarnwick executable meets them, run as a real
 // process: folders that cannot take the saves, and damaged preference files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -142,6 +147,59 @@ TEST(DataFolder, ADamagedFileWithNoRoomForItsCopyIsNotReplacedAndTheRunExitsThre
     EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
     EXPECT_EQ(Slurp(data / "prefs.json"), text);
     EXPECT_TRUE(SetAside(data.path(), "damaged").empty());
+}
+
+// Whether some process holds a flock on the file, as the system's table of locks shows it.
+bool FlockHeld(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("FLOCK") != std::string::npos && line.find(inode) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Two real copies of the game on one data folder: the first holds it for its run.
+TEST(DataFolder, ASecondCopyOnTheSameFolderIsToldItIsInUseAndExitsThree) {
+    TempDir data;
+    const std::string binary = TARNWICK_BINARY;
+    const std::string content = TARNWICK_SOURCE_DIR "/content";
+    const std::string dir = data.path().string();
+    const std::string out = (data / "first.out").string();
+    std::vector<std::string> args = {binary, "--headless", "--frames", "100000000",  "--seed",
+                                     "1",    "--content",  content,    "--data-dir", dir};
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t first = 0;
+    ASSERT_EQ(::posix_spawn(&first, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    const fs::path lock = data / "tarnwick.lock";
+    for (int i = 0; i < 1000 && !FlockHeld(lock); ++i) ::usleep(10'000);
+    EXPECT_TRUE(FlockHeld(lock)) << "the first copy holds the folder";
+
+    const Result second = RunOneFrame(data.path());
+    EXPECT_EQ(second.code, 3);
+    EXPECT_EQ(second.err, "tarnwick: the data folder " + dir +
+                              " is in use by another copy of the game; close that one, or give "
+                              "this one another folder with --data-dir\n");
+    EXPECT_EQ(second.out.find("Interval"), std::string::npos) << "no second game ran";
+
+    ::kill(first, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Once the first has ended, the folder is free again.
+    const Result third = RunOneFrame(data.path());
+    EXPECT_EQ(third.code, 0) << third.err;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Input scripts: what a malformed line says, and a script played into a world as a person would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiFixture.h"
 #include "engine/world/Time.h"
+#include "support/TempDir.h"
 
 namespace Quarn::App {
 namespace {
@@ -145,6 +148,64 @@ TEST_F(InputScriptPlayTest, EventsReachTheUiAndTheFrameStepsOfTheirFrame) {
     ASSERT_EQ(log.Count(LogType::Error), 1);
     EXPECT_EQ(log.lines()[0].text, "play.txt:3: no object at \"Canvas/Gone\"");
     EXPECT_TRUE(script.Finished());
+}
+
+// Lines need not come in the order they are due; events due in one frame play in the order of
+// their lines, "at frame" and "at time" alike (the last axis value of a frame is the one seen).
+TEST_F(InputScriptPlayTest, EventsPlayWhenDueWhateverTheirLinesOrder) {
+    GameObject::Create("Ear").AddComponent<InputEar>();
+    InputScript script = InputScript::Parse(
+        "at frame 8 axis Vertical 0.5\n"
+        "at frame 3 axis Vertical 1\n"
+        "at time 0.04 axis Vertical -1\n"  // the third frame's time is 0.05 s
+        "at time 0.09 axis Vertical 1\n"   // the sixth frame's is 0.1 s
+        "at frame 6 axis Vertical -0.5\n",
+        "play.txt");
+    InstallInputStep(script);
+    Input::Install();
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(script.Finished(), i == 8) << i;  // the first line's event is the last due
+        world.Frame();
+    }
+    EXPECT_EQ(Heard(),
+              (std::vector<std::string>{"3 Vertical -1.0", "4 Vertical -1.0", "5 Vertical -1.0",
+                                        "6 Vertical -0.5", "7 Vertical -0.5", "8 Vertical 0.50",
+                                        "9 Vertical 0.50"}));
+    EXPECT_TRUE(script.Finished());
+}
+
+// A long script costs a frame nothing for the events still to come.
+TEST_F(InputScriptPlayTest, AFrameDoesNotLookAtEventsThatAreNotDue) {
+    std::string text;
+    for (int i = 0; i < 200'000; ++i) text += "at frame 1000000 key down A\n";
+    InputScript script = InputScript::Parse(text, "long.txt");
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 60'000; ++frame) script.Play();
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    // Looking at every waiting event each frame takes about half a minute.
+    EXPECT_LT(spent.count(), 2.0);
+    EXPECT_FALSE(script.Finished());
+}
+
+TEST(InputScript, AFileThatIsNotARegularFileIsRefusedWithoutOpeningIt) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const struct {
+        std::filesystem::path path;
+        const char* error;
+    } cases[] = {
+        {dir / "pipe", ": cannot read the input script: it is a named pipe, not a regular file"},
+        {dir.path(), ": cannot read the input script: it is a folder, not a regular file"},
+        {dir / "none", ": cannot read the input script: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        try {
+            InputScript::Load(c.path);
+            ADD_FAILURE() << "read " << c.path;
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), c.path.string() + c.error);
+        }
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The tarnwick executable, run as a real process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "support/RunTarnwick.h"
@@ -218,6 +220,149 @@ TEST(Main, BadContentEndsWithExitCodeTwoAndHelpNamesEveryOption) {
           "at frame N", "key down NAME", "save dump", "save pack"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
+}
+
+TEST(Main, HelpKeepsEveryLineWholeAndListsTheControlsAndTheLevels) {
+    const Result help = RunTarnwick("--help");
+    ASSERT_EQ(help.code, 0) << help.err;
+    const std::string content = (fs::path(TARNWICK_BINARY).parent_path() / "content").string();
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        // A folder's name is never broken.
+        if (line != "  " + content + ":") {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
+    for (const char* text :
+         {"it keeps the value until the next axis event for it\n",
+          "  drive; brake, then reverse  up / down arrow, W / S; right / left trigger\n",
+          "  steer                       left / right arrow, A / D; left stick\n",
+          "  handbrake                   space; B\n",
+          "  screenshot                  F12, into the data folder\n",
+          "  end the game                Ctrl+Q, or close the window\n",
+          "Levels (--level NAME), from the build list of the content in\n",
+          "\n  Boot, TestDrive, TestScreen, SaveReset, TweenDemo\n"}) {
+        EXPECT_NE(help.out.find(text), std::string::npos) << text << help.out;
+    }
+    // Content that cannot be read costs the list one line, not the help.
+    const Result without = RunTarnwick("--content /nonexistent --help");
+    EXPECT_EQ(without.code, 0);
+    EXPECT_NE(without.out.find("\nLevels (--level NAME): cannot be listed, the content in "
+                               "/nonexistent cannot be read: build.json: cannot read "
+                               "/nonexistent/build.json: No such file or directory\n\n"),
+              std::string::npos)
+        << without.out;
+    EXPECT_NE(without.out.find("--data-dir DIR"), std::string::npos);
+}
+
+TEST(Main, AnUnknownOptionIsNamedWithTheNearestKnownOne) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--levle TestDrive", "tarnwick: unknown option --levle (did you mean --level?)\n"},
+        {"--levle=TestDrive", "tarnwick: unknown option --levle (did you mean --level?)\n"},
+        {"--headles --frames 1", "tarnwick: unknown option --headles (did you mean --headless?)\n"},
+        {"--Seed 3", "tarnwick: unknown option --Seed (did you mean --seed?)\n"},
+        {"--datadir x", "tarnwick: unknown option --datadir (did you mean --data-dir?)\n"},
+        {"TestDrive --frame 3", "tarnwick: unknown option --frame (did you mean --frames?)\n"},
+        {"--xyzzy", "tarnwick: unknown option --xyzzy\n"},
+        {"-q", "tarnwick: unknown option -q\n"},
+        {"TestDrive",
+         "tarnwick: unexpected argument \"TestDrive\" (every option starts with --)\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunTarnwick(std::string("--headless ") + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.err, std::string(c.message) + "Run tarnwick --help for the options.\n")
+            << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+}
+
+// Options that name something of the content are checked before a window opens: here there is
+// no display to open one on, and the name is what is refused.
+TEST(Main, ContentNamesAreCheckedBeforeTheWindowOpens) {
+    Engine::Testing::TempDir data;
+    const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(TARNWICK_BINARY) +
+                            " --frames 1 --seed 1 --data-dir " + data.path().string();
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--level Foo",
+         "tarnwick: --level: the build list names no level \"Foo\"; its levels are Boot, "
+         "TestDrive, TestScreen, SaveReset, TweenDemo\n"},
+        {"--quality Ugly",
+         "tarnwick: --quality: there is no quality level \"Ugly\"; the levels are Fastest, "
+         "Fast, Simple, Good, Beautiful, Fantastic\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunShell(run + " " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.err, std::string(c.message) + "Run tarnwick --help for the options.\n")
+            << c.args;
+    }
+    // A good name reaches the window, which is what is missing.
+    const Result r = RunShell(run + " --level TestDrive");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+}
+
+// A copy of the content with one of its files or folders swapped for a symbolic link.
+TEST(Main, LinksThatLeadOutOfTheContentFolderAreLoadErrorsNamingThePath) {
+    Engine::Testing::TempDir dir;
+    const fs::path content = dir / "content";
+    const fs::path outside = dir / "outside";
+    fs::create_directories(outside);
+    fs::copy(TARNWICK_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    const std::string run = "--headless --seed 1 --content " + content.string() + " --data-dir " +
+                            (dir / "data").string();
+    const struct {
+        const char* path;  // moved out, a link left in its place
+        const char* level;
+        const char* named;  // the file the link is found on
+    } cases[] = {
+        {"levels/TestScreen.json", "TestScreen", "levels/TestScreen.json"},
+        {"templates/city", "TestDrive", "templates/city/"},
+        {"pictures/Panel.png", "TestScreen", "pictures/Panel.png"},
+        {"i18n/de.po", "Boot", "i18n/de.po"},
+        {"models/Wheel.glb", "TestDrive", "models/Wheel.glb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const fs::path inside = content / c.path;
+        const fs::path away = outside / inside.filename();
+        fs::rename(inside, away);
+        fs::create_symlink(away, inside);
+        const Result r = RunTarnwick(run + " --frames 1 --level " + c.level);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("tarnwick: cannot load the content in " + content.string() + ": "),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(" outside the content folder, to " + away.string()), std::string::npos)
+            << r.err;
+        fs::remove(inside);
+        fs::rename(away, inside);
+    }
+    // A link that stays inside the content folder is followed.
+    fs::rename(content / "levels/TestScreen.json", content / "TestScreen.json");
+    fs::create_symlink("../TestScreen.json", content / "levels/TestScreen.json");
+    const Result r = RunTarnwick(run + " --level TestScreen --frames 5");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST(Main, AScriptThatIsNotARegularFileEndsTheRunAtOnce) {
+    Engine::Testing::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    // The time-out ends a run that waits for a writer.
+    const Result r = RunShell("timeout 20 " + std::string(TARNWICK_BINARY) +
+                              " --headless --frames 1 --script " + (dir / "pipe").string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "tarnwick: " + (dir / "pipe").string() +
+                         ": cannot read the input script: it is a named pipe, not a regular "
+                         "file\n");
 }
 
 // The publisher's "Exit" ends the run cleanly after the frame that asked for it.

@@ -55,6 +55,13 @@ TEST(SaveReset, AnAcceptedResetEndsTheRunAndTheNextStartWipesTheSavesFirst) {
     player.Save();
     Engine::PlayerPrefs::SetInt("xDemo", 1);
     ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    // The folder is one the player keeps other things in too (--data-dir ~/Documents).
+    std::ofstream(data / "letter.txt") << "Dear Sir";
+    std::ofstream(data / "old.dat") << "the player's own";
+    fs::create_directories(data / "Photos/2026");
+    std::ofstream(data / "Photos/2026/beach.jpg") << "a picture";
+    fs::create_directories(data / "screenshots");
+    std::ofstream(data / "screenshots/tarnwick-20270101-120000.png") << "a screenshot";
 
     std::ofstream(scripts / "reset.txt") << "at frame 5 click Canvas/Reset\n"
                                             "at frame 10 click Canvas/Window/Accept\n";
@@ -71,7 +78,7 @@ TEST(SaveReset, AnAcceptedResetEndsTheRunAndTheNextStartWipesTheSavesFirst) {
     Engine::PlayerPrefs::Reload();
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("xResetAll"), 1);
     EXPECT_EQ(RecordFiles(data.path()),
-              (std::vector<std::string>{"SvAssetBody_2.dat", "SvPlayer.dat"}));
+              (std::vector<std::string>{"SvAssetBody_2.dat", "SvPlayer.dat", "old.dat"}));
 
     const Result again = RunTarnwick(args + " --frames 30");
     ASSERT_EQ(again.code, 0) << again.err;
@@ -87,7 +94,7 @@ TEST(SaveReset, AnAcceptedResetEndsTheRunAndTheNextStartWipesTheSavesFirst) {
     // Fresh records, and no body record until the garage saves one.
     EXPECT_EQ(RecordFiles(data.path()),
               (std::vector<std::string>{"SvMission.dat", "SvPlayer.dat", "SvProfile.dat",
-                                        "SvSettings.dat"}));
+                                        "SvSettings.dat", "old.dat"}));
     Engine::PlayerPrefs::Reload();
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey("xResetAll"));
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey("xDemo"));
@@ -95,6 +102,12 @@ TEST(SaveReset, AnAcceptedResetEndsTheRunAndTheNextStartWipesTheSavesFirst) {
     Save::SvPlayer fresh;
     fresh.Load();
     EXPECT_EQ(fresh.cash, 5000);  // the level's first-run value
+
+    // Only the game's records went; the player's files and folders are as they were.
+    EXPECT_EQ(Testing::Slurp(data / "letter.txt"), "Dear Sir");
+    EXPECT_EQ(Testing::Slurp(data / "old.dat"), "the player's own");
+    EXPECT_EQ(Testing::Slurp(data / "Photos/2026/beach.jpg"), "a picture");
+    EXPECT_EQ(Testing::Slurp(data / "screenshots/tarnwick-20270101-120000.png"), "a screenshot");
 
     // A third start finds nothing to wipe.
     const Result third = RunTarnwick(args + " --frames 1");

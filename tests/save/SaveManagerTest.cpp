@@ -122,7 +122,7 @@ TEST_F(SaveManagerTest, APendingResetWipesEverythingAndStoresTheFirstRunRecords)
     EXPECT_EQ(Save().player.cash, 3000);
     EXPECT_FALSE(Save().asset.body[2]->owned);
     EXPECT_FALSE(Exists("SvAssetBody_2"));
-    EXPECT_FALSE(std::filesystem::exists(data / "screens"));
+    EXPECT_TRUE(std::filesystem::exists(data / "screens")) << "the game's records only";
     EXPECT_TRUE(Exists("SvPlayer"));
     EXPECT_FALSE(PlayerPrefs::HasKey("SvAssetBody_2"));
     // The wiped store is on disk already, flag and all.

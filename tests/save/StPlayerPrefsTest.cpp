@@ -121,23 +121,47 @@ TEST_F(StPlayerPrefsTest, AWriteThatFailsSaysWhyAndIsCounted) {
     EXPECT_EQ(Engine::Storage::FailedSaves().count, 2);
 }
 
-TEST_F(StPlayerPrefsTest, DeleteAllRemovesTheRecordsAndSetMakesTheFolderAgain) {
-    const std::filesystem::path data = dir / "data";
+// The data folder may be one the player keeps other things in (--data-dir ~/Documents).
+TEST_F(StPlayerPrefsTest, DeleteAllRemovesOnlyTheRecordsOwnFilesAndSetMakesTheFolderAgain) {
+    namespace fs = std::filesystem;
+    const fs::path data = dir / "data";
     Engine::Storage::SetDataDir(data);
     ASSERT_TRUE(StPlayerPrefs::Set("SvPlayer", PlayerWithCash(1)));
+    ASSERT_TRUE(StPlayerPrefs::Set("SvAssetBody_3", Bytes{}));  // the preference store knows it
     ASSERT_TRUE(Engine::PlayerPrefs::Save());
-    std::filesystem::create_directories(data / "sub");
+    std::ofstream(data / "SvMission.dat") << PlayerWithCash(2).size();  // no stream, no key
+    ASSERT_TRUE(Engine::FileSystem::WriteFileAtomic(data / "SvProfile.dat", PlayerWithCash(3)));
+    for (const char* temporary : {"SvPlayer.dat.tmp-99999999-0", "prefs.json.tmp-99999999-4"})
+        std::ofstream(data / temporary) << "cut short";
+    const char* kept[] = {"photo.jpg",   "notes.txt",          "budget.dat",     "SvPlayer.dat.bak",
+                          "my file.dat", "SvPlayer.dat.tmp-x", "prefs.json.tmp-"};
+    for (const char* name : kept) std::ofstream(data / name) << "the player's";
+    fs::create_directories(data / "Holiday");
+    std::ofstream(data / "Holiday/SvPlayer.dat") << "the player's";
+    fs::create_directories(data / "screenshots");
+    std::ofstream(data / "screenshots/tarnwick-1.png") << "a picture";
+    // A link named like a record leads to a file of the player's.
+    std::ofstream(dir / "elsewhere.dat") << "the player's";
+    fs::create_symlink(dir / "elsewhere.dat", data / "SvSettings.dat");
 
     StPlayerPrefs::DeleteAll();
-    EXPECT_FALSE(std::filesystem::exists(data / "SvPlayer.dat"));
-    EXPECT_FALSE(std::filesystem::exists(data / "sub"));
+    for (const char* gone : {"SvPlayer.dat", "SvAssetBody_3.dat", "SvProfile.dat",
+                             "SvPlayer.dat.tmp-99999999-0", "prefs.json.tmp-99999999-4"})
+        EXPECT_FALSE(fs::exists(data / gone)) << gone;
+    for (const char* name : kept)
+        EXPECT_EQ(Engine::FileSystem::ReadText(data / name).value_or(""), "the player's") << name;
+    EXPECT_TRUE(fs::exists(data / "SvMission.dat"));
+    EXPECT_TRUE(fs::exists(data / "Holiday/SvPlayer.dat"));
+    EXPECT_TRUE(fs::exists(data / "screenshots/tarnwick-1.png"));
+    EXPECT_TRUE(fs::is_symlink(data / "SvSettings.dat"));
+    EXPECT_EQ(Engine::FileSystem::ReadText(dir / "elsewhere.dat").value_or(""), "the player's");
     // The preference store is cleared by its own owner, not here.
-    EXPECT_TRUE(std::filesystem::exists(Engine::Storage::PreferencesPath()));
+    EXPECT_TRUE(fs::exists(Engine::Storage::PreferencesPath()));
     EXPECT_TRUE(Engine::PlayerPrefs::HasKey("SvPlayer"));
 
-    std::filesystem::remove(Engine::Storage::PreferencesPath());
+    // A folder with nothing of the records left still stays, and Set makes a missing one.
+    fs::remove_all(data);
     StPlayerPrefs::DeleteAll();
-    EXPECT_FALSE(std::filesystem::exists(data));
     ASSERT_TRUE(StPlayerPrefs::Set("SvPlayer", PlayerWithCash(2)));
     EXPECT_EQ(Engine::FileSystem::ReadFile(data / "SvPlayer.dat"), PlayerWithCash(2));
 }

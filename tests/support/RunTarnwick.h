@@ -24,11 +24,13 @@ inline std::string Slurp(const std::filesystem::path& p) {
 }
 
 // Runs a shell line with the content variable unset, so that the program's own search for its
-// content is what runs.
+// content is what runs. A run that names no data folder gets a fresh one of its own: runs in
+// parallel on the user's folder would find it locked by one another.
 inline RunResult RunShell(const std::string& command) {
     Engine::Testing::TempDir capture;
-    const std::string line = "unset TARNWICK_CONTENT; (" + command + ") >" +
-                             (capture / "out").string() + " 2>" + (capture / "err").string();
+    const std::string line =
+        "unset TARNWICK_CONTENT; export TARNWICK_DATA_DIR=" + (capture / "data").string() + "; (" +
+        command + ") >" + (capture / "out").string() + " 2>" + (capture / "err").string();
     const int status = std::system(line.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(capture / "out"),
             Slurp(capture / "err")};

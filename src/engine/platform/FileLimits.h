@@ -25,6 +25,10 @@ inline constexpr std::uintmax_t kPictureFile = std::uintmax_t{128} << 20;
 // a city block of a million vertices takes a few tens of megabytes.
 inline constexpr std::uintmax_t kModelFile = std::uintmax_t{256} << 20;
 
+// A text resource of the content folder (resources/*.txt, *.xml), such as the platform id
+// table: a few kilobytes each.
+inline constexpr std::uintmax_t kTextResource = std::uintmax_t{4} << 20;
+
 // A sound file of the content folder: over eleven minutes of 16-bit stereo at 48 kHz.
 inline constexpr std::uintmax_t kSoundFile = std::uintmax_t{128} << 20;
 

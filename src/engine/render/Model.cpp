@@ -88,6 +88,7 @@ bool IsBinary(std::span<const std::uint8_t> bytes) {
 struct Files {
     std::string base;  // the model's folder, as a content path ("" for the top)
     std::string refused;
+    std::string linkedOut;  // why a file that a symbolic link takes outside was refused
     std::uintmax_t read = 0;
 
     bool Allowed(const std::string& path) const {
@@ -114,7 +115,8 @@ bool FileExists(const std::string& path, void* user) {
     std::error_code ec;
     try {
         return std::filesystem::is_regular_file(Content::Resolve(path), ec);
-    } catch (const SceneError&) {
+    } catch (const SceneError& e) {
+        if (files.linkedOut.empty()) files.linkedOut = e.what();
         return false;
     }
 }
@@ -277,6 +279,7 @@ private:
             err = e.what();
             ok = false;
         }
+        if (!files_.linkedOut.empty()) Fail("refused " + files_.linkedOut);
         if (!files_.refused.empty()) {
             Fail("refused \"" + files_.refused +
                  "\": a model's files lie inside the content folder, beside or below it");

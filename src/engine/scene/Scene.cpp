@@ -52,7 +52,15 @@ std::filesystem::path Content::Resolve(std::string_view contentPath) {
         throw SceneError(std::string(contentPath), 0, "", "", "",
                          "not a path inside the content folder");
     }
-    return Root() / std::filesystem::path(contentPath);
+    const std::filesystem::path root = Root();
+    std::filesystem::path file = root / std::filesystem::path(contentPath);
+    // The path's text stays inside; a symbolic link on its way must too.
+    if (const auto outside = Resources::LeadsOutside(root, file)) {
+        throw SceneError(std::string(contentPath), 0, "", "", "",
+                         "a symbolic link takes " + file.string() +
+                             " outside the content folder, to " + outside->string());
+    }
+    return file;
 }
 
 namespace {

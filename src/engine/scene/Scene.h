@@ -56,7 +56,8 @@ struct SceneLimitError : SceneError {
     using SceneError::SceneError;
 };
 
-// Paths of the content folder; a path that is absolute or climbs out of it is refused.
+// Paths of the content folder; a path that is absolute or climbs out of it is refused, and so is
+// one that a symbolic link takes out of it (a link that stays inside is followed).
 namespace Content {
 std::filesystem::path Root();
 void SetRoot(const std::filesystem::path& root);

@@ -44,7 +44,7 @@ TextPlace PlaceOfOffset(std::string_view text, std::size_t offset) {
             lineStart = i + 1;
         }
     }
-    p.column = static_cast<int>(offset - lineStart) + 1;
+    p.column = offset - lineStart + 1;
     return p;
 }
 

@@ -3,6 +3,7 @@
 // beyond the predefined ones and works without recursion, so a deeply nested document costs
 // memory in proportion to its size and nothing more. A malformed document is one warning naming
 // it, with the line and column of the fault; the caller goes on without it.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
@@ -51,8 +52,8 @@ private:
 
 // The line and column (both from 1, the column in bytes) of a byte offset into a text.
 struct TextPlace {
-    int line = 1;
-    int column = 1;
+    std::size_t line = 1;
+    std::size_t column = 1;
 };
 TextPlace PlaceOfOffset(std::string_view text, std::size_t offset);
 

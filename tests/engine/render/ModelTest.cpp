@@ -167,6 +167,54 @@ TEST_F(ModelTest, FilesOutsideTheContentFolderAreRefused) {
     }
 }
 
+// A symbolic link in the content folder is followed only while it stays inside.
+TEST_F(ModelTest, LinksThatLeadOutOfTheContentFolderAreRefused) {
+    GltfSample sample;
+    TempDir outside;
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(outside / "Car.bin", sample.bin));
+    ASSERT_TRUE(
+        FileSystem::WriteFileAtomic(outside / "Checker.png", Texture2D(2, 2, false).EncodeToPNG()));
+    WriteBytes("secret/Car.bin", sample.bin);
+    std::filesystem::create_directories(content / "models");
+    std::filesystem::create_symlink(outside / "Car.bin", content / "models/Out.bin");
+    std::filesystem::create_symlink(outside / "Checker.png", content / "models/Out.png");
+    std::filesystem::create_symlink(outside.path(), content / "models/away");
+    std::filesystem::create_symlink("../secret/Car.bin", content / "models/In.bin");
+    const struct {
+        const char* buffer;
+        const char* image;
+        const char* refused;  // nothing: it loads
+    } cases[] = {
+        {"Out.bin", nullptr, "models/Out.bin"},
+        {"away/Car.bin", nullptr, "models/away/Car.bin"},
+        {nullptr, "Out.png", "models/Out.png"},
+        {"In.bin", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buffer ? c.buffer : c.image);
+        Json doc = sample.doc;
+        doc["buffers"][0]["uri"] =
+            c.buffer ? c.buffer
+                     : "data:application/octet-stream;base64," + GltfSample::Base64(sample.bin);
+        if (c.image) doc["images"][0] = {{"uri", c.image}};
+        const std::string text = doc.dump();
+        const std::span<const std::uint8_t> bytes{
+            reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+        if (!c.refused) {
+            EXPECT_NO_THROW(DecodeModel("models/Car.gltf", bytes));
+            continue;
+        }
+        try {
+            DecodeModel("models/Car.gltf", bytes);
+            ADD_FAILURE() << "loaded";
+        } catch (const SceneError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.find("models/Car.gltf: refused " + std::string(c.refused)), 0u) << what;
+            EXPECT_NE(what.find("outside the content folder"), std::string::npos) << what;
+        }
+    }
+}
+
 TEST_F(ModelTest, BrokenFilesAreLoadErrorsNamingTheFileAndTheFault) {
     using Mutation = std::function<void(Json&, std::vector<std::uint8_t>&)>;
     const auto nan = std::nanf("");

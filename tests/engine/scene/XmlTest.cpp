@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <cstdint>
 
 #include "engine/scene/Xml.h"
 #include "support/LogCapture.h"
@@ -48,6 +51,21 @@ TEST(Xml, AMalformedDocumentIsOneWarningWithItsLineAndColumn) {
         EXPECT_EQ(log.lines()[0].type, LogType::Warning);
         EXPECT_EQ(log.lines()[0].text.rfind(c.warning, 0), 0u) << log.lines()[0].text;
     }
+}
+
+// A line past 2 GiB: its column no longer fits an int. The text is pages of zero bytes that the
+// system maps on reading, without memory of their own.
+TEST(Xml, AColumnPastTwoGibibytesIsCountedWhole) {
+    const std::size_t size = (std::size_t{1} << 31) + 4096;
+    void* pages =
+        ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (pages == MAP_FAILED) GTEST_SKIP() << "no room for 2 GiB of address space";
+    const std::string_view text(static_cast<const char*>(pages), size);
+    const TextPlace p = PlaceOfOffset(text, size - 1);
+    ::munmap(pages, size);
+    EXPECT_EQ(p.line, 1u);
+    EXPECT_EQ(p.column, size);
+    EXPECT_EQ(PlaceOfOffset("ab\ncd", 4).column, 2u);
 }
 
 TEST(Xml, DeepNestingIsWalkedWithoutRecursion) {

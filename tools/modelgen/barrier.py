@@ -2,9 +2,7 @@
 models along each edge, a corner block where two rows meet, and one solid box per row that the
 car strikes."""
 
-import json
-
-from city import num
+from city import dump, num
 from models import BARRIER_HEIGHT, BARRIER_LENGTH, BARRIER_WIDTH
 
 HEADER = """// The crash barrier round the test drive's ground (x -100..100, z -100..200): one box collider
@@ -59,16 +57,6 @@ def layout():
         side("Barrier South", x0, x1, z0, False),
         {"name": "Corners", "children": corners},
     ]}
-
-
-def dump(value, indent=0):
-    """One object per line below the groups, so a diff shows what moved."""
-    pad = "  " * indent
-    if isinstance(value, dict) and "children" in value:
-        head = json.dumps({k: v for k, v in value.items() if k != "children"})[:-1]
-        kids = ",\n".join(dump(c, indent + 1) for c in value["children"])
-        return f'{pad}{head}, "children": [\n{kids}\n{pad}]}}'
-    return pad + json.dumps(value)
 
 
 def text():

@@ -98,7 +98,7 @@ def layout():
 
 
 def dump(value, indent=0):
-    """JSON with one object per line below the groups, so a diff shows what moved."""
+    """A template's JSON with one object per line below the groups, so a diff shows what moved."""
     pad = "  " * indent
     if isinstance(value, dict) and "children" in value:
         head = json.dumps({k: v for k, v in value.items() if k != "children"})[:-1]

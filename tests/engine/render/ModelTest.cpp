@@ -132,6 +132,15 @@ TEST_F(ModelTest, PartsThatAreNotTrianglesAreSkippedWithAWarning) {
                              "models/Lines.glb: mesh 0 \"Quad\" part 1 is drawn in mode 1"));
 }
 
+// The sample's text with its buffer (else carried as data) and its picture in the files named.
+std::string WithFiles(const GltfSample& sample, const char* buffer, const char* image) {
+    Json doc = sample.doc;
+    doc["buffers"][0]["uri"] =
+        buffer ? buffer : "data:application/octet-stream;base64," + GltfSample::Base64(sample.bin);
+    if (image) doc["images"][0] = {{"uri", image}};
+    return doc.dump();
+}
+
 TEST_F(ModelTest, FilesOutsideTheContentFolderAreRefused) {
     GltfSample sample;
     std::filesystem::create_directories(content / "secret");
@@ -148,12 +157,7 @@ TEST_F(ModelTest, FilesOutsideTheContentFolderAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refused);
-        Json doc = sample.doc;
-        doc["buffers"][0]["uri"] =
-            c.buffer ? c.buffer
-                     : "data:application/octet-stream;base64," + GltfSample::Base64(sample.bin);
-        if (c.image) doc["images"][0] = {{"uri", c.image}};
-        const std::string text = doc.dump();
+        const std::string text = WithFiles(sample, c.buffer, c.image);
         try {
             DecodeModel("models/Car.gltf",
                         {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
@@ -192,12 +196,7 @@ TEST_F(ModelTest, LinksThatLeadOutOfTheContentFolderAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.buffer ? c.buffer : c.image);
-        Json doc = sample.doc;
-        doc["buffers"][0]["uri"] =
-            c.buffer ? c.buffer
-                     : "data:application/octet-stream;base64," + GltfSample::Base64(sample.bin);
-        if (c.image) doc["images"][0] = {{"uri", c.image}};
-        const std::string text = doc.dump();
+        const std::string text = WithFiles(sample, c.buffer, c.image);
         const std::span<const std::uint8_t> bytes{
             reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
         if (!c.refused) {

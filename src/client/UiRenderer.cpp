@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/platform/Log.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -20,23 +21,6 @@ namespace Quarn::Client {
 using namespace Engine;
 
 namespace {
-
-// The next character of UTF-8 text from `at`, which moves past it; a broken sequence reads as
-// one replacement character per byte.
-std::uint32_t NextCodepoint(std::string_view text, std::size_t& at) {
-    const auto b = static_cast<unsigned char>(text[at++]);
-    if (b < 0x80) return b;
-    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (more < 0 || at + static_cast<std::size_t>(more) > text.size()) return 0xFFFD;
-    std::uint32_t cp = b & (0x3Fu >> more);
-    for (int i = 0; i < more; ++i) {
-        const auto c = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
-        if ((c & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (c & 0x3Fu);
-    }
-    at += static_cast<std::size_t>(more);
-    return cp;
-}
 
 Color Times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -176,7 +160,7 @@ int UiRenderer::Layout(const Font& font, std::string_view text, float maxWidth) 
     };
     while (at < text.size()) {
         const std::size_t start = at;
-        const std::uint32_t cp = NextCodepoint(text, at);
+        const std::uint32_t cp = NextCodePoint(text, at);
         if (cp == '\n') {
             endLine(start, width, at);
             continue;
@@ -395,7 +379,7 @@ void UiRenderer::DrawText(const Text& text, Color color) {
         pen = std::round(pen);
         std::uint32_t previous = 0;
         for (std::size_t at = line.begin; at < line.end;) {
-            const std::uint32_t cp = NextCodepoint(s, at);
+            const std::uint32_t cp = NextCodePoint(s, at);
             if (previous)
                 pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font->font, previous, cp));
             const GlyphAtlas::Glyph& g = atlas_.Get(font->font, font->key, cp);

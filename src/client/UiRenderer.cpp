@@ -211,6 +211,16 @@ void UiRenderer::Flush() {
 
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                       float v1, Color c) {
+    if (turn_.turned) {
+        const Vector2 p00 = turn_({x0, y0}), p10 = turn_({x1, y0});
+        const Vector2 p01 = turn_({x0, y1}), p11 = turn_({x1, y1});
+        const Vertex a{p00.x, p00.y, 0, u0, v0, c.r, c.g, c.b, c.a};
+        const Vertex b{p10.x, p10.y, 0, u1, v0, c.r, c.g, c.b, c.a};
+        const Vertex d{p01.x, p01.y, 0, u0, v1, c.r, c.g, c.b, c.a};
+        const Vertex e{p11.x, p11.y, 0, u1, v1, c.r, c.g, c.b, c.a};
+        vertices_.insert(vertices_.end(), {a, b, e, a, e, d});
+        return;
+    }
     const Vertex a{x0, y0, 0, u0, v0, c.r, c.g, c.b, c.a};
     const Vertex b{x1, y0, 0, u1, v0, c.r, c.g, c.b, c.a};
     const Vertex d{x0, y1, 0, u0, v1, c.r, c.g, c.b, c.a};
@@ -224,7 +234,8 @@ void UiRenderer::Triangle(Vector2 a, Vector2 b, Vector2 c, const Rect& r, const 
     for (Vector2 p : {a, b, c}) {
         const float u = uv.x + (p.x - r.x) / r.width * uv.width;
         const float v = uv.y + (p.y - r.y) / r.height * uv.height;
-        vertices_.push_back({p.x, p.y, 0, u, v, color.r, color.g, color.b, color.a});
+        const Vector2 shown = turn_(p);
+        vertices_.push_back({shown.x, shown.y, 0, u, v, color.r, color.g, color.b, color.a});
     }
 }
 
@@ -420,6 +431,8 @@ void UiRenderer::Walk(const GameObject& object) {
         for (const Tint& t : tints_)
             if (t.graphic == graphic) color = Times(color, t.color);
         color.a *= CanvasGroup::AlphaOf(object);
+        // Turned about its pivot with its parents' rotations, or as laid out.
+        turn_ = graphic->rectTransform()->ScreenTurn();
         if (const auto* image = dynamic_cast<const Image*>(graphic))
             DrawImage(*image, color);
         else if (const auto* text = dynamic_cast<const Text*>(graphic))

@@ -3,7 +3,8 @@
 // each one's active objects in hierarchy order. Images show their sprite, whole or filled, in
 // their rectangle; texts are laid out in their rectangle (wrapped at spaces, aligned, shrunk to
 // fit with best fit) from glyphs of SDL2_ttf kept in one atlas. A graphic is tinted by its
-// colour, by the state colour of the control it is the target of, and faded by its groups.
+// colour, by the state colour of the control it is the target of, and faded by its groups. A
+// graphic whose object or parents are rotated is drawn turned about the pivots.
 #include <SDL_ttf.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "client/Gl.h"
 #include "client/Mat4.h"
 #include "engine/math/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Quarn::Engine {
 class GameObject;
@@ -119,6 +121,7 @@ private:
     std::vector<RootCanvas> canvases_;
     GLuint texture_ = 0;
     bool coverage_ = false;
+    Engine::RectTransform::Turn turn_;  // of the graphic being drawn
     DrawStats* stats_ = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "support/GlUnderSanitizer.h"
 #include "support/WorldFixture.h"
 
@@ -360,6 +361,44 @@ TEST_F(ClientTest, ASlicedImageKeepsItsCornersAndStretchesTheRest) {
         for (const Case& c : cases)
             EXPECT_EQ(frame.GetPixel32(c.x, c.y), type == ImageType::Sliced ? c.sliced : c.simple)
                 << c.x << "," << c.y << (type == ImageType::Sliced ? " sliced" : " simple");
+    }
+}
+
+TEST_F(ClientTest, RotationsTurnImagesAndTheirChildrenAboutThePivotsWhereTheyShowAndAreHit) {
+    // An arm from the middle of the 160 by 120 frame, 50 long, turned a quarter counter-clockwise
+    // about its foot, so that it points up; a tip on its end, turned with it and by its own
+    // eighth, stands 50 above the middle.
+    LoadText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Arm", "rotation": [0, 0, 90], "components": [
+          {"type": "RectTransform", "pivot": [0, 0.5], "sizeDelta": [50, 20]},
+          {"type": "Image", "color": [1, 0, 0, 1]}], "children": [
+          {"name": "Tip", "rotation": [0, 0, 45], "components": [
+            {"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
+             "sizeDelta": [14, 14]},
+            {"type": "Image", "color": [0, 1, 0, 1]}]}]}]}]})");
+    client->DrawFrame();
+    const Texture2D frame = client->ReadPixels();
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    EXPECT_EQ(frame.GetPixel32(80, 85), red);
+    EXPECT_EQ(frame.GetPixel32(72, 70), red);
+    EXPECT_NE(frame.GetPixel32(110, 60), red) << "where the arm would lie unturned";
+    EXPECT_EQ(frame.GetPixel32(80, 110), green);
+    // The tip is a diamond: its unturned corners are empty, its points reach further.
+    EXPECT_NE(frame.GetPixel32(86, 116), green);
+    EXPECT_EQ(frame.GetPixel32(88, 110), green);
+    EXPECT_NE(frame.GetPixel32(130, 60), green);
+
+    struct Hit {
+        Vector2 at;
+        const char* name;
+    };
+    for (const Hit& h : {Hit{{80, 85}, "Arm"}, Hit{{80, 110}, "Tip"}, Hit{{88, 110}, "Tip"},
+                         Hit{{110, 60}, nullptr}, Hit{{86, 116}, nullptr}}) {
+        const Graphic* hit = UiLayout::Raycast(h.at);
+        if (h.name)
+            EXPECT_TRUE(hit && hit->gameObject().name == h.name) << h.at.x << "," << h.at.y;
+        else
+            EXPECT_EQ(hit, nullptr) << h.at.x << "," << h.at.y;
     }
 }
 

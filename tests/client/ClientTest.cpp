@@ -86,6 +86,19 @@ TEST_F(ClientTest, KeysReachTheKeyboardAndCtrlQOrClosingEndsTheRun) {
     EXPECT_FALSE(client->window().Pump());
 }
 
+TEST_F(ClientTest, EveryPressOfF12AsksForAScreenshotOfItsOwn) {
+    for (int i = 0; i < 3; ++i) {
+        Push(Key(SDL_KEYDOWN, SDL_SCANCODE_F12));
+        Push(Key(SDL_KEYUP, SDL_SCANCODE_F12));
+    }
+    SDL_Event held = Key(SDL_KEYDOWN, SDL_SCANCODE_F12);
+    held.key.repeat = 1;  // a key held down asks once
+    Push(held);
+    client->window().Pump();
+    EXPECT_EQ(client->window().TakeScreenshotRequests(), 3);
+    EXPECT_EQ(client->window().TakeScreenshotRequests(), 0);
+}
+
 TEST_F(ClientTest, TheMouseHitsTheUiWhereItIsWithTheScreensOriginAtTheBottom) {
     LoadText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Low", "components": [

@@ -43,13 +43,17 @@ void Client::ResizeTarget() {
                     QualitySettings::antiAliasing());
 }
 
-void Client::DrawFrame() {
+void Client::Render() {
     ResizeTarget();
     stats_ = {};
     glBindFramebuffer(GL_FRAMEBUFFER, target_->drawing());
     scene_->Draw(target_->width(), target_->height(), stats_);
     ui_->Draw(target_->width(), target_->height(), stats_);
     target_->Resolve();
+}
+
+void Client::DrawFrame() {
+    Render();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->resolved());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, target_->width(), target_->height(), 0, 0, window_->width(),
@@ -97,6 +101,10 @@ bool Client::Run(const std::atomic<bool>& stop) {
     auto next = Clock::now();
     if (options_.benchmark && options_.frames)
         times_.Reserve(static_cast<std::size_t>(*options_.frames));
+    // The level loaded before the run is drawn once, unseen, as part of its loading: the
+    // programs, meshes, pictures and glyphs it needs are made before the first frame is timed
+    // and shown.
+    Render();
     for (long long i = 0;
          !stop && !Application::QuitRequested() && (!options_.frames || i < *options_.frames);
          ++i) {

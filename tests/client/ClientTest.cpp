@@ -10,6 +10,7 @@
 #include "client/SceneRenderer.h"
 #include "client/UiRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/render/Light.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -204,6 +205,91 @@ TEST_F(ClientTest, RenderersOfOneMeshAndMaterialDrawInOneCallAndLookAsDrawnAlone
             differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 3 ? 1 : 0;
         }
     EXPECT_EQ(differ, 0);
+}
+
+TEST_F(ClientTest, TheLitProgramsOfEveryNumberOfLightsAreReadyBeforeAFrameMeetsThem) {
+    WriteContent("materials/Grey.json",
+                 R"({"shader": "Standard", "colors": {"_Color": [0.8, 0.8, 0.8, 1]}})");
+    // Three lamps, none of which reaches the box yet.
+    LoadText(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -5], "components": [
+        {"type": "Camera", "backgroundColor": [0, 0, 1]}]},
+      {"name": "Sun", "rotation": [40, 30, 0], "components": [
+        {"type": "Light", "lightType": 1, "intensity": 1}]},
+      {"name": "Lamp", "position": [40, 0, 0], "components": [
+        {"type": "Light", "color": [1, 0.5, 0], "intensity": 2, "range": 3}]},
+      {"name": "Box", "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [1, 1, 1]}, "materials": ["materials/Grey.json"]}]}
+      ]})");
+    GameObject* lamp = World::Get().Find("Lamp");
+    Instantiate(*lamp);
+    Instantiate(*lamp);
+    client->DrawFrame();
+    // With and without shadows, for 0 to 3 lights.
+    EXPECT_EQ(client->scene().programsPrepared(), 8);
+    const int programs = client->scene().programs();
+    // The one pixel the programs were tried on shows the sky like the rest.
+    EXPECT_EQ(client->ReadPixels().GetPixel32(0, 0), (Color32{0, 0, 255, 255}));
+    const Color32 unlit = client->ReadPixels().GetPixel32(80, 60);
+
+    std::vector<Light*> lights;
+    World::Get().FindObjectsOfType(lights);
+    float x = -1.5f;
+    for (Light* l : lights) {
+        if (l->type() == LightType::Directional) continue;
+        l->transform().SetPosition({x, 0, -1.5f});
+        x += 1.5f;
+    }
+    client->DrawFrame();
+    EXPECT_EQ(client->scene().programs(), programs) << "a frame compiled a program";
+    EXPECT_GT(client->ReadPixels().GetPixel32(80, 60).r, unlit.r + 20) << "the lamps light the box";
+}
+
+TEST_F(ClientTest, ASeeThroughVolumeIsNotDrawnWhileTheCameraStandsInIt) {
+    WriteContent("materials/Glass.json",
+                 R"({"shader": "Transparent", "colors": {"_Color": [0.2, 0.8, 1, 0.3]}})");
+    WriteContent("materials/Red.json",
+                 R"({"shader": "Standard", "colors": {"_Color": [1, 0, 0, 1]}})");
+    // A gate's see-through slab, 0.2 thick, across the view before a red wall; and the same slab
+    // turned a quarter about the vertical, so that it is thin along x.
+    LoadText(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "backgroundColor": [0, 0, 0]}]},
+      {"name": "Sun", "rotation": [40, 30, 0], "components": [
+        {"type": "Light", "lightType": 1, "intensity": 1}]},
+      {"name": "Slab", "position": [0, 0, 5], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [12, 3, 0.2]}, "materials": ["materials/Glass.json"]}]},
+      {"name": "Turned", "position": [30, 0, 5], "rotation": [0, 90, 0], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [12, 3, 0.2]}, "materials": ["materials/Glass.json"]}]},
+      {"name": "Wall", "position": [0, 0, 20], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [100, 40, 1]}, "materials": ["materials/Red.json"]}]}
+      ]})");
+    Transform& camera = World::Get().Find("Camera")->transform();
+    struct Case {
+        Vector3 eye;
+        bool slabDrawn;  // the slab in view, or the turned one
+        bool tinted;     // the middle of the picture seen through glass
+    };
+    // The near plane's corners lie 0.42 from the eye (0.3 ahead, 60 degrees high, 4:3).
+    for (const Case c : {Case{{0, 0, 0}, true, true},          // well before it: seen through
+                         Case{{0, 0, 4.4f}, true, true},       // 0.5 before it
+                         Case{{0, 0, 4.7f}, false, false},     // the near plane cuts it
+                         Case{{0, 0, 5.05f}, false, false},    // inside
+                         Case{{5.9f, 1.4f, 5}, false, false},  // inside, in a corner
+                         Case{{30.05f, 0, 4}, false, false},   // inside the turned one
+                         Case{{30.7f, 0, 4}, true, false}}) {  // beside the turned one
+        SCOPED_TRACE(testing::Message() << c.eye.x << "," << c.eye.y << "," << c.eye.z);
+        camera.SetPosition(c.eye);
+        client->DrawFrame();
+        // The wall, and the slab when it is drawn.
+        EXPECT_EQ(client->scene().drawn(), c.slabDrawn ? 2 : 1);
+        const Color32 middle = client->ReadPixels().GetPixel32(80, 60);
+        // The lit wall is red with a little green and blue; the glass adds blue.
+        if (c.tinted)
+            EXPECT_GT(middle.b, 60) << "tinted by the glass";
+        else
+            EXPECT_LT(middle.b, 30) << "the wall untinted";
+    }
 }
 
 TEST_F(ClientTest, TheSunsShadowFallsFromCastersOntoReceiversOnly) {

@@ -29,8 +29,19 @@ Color Times(Color a, Color b) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas() {
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    pages_.reserve(kPages);
+    AddPage();
+    glyphs_.reserve(1024);
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    for (const Page& p : pages_) glDeleteTextures(1, &p.texture);
+}
+
+void GlyphAtlas::AddPage() {
+    Page page;
+    glGenTextures(1, &page.texture);
+    glBindTexture(GL_TEXTURE_2D, page.texture);
     scratch_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
@@ -39,16 +50,50 @@ GlyphAtlas::GlyphAtlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glyphs_.reserve(1024);
+    pages_.push_back(page);
 }
 
-GlyphAtlas::~GlyphAtlas() {
-    glDeleteTextures(1, &texture_);
+std::uint32_t GlyphAtlas::PageFor(int w, int h) {
+    // In the page being filled, on its row or a new one below.
+    Page& filling = pages_[filling_];
+    if (filling.x + w + 1 > kSize && filling.y + filling.rowHeight + 1 + h + 1 <= kSize) {
+        filling.x = 0;
+        filling.y += filling.rowHeight + 1;
+        filling.rowHeight = 0;
+    }
+    if (filling.x + w + 1 <= kSize && filling.y + h + 1 <= kSize) return filling_;
+    // A new page while there may be more; else the least recently drawn from is emptied and
+    // filled afresh, unless this frame drew from it too.
+    std::uint32_t oldest = 0;
+    for (std::uint32_t i = 1; i < pages_.size(); ++i)
+        if (pages_[i].usedIn < pages_[oldest].usedIn) oldest = i;
+    if (pages_.size() < kPages || pages_[oldest].usedIn == frame_) {
+        AddPage();
+        filling_ = static_cast<std::uint32_t>(pages_.size() - 1);
+        return filling_;
+    }
+    std::erase_if(glyphs_, [&](const auto& entry) {
+        return entry.second.width > 0 && entry.second.page == oldest;
+    });
+    ++evicted_;
+    Page& emptied = pages_[oldest];
+    emptied.x = emptied.y = emptied.rowHeight = 0;
+    // Cleared, so that no edge of an old glyph shows beside a new one.
+    scratch_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
+    glBindTexture(GL_TEXTURE_2D, emptied.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RED, GL_UNSIGNED_BYTE,
+                    scratch_.data());
+    filling_ = oldest;
+    return filling_;
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* font, int fontKey, std::uint32_t codepoint) {
     const std::uint64_t key = (static_cast<std::uint64_t>(fontKey) << 32) | codepoint;
-    if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
+    if (auto found = glyphs_.find(key); found != glyphs_.end()) {
+        if (found->second.width > 0) pages_[found->second.page].usedIn = frame_;
+        return found->second;
+    }
     Glyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0)
@@ -60,19 +105,10 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* font, int fontKey, std::uint3
         rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (surface && surface->w > 0 && surface->h > 0 && surface->w < kSize && surface->h < kSize) {
-        if (x_ + surface->w + 1 > kSize) {
-            x_ = 0;
-            y_ += rowHeight_ + 1;
-            rowHeight_ = 0;
-        }
-        if (y_ + surface->h + 1 > kSize) {
-            // Full: start again empty. Glyphs of this frame placed before may show wrong for
-            // this one frame; the next lays them out afresh.
-            glyphs_.clear();
-            x_ = y_ = rowHeight_ = 0;
-        }
-        // Rows go into the atlas bottom up, as the picture's rows are given top down.
         const int w = surface->w, h = surface->h;
+        g.page = PageFor(w, h);
+        Page& page = pages_[g.page];
+        // Rows go into the atlas bottom up, as the picture's rows are given top down.
         scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         SDL_LockSurface(surface);
         for (int row = 0; row < h; ++row) {
@@ -84,19 +120,22 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* font, int fontKey, std::uint3
                          static_cast<std::size_t>(col)] = static_cast<std::uint8_t>(src[col] >> 24);
         }
         SDL_UnlockSurface(surface);
-        glBindTexture(GL_TEXTURE_2D, texture_);
+        glBindTexture(GL_TEXTURE_2D, page.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x_, y_, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, page.x, page.y, w, h, GL_RED, GL_UNSIGNED_BYTE,
+                        scratch_.data());
         const auto size = static_cast<float>(kSize);
-        g.u0 = static_cast<float>(x_) / size;
-        g.v0 = static_cast<float>(y_) / size;
-        g.u1 = static_cast<float>(x_ + w) / size;
-        g.v1 = static_cast<float>(y_ + h) / size;
+        g.u0 = static_cast<float>(page.x) / size;
+        g.v0 = static_cast<float>(page.y) / size;
+        g.u1 = static_cast<float>(page.x + w) / size;
+        g.v1 = static_cast<float>(page.y + h) / size;
         g.width = w;
         g.height = h;
         g.offsetX = std::min(0, minx);
-        x_ += w + 1;
-        rowHeight_ = std::max(rowHeight_, h);
+        page.x += w + 1;
+        page.rowHeight = std::max(page.rowHeight, h);
+        page.usedIn = frame_;
+        ++rendered_;
     }
     if (surface) SDL_FreeSurface(surface);
     return glyphs_.emplace(key, g).first->second;
@@ -374,7 +413,6 @@ void UiRenderer::DrawText(const Text& text, Color color) {
             break;
         size = std::max(2, size * 9 / 10);
     }
-    Use(atlas_.texture(), true);
     const int anchor = static_cast<int>(text.alignment());
     const int column = anchor % 3, row = anchor / 3;
     const float height = static_cast<float>(lineSkip) * static_cast<float>(lines_.size());
@@ -395,6 +433,7 @@ void UiRenderer::DrawText(const Text& text, Color color) {
                 pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font->font, previous, cp));
             const GlyphAtlas::Glyph& g = atlas_.Get(font->font, font->key, cp);
             if (g.width > 0) {
+                Use(atlas_.texture(g.page), true);
                 const float x0 = pen + static_cast<float>(g.offsetX);
                 Quad(x0, lineTop - static_cast<float>(g.height), x0 + static_cast<float>(g.width),
                      lineTop, g.u0, g.v0, g.u1, g.v1, color);
@@ -443,6 +482,7 @@ void UiRenderer::Walk(const GameObject& object) {
 
 void UiRenderer::Draw(int width, int height, DrawStats& stats) {
     stats_ = &stats;
+    atlas_.BeginFrame();
     UiLayout::UpdateIfChanged();
     tints_.clear();
     canvases_.clear();

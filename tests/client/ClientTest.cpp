@@ -517,6 +517,63 @@ TEST_F(ClientTest, TheGlyphAtlasHoldsAccentsAndTheEuroSign) {
     TTF_CloseFont(font);
 }
 
+TEST_F(ClientTest, TheGlyphAtlasNeverEmptiesAPageTheFrameDrawsFrom) {
+    TTF_Font* font = TTF_OpenFont(ClientOptions().fontFolder.append("/DejaVuSans.ttf").c_str(), 64);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    // 3,000 characters of the font, large: more than one page holds.
+    std::vector<std::uint32_t> characters;
+    for (std::uint32_t cp = 0x21; characters.size() < 3000 && cp < 0x10000; ++cp)
+        if (TTF_GlyphIsProvided32(font, cp)) characters.push_back(cp);
+    ASSERT_EQ(characters.size(), 3000u);
+    GlyphAtlas atlas;
+    struct Placed {
+        std::uint32_t page;
+        float u0, v0;
+    };
+    // One frame asks for all of them, each twice: the second finds it where the first put it.
+    // It may draw one more glyph first.
+    auto frame = [&](int fontKey, std::uint32_t first = 0) {
+        atlas.BeginFrame();
+        if (first) atlas.Get(font, 0, first);
+        std::vector<Placed> placed;
+        for (std::uint32_t cp : characters) {
+            const GlyphAtlas::Glyph& g = atlas.Get(font, fontKey, cp);
+            placed.push_back({g.page, g.u0, g.v0});
+        }
+        int moved = 0;
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            const GlyphAtlas::Glyph& g = atlas.Get(font, fontKey, characters[i]);
+            moved += g.page != placed[i].page || g.u0 != placed[i].u0 || g.v0 != placed[i].v0;
+        }
+        return moved;
+    };
+    EXPECT_EQ(frame(0), 0);
+    const std::uint64_t rendered = atlas.rendered();
+    const std::size_t pages = atlas.pages();
+    EXPECT_GT(pages, 1u);
+    // The same text again renders nothing.
+    EXPECT_EQ(frame(0), 0);
+    EXPECT_EQ(atlas.rendered(), rendered);
+
+    // The same characters of another font, twice over: the pages run out, and those that the
+    // last frame but one drew from are emptied for them, not those this frame draws from. A
+    // glyph drawn in every frame stays where it is.
+    const GlyphAtlas::Glyph& hot = atlas.Get(font, 0, U'A');
+    const Placed kept{hot.page, hot.u0, hot.v0};
+    EXPECT_EQ(frame(1, U'A'), 0);
+    EXPECT_EQ(frame(2, U'A'), 0);
+    EXPECT_GT(atlas.evicted(), 0u);
+    EXPECT_EQ(atlas.rendered(), 3 * rendered);
+    EXPECT_LT(atlas.pages(), 3 * pages) << "the pages of old frames are used again";
+    const std::uint64_t before = atlas.rendered();
+    const GlyphAtlas::Glyph& again = atlas.Get(font, 0, U'A');
+    EXPECT_EQ(atlas.rendered(), before) << "the glyph drawn in every frame was emptied";
+    EXPECT_EQ(again.page, kept.page);
+    EXPECT_EQ(again.u0, kept.u0);
+    EXPECT_EQ(again.v0, kept.v0);
+    TTF_CloseFont(font);
+}
+
 TEST_F(ClientTest, TextsOfEveryKindDrawWithoutFault) {
     // Accents, the euro sign, a line break, a word longer than its box and broken UTF-8.
     LoadText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

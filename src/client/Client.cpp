@@ -1,13 +1,13 @@
 #include "client/Client.h"
 
 #include <chrono>
-#include <ctime>
 #include <iostream>
 #include <thread>
 
 #include "client/AudioOutput.h"
 #include "client/MicrophoneCapture.h"
 #include "client/SceneRenderer.h"
+#include "client/Screenshot.h"
 #include "client/UiRenderer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
@@ -43,13 +43,17 @@ void Client::ResizeTarget() {
                     QualitySettings::antiAliasing());
 }
 
-void Client::DrawFrame() {
+void Client::Render() {
     ResizeTarget();
     stats_ = {};
     glBindFramebuffer(GL_FRAMEBUFFER, target_->drawing());
     scene_->Draw(target_->width(), target_->height(), stats_);
     ui_->Draw(target_->width(), target_->height(), stats_);
     target_->Resolve();
+}
+
+void Client::DrawFrame() {
+    Render();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->resolved());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, target_->width(), target_->height(), 0, 0, window_->width(),
@@ -73,7 +77,12 @@ Texture2D Client::ReadPixels() const {
 bool Client::WriteScreenshot(const std::filesystem::path& path) const {
     const std::vector<std::uint8_t> png = ReadPixels().EncodeToPNG();
     FileSystem::FileError error;
-    if (!path.parent_path().empty()) FileSystem::CreateDirectories(path.parent_path(), &error);
+    if (!path.parent_path().empty() && !FileSystem::CreateDirectories(path.parent_path(), &error)) {
+        std::cerr << "tarnwick: cannot write the screenshot " << path.string()
+                  << ": cannot create the folder " << path.parent_path().string() << ": "
+                  << error.cause << "\n";
+        return false;
+    }
     if (!FileSystem::WriteFileAtomic(path, png, &error)) {
         std::cerr << "tarnwick: cannot write the screenshot " << path.string() << ": "
                   << error.cause << "\n";
@@ -92,6 +101,10 @@ bool Client::Run(const std::atomic<bool>& stop) {
     auto next = Clock::now();
     if (options_.benchmark && options_.frames)
         times_.Reserve(static_cast<std::size_t>(*options_.frames));
+    // The level loaded before the run is drawn once, unseen, as part of its loading: the
+    // programs, meshes, pictures and glyphs it needs are made before the first frame is timed
+    // and shown.
+    Render();
     for (long long i = 0;
          !stop && !Application::QuitRequested() && (!options_.frames || i < *options_.frames);
          ++i) {
@@ -104,15 +117,17 @@ bool Client::Run(const std::atomic<bool>& stop) {
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         FrameStats::Record(stats_.drawCalls, static_cast<float>(ms));
         if (options_.benchmark) times_.Add(ms, stats_.drawCalls);
-        if (window_->TakeScreenshotRequest()) {
-            char stamp[32] = {};
-            const std::time_t now = std::time(nullptr);
-            std::tm local{};
-            localtime_r(&now, &local);
-            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-            const auto path =
-                Storage::DataDir() / "screenshots" / ("tarnwick-" + std::string(stamp) + ".png");
-            if (WriteScreenshot(path)) Debug::Log("Screenshot saved: " + path.string());
+        // Each press its own file, presses within one frame too.
+        const int shots = window_->TakeScreenshotRequests();
+        const std::vector<std::uint8_t> png =
+            shots > 0 ? ReadPixels().EncodeToPNG() : std::vector<std::uint8_t>{};
+        for (int shot = 0; shot < shots; ++shot) {
+            std::string error;
+            if (const auto path = SaveScreenshot(Storage::DataDir() / "screenshots", png,
+                                                 std::chrono::system_clock::now(), &error))
+                Debug::Log("Screenshot saved: " + path->string());
+            else
+                std::cerr << "tarnwick: " << error << "\n";
         }
         if (frameLength > Clock::duration::zero()) {
             next += frameLength;

@@ -54,6 +54,8 @@ public:
 
 private:
     void ResizeTarget();
+    // Draws the world and its canvases into the frame target, unshown.
+    void Render();
     bool WriteScreenshot(const std::filesystem::path& path) const;
 
     ClientOptions options_;

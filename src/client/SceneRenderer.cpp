@@ -198,6 +198,29 @@ SceneRenderer::Frustum ViewPlanes(const Mat4& m) {
     return p;
 }
 
+// Whether the point lies within the mesh's bounds, in the mesh's own axes, grown on every side
+// by `margin` metres.
+bool WithinBounds(const Mat4& model, const Bounds& b, Vector3 point, float margin) {
+    const Vector3 offset = point - Vector3{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+    for (int axis = 0; axis < 3; ++axis) {
+        const Vector3 column{model.at(0, axis), model.at(1, axis), model.at(2, axis)};
+        const float length = column.Magnitude();
+        if (!(length > 0)) return false;
+        // Along this axis, in metres: the point from the origin and the bounds' centre and half.
+        const float along = Vector3::Dot(offset, column) / length;
+        const float centre = (axis == 0   ? b.center.x
+                              : axis == 1 ? b.center.y
+                                          : b.center.z) *
+                             length;
+        const float half = (axis == 0   ? b.extents.x
+                            : axis == 1 ? b.extents.y
+                                        : b.extents.z) *
+                           length;
+        if (std::fabs(along - centre) > half + margin) return false;
+    }
+    return true;
+}
+
 bool Visible(const SceneRenderer::Frustum& planes, Vector3 c, float r) {
     for (const SceneRenderer::Plane& p : planes)
         if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < -r) return false;
@@ -273,8 +296,75 @@ struct SceneRenderer::FrameLight {
 SceneRenderer::Lit& SceneRenderer::LitFor(bool shadowed, bool textured, int lights) {
     auto& lit =
         lits_[static_cast<std::size_t>(lights) * 4 + (shadowed ? 2u : 0u) + (textured ? 1u : 0u)];
-    if (!lit) lit = std::make_unique<Lit>(shadowed, textured, lights);
+    if (!lit) {
+        lit = std::make_unique<Lit>(shadowed, textured, lights);
+        ++programs_;
+    }
     return *lit;
+}
+
+bool SceneRenderer::Prepare(const std::vector<MeshRenderer*>& renderers) {
+    // Any mesh of the frame's instance buffer serves to draw with.
+    const GpuMesh* gpu = !casters_.empty() ? casters_[0].gpu
+                         : !items_.empty() ? items_[0].gpu
+                                           : nullptr;
+    if (!gpu) return false;
+    int lights = 0;
+    for (const Light* l : lights_) lights += l->type() != LightType::Directional ? 1 : 0;
+    lights = std::min(lights, kMaxLights);
+    // Which kinds of surface there are: with a picture or without, opaque or blended, and
+    // whether any takes shadows.
+    bool receivers = false;
+    std::array<bool, 4> kinds{};  // by textured (1) and transparent (2)
+    for (const MeshRenderer* r : renderers) {
+        receivers |= shadowSize_ > 0 && r->receiveShadows();
+        bool transparent = false;
+        for (const auto& m : r->sharedMaterials()) transparent |= m && Transparent(*m);
+        const std::size_t blended = transparent ? 2 : 0;
+        if (r->sharedMaterials().empty()) kinds[blended] = true;
+        for (const auto& m : r->sharedMaterials()) {
+            const bool textured = m && m->HasProperty("_MainTex") && m->GetTexture("_MainTex");
+            kinds[blended + (textured ? 1 : 0)] = true;
+        }
+    }
+    // Drawn into one pixel of the frame, which is cleared again before the frame is drawn.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    BindInstances(*gpu, 0);
+    glBindTexture(GL_TEXTURE_2D, textures_.white());
+    for (int shadowed = 0; shadowed <= (receivers ? 1 : 0); ++shadowed)
+        for (std::size_t textured = 0; textured < 2; ++textured) {
+            const bool opaque = kinds[textured], blended = kinds[2 + textured];
+            if (!opaque && !blended) continue;
+            for (int n = 0; n <= lights; ++n) {
+                auto& slot =
+                    lits_[static_cast<std::size_t>(n) * 4 + (shadowed ? 2u : 0u) + textured];
+                if (slot) continue;
+                const Lit& lit = LitFor(shadowed != 0, textured != 0, n);
+                lit.program.Use();
+                ++programsPrepared_;
+                // The driver's code depends on the blending too: both ways where both are drawn.
+                for (int pass = 0; pass < 2; ++pass) {
+                    if ((pass == 0 && !opaque) || (pass == 1 && !blended)) continue;
+                    if (pass == 1) {
+                        glEnable(GL_BLEND);
+                        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                        glDepthMask(GL_FALSE);
+                    }
+                    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gpu->indexCount),
+                                            GL_UNSIGNED_INT, nullptr, 1);
+                    if (pass == 1) {
+                        glDisable(GL_BLEND);
+                        glDepthMask(GL_TRUE);
+                    }
+                }
+            }
+        }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    using_ = nullptr;
+    lightsOf_ = nullptr;
+    return true;
 }
 
 void SceneRenderer::SetFrameUniforms(const Program& p, const FrameLight& f) const {
@@ -623,6 +713,10 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
                           Mat4::View(eye, look);
     const Frustum planes = ViewPlanes(viewProj);
     const Vector3 forward = ct.forward();
+    // How far the near plane's corners lie from the eye.
+    const float tanHalfY = std::tan(camera->fieldOfView() * 0.5f * Mathf::Deg2Rad);
+    const float nearReach =
+        camera->nearClipPlane() * std::sqrt(1 + tanHalfY * tanHalfY * (1 + aspect * aspect));
     const float farthest = quality.drawDistance > 0
                                ? std::min(quality.drawDistance, camera->farClipPlane())
                                : camera->farClipPlane();
@@ -689,10 +783,13 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
         const Vector3 s = r->transform().lossyScale();
         const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         const float radius = b.extents.Magnitude() * scale;
-        const bool seen =
+        bool seen =
             Visible(planes, center, radius) && Vector3::Distance(center, eye) - radius <= farthest;
         bool transparent = false;
         for (const auto& m : r->sharedMaterials()) transparent |= m && Transparent(*m);
+        // A see-through volume around the camera, or so near that the near plane cuts it, would
+        // lay a sheet of its colour over the whole view: it is not drawn while the camera is in it.
+        if (seen && transparent && WithinBounds(model, b, eye, nearReach)) seen = false;
         // What light passes through casts no shadow.
         const bool casts = shadowSize_ > 0 && !transparent &&
                            r->shadowCastingMode() == ShadowCastingMode::On &&
@@ -770,6 +867,13 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
                                 .fogEnd = farthest};
     using_ = nullptr;
     lightsOf_ = nullptr;
+    if ((meshRenderers_.size() != preparedRenderers_ || lights_.size() != preparedLights_ ||
+         shadowSize_ != preparedShadows_) &&
+        Prepare(meshRenderers_)) {
+        preparedRenderers_ = meshRenderers_.size();
+        preparedLights_ = lights_.size();
+        preparedShadows_ = shadowSize_;
+    }
     // Opaque batches nearest first, so that the depth test spares the shading of what they hide;
     // then the blended ones, far to near.
     batches_.clear();

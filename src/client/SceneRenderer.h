@@ -4,8 +4,9 @@
 // shader named "Transparent..." blends, drawn after the rest from back to front), lit by the
 // brightest directional light, a sky-and-ground ambient and up to eight point and spot lights
 // an object, faded into the camera's background colour by distance. Renderers outside the
-// camera's view, or beyond the quality level's draw distance, are skipped. Moving bodies are
-// drawn at their interpolated poses.
+// camera's view, or beyond the quality level's draw distance, are skipped, and so is a blended
+// one whose bounds the camera stands in (or is nearer to than its near plane reaches). Moving
+// bodies are drawn at their interpolated poses.
 //
 // Opaque renderers that share a mesh, their materials, whether shadows fall on them and the
 // point and spot lights that reach them are drawn together in one instanced call, each with its
@@ -57,11 +58,16 @@ public:
 
     // Clears to the sky and draws the scene into the bound frame buffer of that size.
     void Draw(int width, int height, DrawStats& stats);
-    // Renderers drawn and culled (outside the view or too far) in the last frame.
+    // Renderers drawn and culled (outside the view, too far, or a blended volume around the
+    // camera) in the last frame.
     int drawn() const { return drawn_; }
     int culled() const { return culled_; }
     // Renderers drawn into the shadow map in the last frame, and its size (0: no shadows).
     int shadowCasters() const { return shadowCasters_; }
+    // Lit programs compiled so far, and those of them made ready ahead of the frame that first
+    // draws with them.
+    int programs() const { return programs_; }
+    int programsPrepared() const { return programsPrepared_; }
     int shadowMapSize() const { return shadowSize_; }
 
 private:
@@ -109,8 +115,13 @@ private:
         GLint lightPos, lightColor, lightDir, color, gloss, shininess;
         int frame = -1;
     };
-    // The program for such surfaces, compiled the first time one is drawn.
+    // The program for such surfaces, compiled the first time one is asked for.
     Lit& LitFor(bool shadowed, bool textured, int lights);
+    // When the renderers, the lights or the shadow map changed (a level came in): compiles the
+    // lit programs that the renderers can meet with any number of the lights present, and
+    // draws with each new one once, so that the driver builds its code now, not in the frame
+    // that first meets that number of lights. False while there is nothing to draw with yet.
+    bool Prepare(const std::vector<Engine::MeshRenderer*>& renderers);
     // The uniforms every lit surface of the frame shares, set on the program in use.
     struct FrameLight;
     void SetFrameUniforms(const Program& program, const FrameLight& frame) const;
@@ -159,6 +170,10 @@ private:
     std::array<float, 4 * kSlots> lightPos_{}, lightColor_{};
     std::array<float, 3 * kSlots> lightDir_{};
     int drawn_ = 0, culled_ = 0, shadowCasters_ = 0;
+    int programs_ = 0, programsPrepared_ = 0;
+    // What the programs were last prepared for.
+    std::size_t preparedRenderers_ = ~std::size_t{0}, preparedLights_ = 0;
+    int preparedShadows_ = -1;
     int frames_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/platform/Log.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -21,23 +22,6 @@ using namespace Engine;
 
 namespace {
 
-// The next character of UTF-8 text from `at`, which moves past it; a broken sequence reads as
-// one replacement character per byte.
-std::uint32_t NextCodepoint(std::string_view text, std::size_t& at) {
-    const auto b = static_cast<unsigned char>(text[at++]);
-    if (b < 0x80) return b;
-    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (more < 0 || at + static_cast<std::size_t>(more) > text.size()) return 0xFFFD;
-    std::uint32_t cp = b & (0x3Fu >> more);
-    for (int i = 0; i < more; ++i) {
-        const auto c = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
-        if ((c & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (c & 0x3Fu);
-    }
-    at += static_cast<std::size_t>(more);
-    return cp;
-}
-
 Color Times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -45,8 +29,19 @@ Color Times(Color a, Color b) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas() {
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    pages_.reserve(kPages);
+    AddPage();
+    glyphs_.reserve(1024);
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    for (const Page& p : pages_) glDeleteTextures(1, &p.texture);
+}
+
+void GlyphAtlas::AddPage() {
+    Page page;
+    glGenTextures(1, &page.texture);
+    glBindTexture(GL_TEXTURE_2D, page.texture);
     scratch_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
@@ -55,16 +50,50 @@ GlyphAtlas::GlyphAtlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glyphs_.reserve(1024);
+    pages_.push_back(page);
 }
 
-GlyphAtlas::~GlyphAtlas() {
-    glDeleteTextures(1, &texture_);
+std::uint32_t GlyphAtlas::PageFor(int w, int h) {
+    // In the page being filled, on its row or a new one below.
+    Page& filling = pages_[filling_];
+    if (filling.x + w + 1 > kSize && filling.y + filling.rowHeight + 1 + h + 1 <= kSize) {
+        filling.x = 0;
+        filling.y += filling.rowHeight + 1;
+        filling.rowHeight = 0;
+    }
+    if (filling.x + w + 1 <= kSize && filling.y + h + 1 <= kSize) return filling_;
+    // A new page while there may be more; else the least recently drawn from is emptied and
+    // filled afresh, unless this frame drew from it too.
+    std::uint32_t oldest = 0;
+    for (std::uint32_t i = 1; i < pages_.size(); ++i)
+        if (pages_[i].usedIn < pages_[oldest].usedIn) oldest = i;
+    if (pages_.size() < kPages || pages_[oldest].usedIn == frame_) {
+        AddPage();
+        filling_ = static_cast<std::uint32_t>(pages_.size() - 1);
+        return filling_;
+    }
+    std::erase_if(glyphs_, [&](const auto& entry) {
+        return entry.second.width > 0 && entry.second.page == oldest;
+    });
+    ++evicted_;
+    Page& emptied = pages_[oldest];
+    emptied.x = emptied.y = emptied.rowHeight = 0;
+    // Cleared, so that no edge of an old glyph shows beside a new one.
+    scratch_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
+    glBindTexture(GL_TEXTURE_2D, emptied.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RED, GL_UNSIGNED_BYTE,
+                    scratch_.data());
+    filling_ = oldest;
+    return filling_;
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* font, int fontKey, std::uint32_t codepoint) {
     const std::uint64_t key = (static_cast<std::uint64_t>(fontKey) << 32) | codepoint;
-    if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
+    if (auto found = glyphs_.find(key); found != glyphs_.end()) {
+        if (found->second.width > 0) pages_[found->second.page].usedIn = frame_;
+        return found->second;
+    }
     Glyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0)
@@ -76,19 +105,10 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* font, int fontKey, std::uint3
         rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (surface && surface->w > 0 && surface->h > 0 && surface->w < kSize && surface->h < kSize) {
-        if (x_ + surface->w + 1 > kSize) {
-            x_ = 0;
-            y_ += rowHeight_ + 1;
-            rowHeight_ = 0;
-        }
-        if (y_ + surface->h + 1 > kSize) {
-            // Full: start again empty. Glyphs of this frame placed before may show wrong for
-            // this one frame; the next lays them out afresh.
-            glyphs_.clear();
-            x_ = y_ = rowHeight_ = 0;
-        }
-        // Rows go into the atlas bottom up, as the picture's rows are given top down.
         const int w = surface->w, h = surface->h;
+        g.page = PageFor(w, h);
+        Page& page = pages_[g.page];
+        // Rows go into the atlas bottom up, as the picture's rows are given top down.
         scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         SDL_LockSurface(surface);
         for (int row = 0; row < h; ++row) {
@@ -100,19 +120,22 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* font, int fontKey, std::uint3
                          static_cast<std::size_t>(col)] = static_cast<std::uint8_t>(src[col] >> 24);
         }
         SDL_UnlockSurface(surface);
-        glBindTexture(GL_TEXTURE_2D, texture_);
+        glBindTexture(GL_TEXTURE_2D, page.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x_, y_, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, page.x, page.y, w, h, GL_RED, GL_UNSIGNED_BYTE,
+                        scratch_.data());
         const auto size = static_cast<float>(kSize);
-        g.u0 = static_cast<float>(x_) / size;
-        g.v0 = static_cast<float>(y_) / size;
-        g.u1 = static_cast<float>(x_ + w) / size;
-        g.v1 = static_cast<float>(y_ + h) / size;
+        g.u0 = static_cast<float>(page.x) / size;
+        g.v0 = static_cast<float>(page.y) / size;
+        g.u1 = static_cast<float>(page.x + w) / size;
+        g.v1 = static_cast<float>(page.y + h) / size;
         g.width = w;
         g.height = h;
         g.offsetX = std::min(0, minx);
-        x_ += w + 1;
-        rowHeight_ = std::max(rowHeight_, h);
+        page.x += w + 1;
+        page.rowHeight = std::max(page.rowHeight, h);
+        page.usedIn = frame_;
+        ++rendered_;
     }
     if (surface) SDL_FreeSurface(surface);
     return glyphs_.emplace(key, g).first->second;
@@ -176,7 +199,7 @@ int UiRenderer::Layout(const Font& font, std::string_view text, float maxWidth) 
     };
     while (at < text.size()) {
         const std::size_t start = at;
-        const std::uint32_t cp = NextCodepoint(text, at);
+        const std::uint32_t cp = NextCodePoint(text, at);
         if (cp == '\n') {
             endLine(start, width, at);
             continue;
@@ -227,6 +250,16 @@ void UiRenderer::Flush() {
 
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                       float v1, Color c) {
+    if (turn_.turned) {
+        const Vector2 p00 = turn_({x0, y0}), p10 = turn_({x1, y0});
+        const Vector2 p01 = turn_({x0, y1}), p11 = turn_({x1, y1});
+        const Vertex a{p00.x, p00.y, 0, u0, v0, c.r, c.g, c.b, c.a};
+        const Vertex b{p10.x, p10.y, 0, u1, v0, c.r, c.g, c.b, c.a};
+        const Vertex d{p01.x, p01.y, 0, u0, v1, c.r, c.g, c.b, c.a};
+        const Vertex e{p11.x, p11.y, 0, u1, v1, c.r, c.g, c.b, c.a};
+        vertices_.insert(vertices_.end(), {a, b, e, a, e, d});
+        return;
+    }
     const Vertex a{x0, y0, 0, u0, v0, c.r, c.g, c.b, c.a};
     const Vertex b{x1, y0, 0, u1, v0, c.r, c.g, c.b, c.a};
     const Vertex d{x0, y1, 0, u0, v1, c.r, c.g, c.b, c.a};
@@ -240,7 +273,8 @@ void UiRenderer::Triangle(Vector2 a, Vector2 b, Vector2 c, const Rect& r, const 
     for (Vector2 p : {a, b, c}) {
         const float u = uv.x + (p.x - r.x) / r.width * uv.width;
         const float v = uv.y + (p.y - r.y) / r.height * uv.height;
-        vertices_.push_back({p.x, p.y, 0, u, v, color.r, color.g, color.b, color.a});
+        const Vector2 shown = turn_(p);
+        vertices_.push_back({shown.x, shown.y, 0, u, v, color.r, color.g, color.b, color.a});
     }
 }
 
@@ -379,7 +413,6 @@ void UiRenderer::DrawText(const Text& text, Color color) {
             break;
         size = std::max(2, size * 9 / 10);
     }
-    Use(atlas_.texture(), true);
     const int anchor = static_cast<int>(text.alignment());
     const int column = anchor % 3, row = anchor / 3;
     const float height = static_cast<float>(lineSkip) * static_cast<float>(lines_.size());
@@ -395,11 +428,12 @@ void UiRenderer::DrawText(const Text& text, Color color) {
         pen = std::round(pen);
         std::uint32_t previous = 0;
         for (std::size_t at = line.begin; at < line.end;) {
-            const std::uint32_t cp = NextCodepoint(s, at);
+            const std::uint32_t cp = NextCodePoint(s, at);
             if (previous)
                 pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font->font, previous, cp));
             const GlyphAtlas::Glyph& g = atlas_.Get(font->font, font->key, cp);
             if (g.width > 0) {
+                Use(atlas_.texture(g.page), true);
                 const float x0 = pen + static_cast<float>(g.offsetX);
                 Quad(x0, lineTop - static_cast<float>(g.height), x0 + static_cast<float>(g.width),
                      lineTop, g.u0, g.v0, g.u1, g.v1, color);
@@ -436,6 +470,8 @@ void UiRenderer::Walk(const GameObject& object) {
         for (const Tint& t : tints_)
             if (t.graphic == graphic) color = Times(color, t.color);
         color.a *= CanvasGroup::AlphaOf(object);
+        // Turned about its pivot with its parents' rotations, or as laid out.
+        turn_ = graphic->rectTransform()->ScreenTurn();
         if (const auto* image = dynamic_cast<const Image*>(graphic))
             DrawImage(*image, color);
         else if (const auto* text = dynamic_cast<const Text*>(graphic))
@@ -446,6 +482,7 @@ void UiRenderer::Walk(const GameObject& object) {
 
 void UiRenderer::Draw(int width, int height, DrawStats& stats) {
     stats_ = &stats;
+    atlas_.BeginFrame();
     UiLayout::UpdateIfChanged();
     tints_.clear();
     canvases_.clear();

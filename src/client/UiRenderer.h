@@ -3,7 +3,8 @@
 // each one's active objects in hierarchy order. Images show their sprite, whole or filled, in
 // their rectangle; texts are laid out in their rectangle (wrapped at spaces, aligned, shrunk to
 // fit with best fit) from glyphs of SDL2_ttf kept in one atlas. A graphic is tinted by its
-// colour, by the state colour of the control it is the target of, and faded by its groups.
+// colour, by the state colour of the control it is the target of, and faded by its groups. A
+// graphic whose object or parents are rotated is drawn turned about the pivots.
 #include <SDL_ttf.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "client/Gl.h"
 #include "client/Mat4.h"
 #include "engine/math/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Quarn::Engine {
 class GameObject;
@@ -26,29 +28,54 @@ class Text;
 
 namespace Quarn::Client {
 
-// Glyphs rendered once per font and size, packed in rows into one coverage texture.
+// Glyphs rendered once per font and size, packed in rows into pages of coverage textures. When
+// every page is full, the page least recently drawn from is emptied for the new glyphs; a page
+// that the present frame drew from is never emptied (a frame of more glyphs than the pages
+// hold adds a page instead), so a frame never loses glyphs it is drawing, and a frame that
+// meets no new glyph renders and allocates nothing.
 class GlyphAtlas {
 public:
     static constexpr int kSize = 1024;
+    // Pages made before the least recently used one is emptied for new glyphs.
+    static constexpr std::size_t kPages = 8;
     struct Glyph {
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         int width = 0, height = 0;  // pixels of its picture, from the line's top
         int offsetX = 0;
         int advance = 0;
+        std::uint32_t page = 0;
     };
 
     GlyphAtlas();
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
-    // The glyph of the character in the font (fontKey tells fonts apart).
+    // A new frame begins: pages drawn from from now on count as in use by it.
+    void BeginFrame() { ++frame_; }
+    // The glyph of the character in the font (fontKey tells fonts apart). The reference holds
+    // until a later frame asks for glyphs that do not fit.
     const Glyph& Get(TTF_Font* font, int fontKey, std::uint32_t codepoint);
-    GLuint texture() const { return texture_; }
+    GLuint texture(std::uint32_t page = 0) const { return pages_[page].texture; }
+    std::size_t pages() const { return pages_.size(); }
+    // Glyphs rendered into the pages so far, and pages emptied for new ones.
+    std::uint64_t rendered() const { return rendered_; }
+    std::uint64_t evicted() const { return evicted_; }
 
 private:
+    struct Page {
+        GLuint texture = 0;
+        int x = 0, y = 0, rowHeight = 0;
+        std::uint64_t usedIn = 0;  // the frame that last drew from it
+    };
+    // A page with room for a picture of that size, emptying or adding one when none has.
+    std::uint32_t PageFor(int w, int h);
+    void AddPage();
+
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
-    GLuint texture_ = 0;
-    int x_ = 0, y_ = 0, rowHeight_ = 0;
+    std::vector<Page> pages_;
+    std::uint32_t filling_ = 0;  // the page new glyphs go into
+    std::uint64_t frame_ = 1;
+    std::uint64_t rendered_ = 0, evicted_ = 0;
     std::vector<std::uint8_t> scratch_;
 };
 
@@ -119,6 +146,7 @@ private:
     std::vector<RootCanvas> canvases_;
     GLuint texture_ = 0;
     bool coverage_ = false;
+    Engine::RectTransform::Turn turn_;  // of the graphic being drawn
     DrawStats* stats_ = nullptr;
 };
 

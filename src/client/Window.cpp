@@ -193,9 +193,9 @@ void Window::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
-bool Window::TakeScreenshotRequest() {
-    const bool asked = screenshotRequested_;
-    screenshotRequested_ = false;
+int Window::TakeScreenshotRequests() {
+    const int asked = screenshotRequests_;
+    screenshotRequests_ = 0;
     return asked;
 }
 
@@ -230,7 +230,7 @@ bool Window::Pump() {
                 if (down && e.key.keysym.scancode == SDL_SCANCODE_Q &&
                     (e.key.keysym.mod & KMOD_CTRL) != 0)
                     open = false;
-                if (down && e.key.keysym.scancode == SDL_SCANCODE_F12) screenshotRequested_ = true;
+                if (down && e.key.keysym.scancode == SDL_SCANCODE_F12) ++screenshotRequests_;
                 if (const char* name = KeyName(e.key.keysym.scancode)) Input::InjectKey(name, down);
                 break;
             }

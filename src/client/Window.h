@@ -35,8 +35,8 @@ public:
     // The size drawn at, in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
-    // Whether F12 was pressed since the last call.
-    bool TakeScreenshotRequest();
+    // How often F12 was pressed since the last call.
+    int TakeScreenshotRequests();
     const Pads& pads() const { return *pads_; }
     // The graphics driver's name for what draws ("llvmpipe (LLVM 15.0.6, 256 bits)"), and
     // whether that is a rasteriser in software rather than a graphics card.
@@ -53,7 +53,7 @@ private:
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
     std::string renderer_;
-    bool screenshotRequested_ = false;
+    int screenshotRequests_ = 0;
     long long fingers_[10] = {};
     bool fingerUsed_[10] = {};
 };

@@ -10,6 +10,7 @@
 #include "client/SceneRenderer.h"
 #include "client/UiRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/render/Light.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "support/GlUnderSanitizer.h"
 #include "support/WorldFixture.h"
 
@@ -83,6 +85,19 @@ TEST_F(ClientTest, KeysReachTheKeyboardAndCtrlQOrClosingEndsTheRun) {
     quit.type = SDL_QUIT;
     Push(quit);
     EXPECT_FALSE(client->window().Pump());
+}
+
+TEST_F(ClientTest, EveryPressOfF12AsksForAScreenshotOfItsOwn) {
+    for (int i = 0; i < 3; ++i) {
+        Push(Key(SDL_KEYDOWN, SDL_SCANCODE_F12));
+        Push(Key(SDL_KEYUP, SDL_SCANCODE_F12));
+    }
+    SDL_Event held = Key(SDL_KEYDOWN, SDL_SCANCODE_F12);
+    held.key.repeat = 1;  // a key held down asks once
+    Push(held);
+    client->window().Pump();
+    EXPECT_EQ(client->window().TakeScreenshotRequests(), 3);
+    EXPECT_EQ(client->window().TakeScreenshotRequests(), 0);
 }
 
 TEST_F(ClientTest, TheMouseHitsTheUiWhereItIsWithTheScreensOriginAtTheBottom) {
@@ -190,6 +205,91 @@ TEST_F(ClientTest, RenderersOfOneMeshAndMaterialDrawInOneCallAndLookAsDrawnAlone
             differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 3 ? 1 : 0;
         }
     EXPECT_EQ(differ, 0);
+}
+
+TEST_F(ClientTest, TheLitProgramsOfEveryNumberOfLightsAreReadyBeforeAFrameMeetsThem) {
+    WriteContent("materials/Grey.json",
+                 R"({"shader": "Standard", "colors": {"_Color": [0.8, 0.8, 0.8, 1]}})");
+    // Three lamps, none of which reaches the box yet.
+    LoadText(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -5], "components": [
+        {"type": "Camera", "backgroundColor": [0, 0, 1]}]},
+      {"name": "Sun", "rotation": [40, 30, 0], "components": [
+        {"type": "Light", "lightType": 1, "intensity": 1}]},
+      {"name": "Lamp", "position": [40, 0, 0], "components": [
+        {"type": "Light", "color": [1, 0.5, 0], "intensity": 2, "range": 3}]},
+      {"name": "Box", "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [1, 1, 1]}, "materials": ["materials/Grey.json"]}]}
+      ]})");
+    GameObject* lamp = World::Get().Find("Lamp");
+    Instantiate(*lamp);
+    Instantiate(*lamp);
+    client->DrawFrame();
+    // With and without shadows, for 0 to 3 lights.
+    EXPECT_EQ(client->scene().programsPrepared(), 8);
+    const int programs = client->scene().programs();
+    // The one pixel the programs were tried on shows the sky like the rest.
+    EXPECT_EQ(client->ReadPixels().GetPixel32(0, 0), (Color32{0, 0, 255, 255}));
+    const Color32 unlit = client->ReadPixels().GetPixel32(80, 60);
+
+    std::vector<Light*> lights;
+    World::Get().FindObjectsOfType(lights);
+    float x = -1.5f;
+    for (Light* l : lights) {
+        if (l->type() == LightType::Directional) continue;
+        l->transform().SetPosition({x, 0, -1.5f});
+        x += 1.5f;
+    }
+    client->DrawFrame();
+    EXPECT_EQ(client->scene().programs(), programs) << "a frame compiled a program";
+    EXPECT_GT(client->ReadPixels().GetPixel32(80, 60).r, unlit.r + 20) << "the lamps light the box";
+}
+
+TEST_F(ClientTest, ASeeThroughVolumeIsNotDrawnWhileTheCameraStandsInIt) {
+    WriteContent("materials/Glass.json",
+                 R"({"shader": "Transparent", "colors": {"_Color": [0.2, 0.8, 1, 0.3]}})");
+    WriteContent("materials/Red.json",
+                 R"({"shader": "Standard", "colors": {"_Color": [1, 0, 0, 1]}})");
+    // A gate's see-through slab, 0.2 thick, across the view before a red wall; and the same slab
+    // turned a quarter about the vertical, so that it is thin along x.
+    LoadText(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "backgroundColor": [0, 0, 0]}]},
+      {"name": "Sun", "rotation": [40, 30, 0], "components": [
+        {"type": "Light", "lightType": 1, "intensity": 1}]},
+      {"name": "Slab", "position": [0, 0, 5], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [12, 3, 0.2]}, "materials": ["materials/Glass.json"]}]},
+      {"name": "Turned", "position": [30, 0, 5], "rotation": [0, 90, 0], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [12, 3, 0.2]}, "materials": ["materials/Glass.json"]}]},
+      {"name": "Wall", "position": [0, 0, 20], "components": [
+        {"type": "MeshRenderer", "mesh": {"box": [100, 40, 1]}, "materials": ["materials/Red.json"]}]}
+      ]})");
+    Transform& camera = World::Get().Find("Camera")->transform();
+    struct Case {
+        Vector3 eye;
+        bool slabDrawn;  // the slab in view, or the turned one
+        bool tinted;     // the middle of the picture seen through glass
+    };
+    // The near plane's corners lie 0.42 from the eye (0.3 ahead, 60 degrees high, 4:3).
+    for (const Case c : {Case{{0, 0, 0}, true, true},          // well before it: seen through
+                         Case{{0, 0, 4.4f}, true, true},       // 0.5 before it
+                         Case{{0, 0, 4.7f}, false, false},     // the near plane cuts it
+                         Case{{0, 0, 5.05f}, false, false},    // inside
+                         Case{{5.9f, 1.4f, 5}, false, false},  // inside, in a corner
+                         Case{{30.05f, 0, 4}, false, false},   // inside the turned one
+                         Case{{30.7f, 0, 4}, true, false}}) {  // beside the turned one
+        SCOPED_TRACE(testing::Message() << c.eye.x << "," << c.eye.y << "," << c.eye.z);
+        camera.SetPosition(c.eye);
+        client->DrawFrame();
+        // The wall, and the slab when it is drawn.
+        EXPECT_EQ(client->scene().drawn(), c.slabDrawn ? 2 : 1);
+        const Color32 middle = client->ReadPixels().GetPixel32(80, 60);
+        // The lit wall is red with a little green and blue; the glass adds blue.
+        if (c.tinted)
+            EXPECT_GT(middle.b, 60) << "tinted by the glass";
+        else
+            EXPECT_LT(middle.b, 30) << "the wall untinted";
+    }
 }
 
 TEST_F(ClientTest, TheSunsShadowFallsFromCastersOntoReceiversOnly) {
@@ -363,6 +463,44 @@ TEST_F(ClientTest, ASlicedImageKeepsItsCornersAndStretchesTheRest) {
     }
 }
 
+TEST_F(ClientTest, RotationsTurnImagesAndTheirChildrenAboutThePivotsWhereTheyShowAndAreHit) {
+    // An arm from the middle of the 160 by 120 frame, 50 long, turned a quarter counter-clockwise
+    // about its foot, so that it points up; a tip on its end, turned with it and by its own
+    // eighth, stands 50 above the middle.
+    LoadText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Arm", "rotation": [0, 0, 90], "components": [
+          {"type": "RectTransform", "pivot": [0, 0.5], "sizeDelta": [50, 20]},
+          {"type": "Image", "color": [1, 0, 0, 1]}], "children": [
+          {"name": "Tip", "rotation": [0, 0, 45], "components": [
+            {"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
+             "sizeDelta": [14, 14]},
+            {"type": "Image", "color": [0, 1, 0, 1]}]}]}]}]})");
+    client->DrawFrame();
+    const Texture2D frame = client->ReadPixels();
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    EXPECT_EQ(frame.GetPixel32(80, 85), red);
+    EXPECT_EQ(frame.GetPixel32(72, 70), red);
+    EXPECT_NE(frame.GetPixel32(110, 60), red) << "where the arm would lie unturned";
+    EXPECT_EQ(frame.GetPixel32(80, 110), green);
+    // The tip is a diamond: its unturned corners are empty, its points reach further.
+    EXPECT_NE(frame.GetPixel32(86, 116), green);
+    EXPECT_EQ(frame.GetPixel32(88, 110), green);
+    EXPECT_NE(frame.GetPixel32(130, 60), green);
+
+    struct Hit {
+        Vector2 at;
+        const char* name;
+    };
+    for (const Hit& h : {Hit{{80, 85}, "Arm"}, Hit{{80, 110}, "Tip"}, Hit{{88, 110}, "Tip"},
+                         Hit{{110, 60}, nullptr}, Hit{{86, 116}, nullptr}}) {
+        const Graphic* hit = UiLayout::Raycast(h.at);
+        if (h.name)
+            EXPECT_TRUE(hit && hit->gameObject().name == h.name) << h.at.x << "," << h.at.y;
+        else
+            EXPECT_EQ(hit, nullptr) << h.at.x << "," << h.at.y;
+    }
+}
+
 TEST_F(ClientTest, TheGlyphAtlasHoldsAccentsAndTheEuroSign) {
     TTF_Font* font = TTF_OpenFont(ClientOptions().fontFolder.append("/DejaVuSans.ttf").c_str(), 20);
     ASSERT_NE(font, nullptr) << TTF_GetError();
@@ -376,6 +514,63 @@ TEST_F(ClientTest, TheGlyphAtlasHoldsAccentsAndTheEuroSign) {
     // A space advances without a picture.
     EXPECT_EQ(atlas.Get(font, 0, U' ').width, 0);
     EXPECT_GT(atlas.Get(font, 0, U' ').advance, 0);
+    TTF_CloseFont(font);
+}
+
+TEST_F(ClientTest, TheGlyphAtlasNeverEmptiesAPageTheFrameDrawsFrom) {
+    TTF_Font* font = TTF_OpenFont(ClientOptions().fontFolder.append("/DejaVuSans.ttf").c_str(), 64);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    // 3,000 characters of the font, large: more than one page holds.
+    std::vector<std::uint32_t> characters;
+    for (std::uint32_t cp = 0x21; characters.size() < 3000 && cp < 0x10000; ++cp)
+        if (TTF_GlyphIsProvided32(font, cp)) characters.push_back(cp);
+    ASSERT_EQ(characters.size(), 3000u);
+    GlyphAtlas atlas;
+    struct Placed {
+        std::uint32_t page;
+        float u0, v0;
+    };
+    // One frame asks for all of them, each twice: the second finds it where the first put it.
+    // It may draw one more glyph first.
+    auto frame = [&](int fontKey, std::uint32_t first = 0) {
+        atlas.BeginFrame();
+        if (first) atlas.Get(font, 0, first);
+        std::vector<Placed> placed;
+        for (std::uint32_t cp : characters) {
+            const GlyphAtlas::Glyph& g = atlas.Get(font, fontKey, cp);
+            placed.push_back({g.page, g.u0, g.v0});
+        }
+        int moved = 0;
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            const GlyphAtlas::Glyph& g = atlas.Get(font, fontKey, characters[i]);
+            moved += g.page != placed[i].page || g.u0 != placed[i].u0 || g.v0 != placed[i].v0;
+        }
+        return moved;
+    };
+    EXPECT_EQ(frame(0), 0);
+    const std::uint64_t rendered = atlas.rendered();
+    const std::size_t pages = atlas.pages();
+    EXPECT_GT(pages, 1u);
+    // The same text again renders nothing.
+    EXPECT_EQ(frame(0), 0);
+    EXPECT_EQ(atlas.rendered(), rendered);
+
+    // The same characters of another font, twice over: the pages run out, and those that the
+    // last frame but one drew from are emptied for them, not those this frame draws from. A
+    // glyph drawn in every frame stays where it is.
+    const GlyphAtlas::Glyph& hot = atlas.Get(font, 0, U'A');
+    const Placed kept{hot.page, hot.u0, hot.v0};
+    EXPECT_EQ(frame(1, U'A'), 0);
+    EXPECT_EQ(frame(2, U'A'), 0);
+    EXPECT_GT(atlas.evicted(), 0u);
+    EXPECT_EQ(atlas.rendered(), 3 * rendered);
+    EXPECT_LT(atlas.pages(), 3 * pages) << "the pages of old frames are used again";
+    const std::uint64_t before = atlas.rendered();
+    const GlyphAtlas::Glyph& again = atlas.Get(font, 0, U'A');
+    EXPECT_EQ(atlas.rendered(), before) << "the glyph drawn in every frame was emptied";
+    EXPECT_EQ(again.page, kept.page);
+    EXPECT_EQ(again.u0, kept.u0);
+    EXPECT_EQ(again.v0, kept.v0);
     TTF_CloseFont(font);
 }
 

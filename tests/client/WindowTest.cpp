@@ -53,18 +53,25 @@ Engine::Texture2D ReadPicture(const fs::path& path) {
     return t;
 }
 
-// Draws `frames` frames of the level on the virtual clock and compares the last with its
-// reference picture, `name`.png (the level's name by default).
-void ExpectScreenshot(const std::string& level, int frames, std::string name = {}) {
+// Draws `frames` frames of the level on the virtual clock, playing the script's lines when
+// there are any, and compares the last with its reference picture, `name`.png (the level's name
+// by default).
+void ExpectScreenshot(const std::string& level, int frames, const std::string& script = {},
+                      std::string name = {}) {
     if (name.empty()) name = level;
     if (Engine::Testing::kUnderLeakCheck) GTEST_SKIP() << Engine::Testing::kLeakCheckReason;
     if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is missing (scripts/deps.sh test)";
     TempDir dir;
     const fs::path shot = dir / "shot.png";
+    std::string scripted;
+    if (!script.empty()) {
+        ASSERT_TRUE(Engine::FileSystem::WriteFileAtomic(dir / "script.txt", script));
+        scripted = " --script '" + (dir / "script.txt").string() + "'";
+    }
     const Result r = RunGame(
         "xvfb-run -a " + Game(dir) + " --level " + level + " --frames " + std::to_string(frames) +
             " --virtual-clock --size 1280x720 --vsync off --quality Good --screenshot '" +
-            shot.string() + "'",
+            shot.string() + "'" + scripted,
         dir);
     ASSERT_EQ(r.code, 0) << r.err;
     const Engine::Texture2D actual = ReadPicture(shot);
@@ -101,7 +108,12 @@ TEST(WindowClient, DrawsTheTestDriveAsTheReferenceShowsIt) {
 // The car has braked just past the gate and the camera stands under its arch, in the pass
 // gate's trigger, for most of a second: the picture is the road ahead as ever.
 TEST(WindowClient, DrawsTheTestDriveFromInsideItsGateAsTheReferenceShowsIt) {
-    ExpectScreenshot("TestDrive", 330, "TestDriveInGate");
+    ExpectScreenshot("TestDrive", 330, {}, "TestDriveInGate");
+}
+
+// The throttle dragged to its end turns the gauge's needle about its foot into the red.
+TEST(WindowClient, DrawsTheTweenDemosNeedleTurnedAsTheReferenceShowsIt) {
+    ExpectScreenshot("TweenDemo", 140, "at frame 80 drag Canvas/Throttle 400 210\n");
 }
 
 TEST(WindowClient, TheBenchmarkDrivesTheTestDriveAndPrintsItsFigures) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRules.h"
@@ -74,7 +75,46 @@ Rect RectTransform::ScreenRect() const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 point) const {
-    return ScreenRect().Contains(point);
+    const Rect r = ScreenRect();
+    const Turn turn = ScreenTurn();
+    if (!turn.turned) return r.Contains(point);
+    Vector2 p;
+    return turn.Unturn(point, p) && r.Contains(p);
+}
+
+bool RectTransform::Turn::Unturn(Vector2 shown, Vector2& p) const {
+    if (!turned) {
+        p = shown;
+        return true;
+    }
+    const float det = xx * yy - yx * xy;
+    if (!(std::fabs(det) > 1e-12f)) return false;
+    const float x = shown.x - dx, y = shown.y - dy;
+    p = {(yy * x - yx * y) / det, (xx * y - xy * x) / det};
+    return true;
+}
+
+RectTransform::Turn RectTransform::ScreenTurn() const {
+    UiLayout::UpdateIfChanged();
+    Turn turn;
+    const Transform& t = transform();
+    bool turned = false;
+    for (const Transform* at = &t; at && !turned; at = at->parent())
+        turned = !(at->localRotation() == Quaternion::identity());
+    if (!turned || pixelsPerUnit_.x == 0 || pixelsPerUnit_.y == 0) return turn;
+    // The layout placed the pivot at pivotPixel_ with pixelsPerUnit_ to a unit; the transforms
+    // place the rectangle's own units, turned, about their pivots.
+    const Vector3 origin = t.position();
+    const Vector3 x = t.TransformVector({1, 0, 0});
+    const Vector3 y = t.TransformVector({0, 1, 0});
+    turn.turned = true;
+    turn.xx = x.x / pixelsPerUnit_.x;
+    turn.xy = x.y / pixelsPerUnit_.x;
+    turn.yx = y.x / pixelsPerUnit_.y;
+    turn.yy = y.y / pixelsPerUnit_.y;
+    turn.dx = origin.x - turn.xx * pivotPixel_.x - turn.yx * pivotPixel_.y;
+    turn.dy = origin.y - turn.xy * pivotPixel_.x - turn.yy * pivotPixel_.y;
+    return turn;
 }
 
 // Made or destroyed, woken or not: the flat list holds every rectangle of the hierarchy, so

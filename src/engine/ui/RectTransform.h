@@ -7,11 +7,12 @@
 //
 // The rectangle in screen pixels (origin at the bottom left) is worked out by the UI layout pass
 // from the parent's and kept: it is worked out again only when one of the rectangle's own values,
-// its object's local scale or the parent's rectangle changed. Rotation does not enter it. The
-// layout writes the transform's local position from the rectangle (and an outer canvas's
-// position and scale from the screen), so that below a canvas a world position is in screen
-// pixels with the depth as z: the rectangle is what places the object, and a local position set
-// on the transform lasts only until the rectangle is worked out again.
+// its object's local scale or the parent's rectangle changed. Rotation does not enter it: a
+// rectangle and its children are turned about its pivot where they are drawn and hit (ScreenTurn),
+// after the layout. The layout writes the transform's local position from the rectangle (and an
+// outer canvas's position and scale from the screen), so that below a canvas a world position is in
+// screen pixels with the depth as z: the rectangle is what places the object, and a local position
+// set on the transform lasts only until the rectangle is worked out again.
 #include <cstdint>
 
 #include "engine/math/Math.h"
@@ -40,7 +41,24 @@ public:
     Rect rect() const;
     // In screen pixels; brings the layout up to date first when a UI value changed since.
     Rect ScreenRect() const;
+    // Whether the point lies in the rectangle as it is drawn, turned.
     bool ContainsScreenPoint(Vector2 point) const;
+
+    // Where a point of the screen rectangle shows once the rotations of this object and its
+    // parents turn it about their pivots: to.x = xx * p.x + yx * p.y + dx, and likewise for y.
+    // With no rotation above it, turned is false and the mapping is the identity.
+    struct Turn {
+        float xx = 1, xy = 0, yx = 0, yy = 1, dx = 0, dy = 0;
+        bool turned = false;
+        Vector2 operator()(Vector2 p) const {
+            return {xx * p.x + yx * p.y + dx, xy * p.x + yy * p.y + dy};
+        }
+        // The point of the screen rectangle that shows at `shown`; none when the turn flattens
+        // the rectangle to a line.
+        bool Unturn(Vector2 shown, Vector2& p) const;
+    };
+    // From the transforms as they are now; brings the layout up to date first.
+    Turn ScreenTurn() const;
     // Screen pixels per unit of this rectangle: the canvas's scale times the local scales.
     Vector2 PixelsPerUnit() const { return pixelsPerUnit_; }
     // Counts how often the layout worked this rectangle out (tests and the window client).

@@ -63,7 +63,10 @@ void Slider::FollowPointer(Vector2 position) {
     auto* rect = gameObject().GetComponent<RectTransform>();
     if (!rect) return;
     Rect r = rect->ScreenRect();
-    if (r.width > 0) SetNormalizedValue((position.x - r.x) / r.width);
+    // Along the slider as it is drawn, turned or not.
+    Vector2 p = position;
+    if (!rect->ScreenTurn().Unturn(position, p)) return;
+    if (r.width > 0) SetNormalizedValue((p.x - r.x) / r.width);
 }
 
 void Slider::Awake() {

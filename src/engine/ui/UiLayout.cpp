@@ -198,7 +198,7 @@ Graphic* UiLayout::Raycast(Vector2 point) {
             const Node& n = nodes_[static_cast<std::size_t>(i)];
             Graphic* g = n.graphic;
             if (!g || !g->raycastTarget() || !g->isActiveAndEnabled()) continue;
-            if (!n.rect->screen_.Contains(point) || !GroupsLetThrough(n)) continue;
+            if (!n.rect->ContainsScreenPoint(point) || !GroupsLetThrough(n)) continue;
             // A graphic under an inner canvas that is switched off is not drawn.
             bool shown = true;
             for (const Node* at = &n; at && shown;

@@ -79,31 +79,21 @@ inline bool IsValidUtf8(const std::uint8_t* p, std::size_t n) {
     return IsValidUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
-// The bytes of the UTF-8 sequence a byte starts: 1 to 4, or 0 for a byte that starts none.
-inline std::size_t Utf8SequenceLength(std::uint8_t lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
+// The decoder is the engine's, which every reader of texts shares.
+using Engine::IsScalarValue;
+using Engine::Utf8SequenceLength;
+using CodePoint = Engine::Utf8CodePoint;
 
 // The code point the text starts with and the bytes it takes; none when the text does not
 // start with a well-formed UTF-8 sequence.
-struct CodePoint {
-    char32_t value;
-    std::size_t size;
-};
-std::optional<CodePoint> FirstCodePoint(std::string_view text);
+inline std::optional<CodePoint> FirstCodePoint(std::string_view text) {
+    return Engine::DecodeUtf8(text);
+}
 
 // The UTF-8 of a code point, appended; the caller checks that it is a Unicode scalar value.
 template <class Bytes>
 inline void AppendUtf8(Bytes& out, char32_t cp) {
     Engine::AppendUtf8(out, cp);
-}
-
-inline bool IsScalarValue(char32_t cp) {
-    return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
 }
 
 }  // namespace Quarn::Serialization::Nrbf

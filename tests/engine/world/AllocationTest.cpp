@@ -24,6 +24,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -573,6 +574,42 @@ TEST_F(AllocationTest, ASteadyFrameOfTheTestDriveDrawnInTheWindowAllocatesNothin
     world.Reset();
     QualitySettings::Reset();
     FrameStats::Reset();
+#endif
+}
+
+TEST_F(AllocationTest, ASteadyFrameOfThreeThousandLargeGlyphsAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    // More distinct glyphs than one page of the glyph atlas holds, in one text.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::unique_ptr<Client::Client> client;
+    Client::ClientOptions options;
+    options.window = {.width = 320, .height = 180, .fullscreen = false, .vsync = false};
+    try {
+        client = std::make_unique<Client::Client>(options);
+    } catch (const Client::WindowError& e) {
+        GTEST_SKIP() << "no OpenGL 3.3 off the screen here: " << e.what();
+    }
+    std::string text;
+    for (char32_t cp = 0x100; cp < 0x100 + 3000; ++cp) AppendUtf8(text, cp);
+    LoadText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Label", "components": [
+          {"type": "RectTransform", "sizeDelta": [4000, 4000]},
+          {"type": "Text", "fontSize": 60}]}]}]})");
+    world.Find("Canvas/Label")->GetComponent<Text>()->SetText(text);
+    Log::onMessage.Remove(&log);
+    for (int i = 0; i < 3; ++i) {
+        world.Frame();
+        client->DrawFrame();
+    }
+    const long long before = allocations.load();
+    for (int i = 0; i < 3; ++i) {
+        world.Frame();
+        client->DrawFrame();
+    }
+    EXPECT_EQ(allocations.load() - before, 0) << "heap allocations in 3 drawn frames";
+    world.Reset();
 #endif
 }
 

@@ -54,7 +54,7 @@ public:
     void Rebuild();
     void SyncTransforms();
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                 int layerMask, bool hitTriggers);
+                 int layerMask, bool hitTriggers, const Rigidbody* ignore);
 
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 value);

@@ -316,6 +316,12 @@ Rigidbody* PhysicsWorld::OwnerOf(const Collider& c) {
 
 void PhysicsWorld::ReleaseStatic(Collider& c) {
     if (!c.object_) return;
+    auto slot = static_cast<std::size_t>(c.standingSlot_);
+    standing_[slot] = standing_.back();
+    standing_[slot].collider->standingSlot_ = c.standingSlot_;
+    standing_.pop_back();
+    c.standingSlot_ = -1;
+    c.transform().Unwatch();
     impl_->world.removeCollisionObject(c.object_);
     delete c.object_;
     delete c.shape_;
@@ -337,6 +343,9 @@ void PhysicsWorld::BuildStatic(Collider& c, bool partOfBody) {
         btTransform(ToBt(c.syncedRotation_), ToBt(t.TransformPoint(c.center_))));
     c.object_->setFriction(c.friction_);
     c.object_->setRestitution(c.bounciness_);
+    c.standingSlot_ = static_cast<int>(standing_.size());
+    standing_.push_back({&c.gameObject(), c.gameObject().layer, &c});
+    t.Watch();
     if (c.isTrigger_ && partOfBody) {
         // It moves with its body, and meets static colliders: Bullet pairs nothing asleep with
         // anything asleep.
@@ -448,6 +457,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
                                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     b.syncedPosition_ = b.previousPosition_ = position;
     b.syncedRotation_ = b.previousRotation_ = rotation;
+    b.syncedVersion_ = t.poseVersion();
     if (b.isKinematic_) {
         b.body_->setCollisionFlags(b.body_->getCollisionFlags() |
                                    btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -515,6 +525,9 @@ void PhysicsWorld::SyncTransforms() {
         // A move to another layer joins the world again, to meet what the new layer meets.
         if (b->gameObject().layer != b->body_->getUserIndex()) MarkDirty(*b);
         Transform& t = b->transform();
+        std::uint64_t version = t.poseVersion();
+        if (version == b->syncedVersion_) continue;
+        b->syncedVersion_ = version;
         Vector3 p = t.position();
         Quaternion q = t.rotation();
         if (p == b->syncedPosition_ && q == b->syncedRotation_) continue;
@@ -528,20 +541,30 @@ void PhysicsWorld::SyncTransforms() {
             b->body_->activate(true);
         }
     }
-    for (Collider* c : colliders_) {
-        if (!c->object_) continue;
-        if (c->gameObject().layer != c->object_->getUserIndex()) MarkDirty(*c);
-        Transform& t = c->transform();
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
-        if (p == c->syncedPosition_ && q == c->syncedRotation_) continue;
-        if (RefusePose(t, p, q, c->syncedPosition_, c->syncedRotation_)) continue;
-        c->syncedPosition_ = p;
-        c->syncedRotation_ = q;
-        c->object_->setWorldTransform(btTransform(ToBt(q), ToBt(t.TransformPoint(c->center_))));
-        impl_->world.updateSingleAabb(c->object_);
+    for (const Standing& s : standing_) {
+        if (s.object->layer != s.layer) MarkDirty(*s.collider);
+    }
+    // Only the static and trigger colliders whose transforms were set, or their parents'.
+    Transform::TakeMoved(moved_);
+    for (Transform* t : moved_) {
+        for (const auto& component : t->gameObject().Components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (c && c->object_) SyncCollider(*c);
+        }
     }
     Rebuild();  // what moved to another layer
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    Transform& t = c.transform();
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    if (p == c.syncedPosition_ && q == c.syncedRotation_) return;
+    if (RefusePose(t, p, q, c.syncedPosition_, c.syncedRotation_)) return;
+    c.syncedPosition_ = p;
+    c.syncedRotation_ = q;
+    c.object_->setWorldTransform(btTransform(ToBt(q), ToBt(t.TransformPoint(c.center_))));
+    impl_->world.updateSingleAabb(c.object_);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -557,6 +580,7 @@ void PhysicsWorld::WriteBack() {
         // What the transform holds now, rounding included: anything else was set by code.
         b->syncedPosition_ = t.position();
         b->syncedRotation_ = t.rotation();
+        b->syncedVersion_ = t.poseVersion();
     }
 }
 

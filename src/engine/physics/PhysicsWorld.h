@@ -4,7 +4,9 @@
 //
 //   1. Sync: bodies and shapes changed since the last step are built again, and a transform
 //      moved by code moves its body (a dynamic body is teleported, a kinematic one is driven
-//      there, a static collider is moved);
+//      there, a static collider is moved). Static and trigger colliders watch their transforms,
+//      so only those moved (or below a moved one) are looked at: thousands that stand still
+//      cost one pass over their layers;
 //   2. one Bullet step of exactly the physics step length (no substeps, no interpolation, no
 //      wall clock), so the same inputs give bit-identical poses;
 //   3. dynamic bodies' poses written back to their transforms.
@@ -34,7 +36,9 @@ btDiscreteDynamicsWorld* World();
 }  // namespace PhysicsBullet
 
 class Collider;
+class GameObject;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld {
 public:
@@ -90,6 +94,7 @@ private:
     void BuildStatic(Collider& c, bool partOfBody);
     void BuildBody(Rigidbody& b);
     void WriteBack();
+    void SyncCollider(Collider& c);
     static Rigidbody* OwnerOf(const Collider& c);
     void GatherPairs();
 
@@ -128,6 +133,15 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    // The static and trigger colliders with a Bullet object of their own, with the layer it was
+    // built on: a move to another layer is looked for in one pass over it.
+    struct Standing {
+        const GameObject* object;
+        int layer;
+        Collider* collider;
+    };
+    std::vector<Standing> standing_;
+    std::vector<Transform*> moved_;  // reused
     std::vector<PhysicsBullet::Action*> actions_;
     std::uint64_t parentChanges_ = 0;          // the hierarchy's count when last looked at
     std::array<std::uint32_t, 32> ignored_{};  // per layer, the layers it does not meet

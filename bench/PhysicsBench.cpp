@@ -52,7 +52,8 @@ BENCHMARK(BM_PhysicsStep)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 // a step is the difference.
 constexpr int kStaticBoxes = 8000;
 Vector3 StaticBoxPlace(int i) {
-    return {4.0f * static_cast<float>(i % 100 - 50), 1, 4.0f * static_cast<float>(i / 100 - 40)};
+    const int row = i / 100;
+    return {4.0f * static_cast<float>(i % 100 - 50), 1, 4.0f * static_cast<float>(row - 40)};
 }
 
 void BM_StaticBoxesStep(benchmark::State& state) {

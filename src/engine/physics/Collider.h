@@ -69,7 +69,6 @@ private:
     btCollisionObject* object_ = nullptr;  // static or trigger collision object
     Vector3 syncedPosition_{};             // object_'s pose as last taken from the transform
     Quaternion syncedRotation_{};
-    int standingSlot_ = -1;  // place in the world's list of static and trigger objects
 };
 
 class BoxCollider final : public Collider {

@@ -120,11 +120,14 @@ struct PhysicsWorld::Impl {
         Vector3 velocity;
         Vector3 impulse;
     };
-    // Pairs what the groups and the layers let meet; a collision object's user index holds
-    // its layer.
+    // Pairs what the groups let meet, and two bodies only when their layers meet too; a
+    // collision object's user index holds the layer it was built on.
     struct LayerFilter final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     };
+    // Meets the pairs whose layers meet, read as the step comes to them.
+    static void MeetingPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
     // Runs the added actions inside the Bullet step.
     struct Actions final : btActionInterface {
         void updateAction(btCollisionWorld* /*world*/, btScalar seconds) override;

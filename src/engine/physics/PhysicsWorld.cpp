@@ -166,6 +166,7 @@ void PhysicsWorld::Start() {
     impl_->world.setGravity(ToBt(gravity_));
     impl_->world.addAction(&impl_->actions);
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    impl_->dispatcher.setNearCallback(Impl::MeetingPairs);
     gContactAddedCallback = MixMaterials;
     // Static objects' bounds are brought up to date when they move, not every step.
     impl_->world.setForceUpdateAllAabbs(false);
@@ -176,10 +177,36 @@ bool PhysicsWorld::Impl::LayerFilter::needBroadphaseCollision(btBroadphaseProxy*
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
         return false;
-    auto layer = [](const btBroadphaseProxy* p) {
-        return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
-    };
-    return PhysicsWorld::Get().LayersMeet(layer(p0), layer(p1));
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    // A static or trigger collider's layer is read as each step meets the pair (below): its
+    // object may move to another layer at any time, and nothing looks for that.
+    if (!btRigidBody::upcast(o0) || !btRigidBody::upcast(o1)) return true;
+    return PhysicsWorld::Get().LayersMeet(o0->getUserIndex(), o1->getUserIndex());
+}
+
+void PhysicsWorld::Impl::MeetingPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!btRigidBody::upcast(o0) || !btRigidBody::upcast(o1)) {
+        // A body's layer is the one it was built on (a move to another builds it again); a
+        // static or trigger collider's is its object's now.
+        auto layer = [](const btCollisionObject* o) {
+            const Collider* c = btRigidBody::upcast(o) ? nullptr : ColliderOf(o, -1);
+            return c ? c->gameObject().layer : o->getUserIndex();
+        };
+        if (!PhysicsWorld::Get().LayersMeet(layer(o0), layer(o1))) {
+            // Apart: what they touched with before is forgotten.
+            if (pair.m_algorithm) {
+                btManifoldArray manifolds;
+                pair.m_algorithm->getAllContactManifolds(manifolds);
+                for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+            }
+            return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 bool PhysicsWorld::LayersMeet(int a, int b) const {
@@ -316,11 +343,6 @@ Rigidbody* PhysicsWorld::OwnerOf(const Collider& c) {
 
 void PhysicsWorld::ReleaseStatic(Collider& c) {
     if (!c.object_) return;
-    auto slot = static_cast<std::size_t>(c.standingSlot_);
-    standing_[slot] = standing_.back();
-    standing_[slot].collider->standingSlot_ = c.standingSlot_;
-    standing_.pop_back();
-    c.standingSlot_ = -1;
     c.transform().Unwatch();
     impl_->world.removeCollisionObject(c.object_);
     delete c.object_;
@@ -343,8 +365,6 @@ void PhysicsWorld::BuildStatic(Collider& c, bool partOfBody) {
         btTransform(ToBt(c.syncedRotation_), ToBt(t.TransformPoint(c.center_))));
     c.object_->setFriction(c.friction_);
     c.object_->setRestitution(c.bounciness_);
-    c.standingSlot_ = static_cast<int>(standing_.size());
-    standing_.push_back({&c.gameObject(), c.gameObject().layer, &c});
     t.Watch();
     if (c.isTrigger_ && partOfBody) {
         // It moves with its body, and meets static colliders: Bullet pairs nothing asleep with
@@ -540,9 +560,6 @@ void PhysicsWorld::SyncTransforms() {
             b->body_->setInterpolationWorldTransform(pose);
             b->body_->activate(true);
         }
-    }
-    for (const Standing& s : standing_) {
-        if (s.object->layer != s.layer) MarkDirty(*s.collider);
     }
     // Only the static and trigger colliders whose transforms were set, or their parents'.
     Transform::TakeMoved(moved_);

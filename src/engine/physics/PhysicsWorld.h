@@ -5,8 +5,8 @@
 //   1. Sync: bodies and shapes changed since the last step are built again, and a transform
 //      moved by code moves its body (a dynamic body is teleported, a kinematic one is driven
 //      there, a static collider is moved). Static and trigger colliders watch their transforms,
-//      so only those moved (or below a moved one) are looked at: thousands that stand still
-//      cost one pass over their layers;
+//      so only those moved (or below a moved one) are looked at, and their layers are read as
+//      the step meets their pairs: thousands that stand still cost nothing;
 //   2. one Bullet step of exactly the physics step length (no substeps, no interpolation, no
 //      wall clock), so the same inputs give bit-identical poses;
 //   3. dynamic bodies' poses written back to their transforms.
@@ -36,7 +36,6 @@ btDiscreteDynamicsWorld* World();
 }  // namespace PhysicsBullet
 
 class Collider;
-class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -133,14 +132,6 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
-    // The static and trigger colliders with a Bullet object of their own, with the layer it was
-    // built on: a move to another layer is looked for in one pass over it.
-    struct Standing {
-        const GameObject* object;
-        int layer;
-        Collider* collider;
-    };
-    std::vector<Standing> standing_;
     std::vector<Transform*> moved_;  // reused
     std::vector<PhysicsBullet::Action*> actions_;
     std::uint64_t parentChanges_ = 0;          // the hierarchy's count when last looked at

@@ -72,7 +72,6 @@ public:
     // Watching (counted: each Watch is ended by one Unwatch, before the transform goes).
     void Watch();
     void Unwatch();
-    bool Watched() const { return watchers_ > 0; }
     // The watched transforms moved since the last call, each once, in place of what `moved`
     // held: those set themselves and those below a transform that was set.
     static void TakeMoved(std::vector<Transform*>& moved);

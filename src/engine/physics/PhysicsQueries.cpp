@@ -311,7 +311,8 @@ private:
 
     // A swept sphere meets a box where its centre meets the box grown by the radius, with
     // rounded edges and corners: on a face of the grown box, else on the nearest of the
-    // cylinders round the edges and the spheres round the corners. It starts clear of the box.
+    // cylinders round the edges and the spheres round the corners. One that starts touching the
+    // box (by less than Bullet's overlap test sees) meets it at once.
     void SweepBox(Collider* c, const btBoxShape& box, const btTransform& pose) {
         btVector3 half = box.getHalfExtentsWithMargin();
         btVector3 from = pose.invXform(from_);

@@ -47,7 +47,8 @@ void BM_PhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // A city's static colliders before any car moves: 8,000 boxes on a 100 x 80 grid 4 m apart,
-// nothing else in the world. The step through our world, and the step of a bare Bullet world of
+// nothing else in the world. The step through our world (with 1, after an object away from
+// them was given another parent, as a spawned one is), and the step of a bare Bullet world of
 // the same boxes built the same way (static, asleep, the same broadphase): what our world adds
 // a step is the difference.
 constexpr int kStaticBoxes = 8000;
@@ -65,13 +66,23 @@ void BM_StaticBoxesStep(benchmark::State& state) {
     }
     PhysicsWorld& physics = PhysicsWorld::Get();
     for (int i = 0; i < 10; ++i) physics.Step(Time::fixedDeltaTime());
-    for (auto _ : state) physics.Step(Time::fixedDeltaTime());
+    GameObject& a = GameObject::Create("A");
+    GameObject& b = GameObject::Create("B");
+    GameObject& c = GameObject::Create("C");
+    bool flip = false;
+    for (auto _ : state) {
+        if (state.range(0) == 1) {
+            c.transform().SetParent(flip ? &a.transform() : &b.transform());
+            flip = !flip;
+        }
+        physics.Step(Time::fixedDeltaTime());
+    }
     state.counters["ns/box"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kStaticBoxes,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     World::Get().Reset();
 }
-BENCHMARK(BM_StaticBoxesStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaticBoxesStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_StaticBoxesStepBulletAlone(benchmark::State& state) {
     namespace Bt = PhysicsBullet;

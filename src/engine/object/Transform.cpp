@@ -22,10 +22,28 @@ std::vector<Transform*>& Transform::MovedList() {
     return *list;
 }
 
+std::vector<Transform*>& Transform::ReparentedList() {
+    static auto* list = new std::vector<Transform*>();  // never freed: see the header
+    return *list;
+}
+
+void Transform::Enlist(std::vector<Transform*>& list, Transform* t, std::int32_t& slot) {
+    slot = static_cast<std::int32_t>(list.size());
+    list.push_back(t);
+}
+
+void Transform::Delist(std::vector<Transform*>& list, std::int32_t& slot, bool moved) {
+    auto at = static_cast<std::size_t>(slot);
+    Transform* last = list.back();
+    list[at] = last;
+    (moved ? last->movedSlot_ : last->reparentedSlot_) = slot;
+    list.pop_back();
+    slot = -1;
+}
+
 Transform::~Transform() {
-    if (!noted_) return;
-    std::vector<Transform*>& moved = MovedList();
-    moved.erase(std::find(moved.begin(), moved.end(), this));
+    if (movedSlot_ >= 0) Delist(MovedList(), movedSlot_, true);
+    if (reparentedSlot_ >= 0) Delist(ReparentedList(), reparentedSlot_, false);
 }
 
 std::uint64_t Transform::poseVersion() const {
@@ -33,11 +51,6 @@ std::uint64_t Transform::poseVersion() const {
     for (const Transform* t = parent_; t; t = t->parent_)
         version = std::max(version, t->poseStamp_);
     return version;
-}
-
-void Transform::Note() {
-    noted_ = true;
-    MovedList().push_back(this);
 }
 
 void Transform::CountWatched(std::int32_t change) {
@@ -68,9 +81,16 @@ void Transform::TakeMoved(std::vector<Transform*>& moved) {
     ++takes_;
     std::vector<Transform*>& list = MovedList();
     for (Transform* t : list) {
-        t->noted_ = false;
+        t->movedSlot_ = -1;
         t->CollectWatched(moved);
     }
+    list.clear();
+}
+
+void Transform::TakeReparented(std::vector<Transform*>& reparented) {
+    std::vector<Transform*>& list = ReparentedList();
+    reparented.assign(list.begin(), list.end());
+    for (Transform* t : list) t->reparentedSlot_ = -1;
     list.clear();
 }
 
@@ -131,6 +151,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (watched > 0 && parent_) parent_->CountWatched(-watched);
     Unlink();
     ++parentChanges_;
+    if (reparentedSlot_ < 0) Enlist(ReparentedList(), this, reparentedSlot_);
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(this);

@@ -33,8 +33,10 @@ public:
     // Re-parents; keeps the world pose when worldPositionStays, else keeps the local pose.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     // Counts the re-parentings so far, so that what depends on the hierarchy (a body's
-    // colliders) can tell cheaply whether to look at it again.
+    // colliders) can tell cheaply whether to look at it again, and where: the transforms given
+    // another parent since the last call, each once, in place of what `reparented` held.
     static std::uint64_t ParentChanges() { return parentChanges_; }
+    static void TakeReparented(std::vector<Transform*>& reparented);
     // Counts the changes to the hierarchy's shape: a child or root that leaves or moves among
     // its siblings, and a local scale set to a new value. What is laid out from the hierarchy
     // (the UI) looks at it again only when the count moved.
@@ -114,16 +116,19 @@ private:
     static inline std::uint64_t parentChanges_ = 0;
     static inline std::uint64_t shapeChanges_ = 0;
     static inline std::uint64_t poseClock_ = 0;
-    // Transforms set since the last TakeMoved that are watched or have watched ones below; it
-    // outlives every transform, those torn down at exit included.
+    // Transforms set since the last TakeMoved that are watched or have watched ones below, and
+    // those given another parent since the last TakeReparented; they outlive every transform,
+    // those torn down at exit included. A transform knows its place in each, or -1.
     static std::vector<Transform*>& MovedList();
+    static std::vector<Transform*>& ReparentedList();
+    static void Enlist(std::vector<Transform*>& list, Transform* t, std::int32_t& slot);
+    static void Delist(std::vector<Transform*>& list, std::int32_t& slot, bool moved);
     static inline std::uint64_t takes_ = 0;  // TakeMoved calls so far
     void Unlink();
     void Moved() {
         poseStamp_ = ++poseClock_;
-        if (watchedBelow_ > 0 && !noted_) Note();
+        if (watchedBelow_ > 0 && movedSlot_ < 0) Enlist(MovedList(), this, movedSlot_);
     }
-    void Note();
     // Adds to the count of watched transforms at and below this one, and its ancestors'.
     void CountWatched(std::int32_t change);
     void CollectWatched(std::vector<Transform*>& out);
@@ -140,7 +145,8 @@ private:
     std::uint64_t takenAt_ = 0;      // the TakeMoved that last listed it
     std::int32_t watchers_ = 0;      // Watch calls not yet ended
     std::int32_t watchedBelow_ = 0;  // watchers of this transform and of those below it
-    bool noted_ = false;             // in the moved list
+    std::int32_t movedSlot_ = -1;
+    std::int32_t reparentedSlot_ = -1;
 };
 
 }  // namespace Quarn::Engine

@@ -498,11 +498,16 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::Rebuild() {
-    // A collider moved into or out of a body's hierarchy changes hands.
+    // A collider moved into or out of a body's hierarchy changes hands: those below the
+    // transforms given another parent are looked at again.
     if (parentChanges_ != Transform::ParentChanges()) {
         parentChanges_ = Transform::ParentChanges();
-        for (Collider* c : colliders_) {
-            if (OwnerOf(*c) != c->body_) MarkDirty(*c);
+        Transform::TakeReparented(reparented_);
+        for (Transform* t : reparented_) {
+            t->gameObject().GetComponentsInChildren<Collider>(below_, true);
+            for (Collider* c : below_) {
+                if (c->inWorld_ && OwnerOf(*c) != c->body_) MarkDirty(*c);
+            }
         }
     }
     if (dirty_) {

@@ -133,6 +133,8 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Transform*> moved_;  // reused
+    std::vector<Transform*> reparented_;
+    std::vector<Collider*> below_;
     std::vector<PhysicsBullet::Action*> actions_;
     std::uint64_t parentChanges_ = 0;          // the hierarchy's count when last looked at
     std::array<std::uint32_t, 32> ignored_{};  // per layer, the layers it does not meet

@@ -117,7 +117,7 @@ TEST_F(TransformTest, ComponentsAreFoundInHierarchyOrder) {
     EXPECT_EQ(world.FindObjectOfType<Tagged>()->id, 1);
 }
 
-TEST_F(TransformTest, PoseChangesAreCountedDownTheTreeAndWatchedOnesListedOnce) {
+TEST_F(TransformTest, PoseChangesAreCountedDownTheTreeAndWatchedAndReparentedOnesListedOnce) {
     GameObject& root = GameObject::Create("Root");
     GameObject& arm = GameObject::Create("Arm");
     arm.transform().SetParent(&root.transform());
@@ -210,13 +210,27 @@ TEST_F(TransformTest, PoseChangesAreCountedDownTheTreeAndWatchedOnesListedOnce) 
     Transform::TakeMoved(moved);
     EXPECT_TRUE(moved.empty());
 
+    // Those given another parent are listed once each, and those destroyed not at all.
+    std::vector<Transform*> reparented;
+    Transform::TakeReparented(reparented);
+    h.SetParent(&root.transform());
+    arm.transform().SetParent(nullptr);
+    h.SetParent(&arm.transform());
+    Transform::TakeReparented(reparented);
+    EXPECT_EQ(reparented, (std::vector<Transform*>{&h, &arm.transform()}));
+    Transform::TakeReparented(reparented);
+    EXPECT_TRUE(reparented.empty());
+
     // A transform noted and then destroyed is not listed.
     h.Watch();
     h.SetPosition({0, 0, 0});
     h.Unwatch();
+    h.SetParent(nullptr);
     DestroyImmediate(hand);
     Transform::TakeMoved(moved);
     EXPECT_TRUE(moved.empty());
+    Transform::TakeReparented(reparented);
+    EXPECT_TRUE(reparented.empty());
 }
 
 }  // namespace

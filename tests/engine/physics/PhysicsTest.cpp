@@ -182,6 +182,19 @@ TEST_F(PhysicsTest, ABodyGathersTheCollidersOfItsChildren) {
     roof.transform().SetParent(&car.transform());
     ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.rigidbody(), &body);
+    // So is a collider whose parent is moved in and out.
+    GameObject& rack = GameObject::Create("Rack");
+    GameObject& box = Box("Box", {0, 6, 10}, {1, 1, 1});
+    box.transform().SetParent(&rack.transform());
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    rack.transform().SetParent(&car.transform());
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody(), &body);
+    rack.transform().SetParent(nullptr);
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    DestroyImmediate(rack);
 
     // The centre of mass lies between the two boxes by their volumes (8 and 4 cubic metres):
     // turning the body turns both about it.

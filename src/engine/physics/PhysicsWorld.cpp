@@ -197,11 +197,11 @@ void PhysicsWorld::Impl::MeetingPairs(btBroadphasePair& pair, btCollisionDispatc
             return c ? c->gameObject().layer : o->getUserIndex();
         };
         if (!PhysicsWorld::Get().LayersMeet(layer(o0), layer(o1))) {
-            // Apart: what they touched with before is forgotten.
+            // Apart: what they touched with before goes, as Bullet cleans a pair.
             if (pair.m_algorithm) {
-                btManifoldArray manifolds;
-                pair.m_algorithm->getAllContactManifolds(manifolds);
-                for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+                pair.m_algorithm->~btCollisionAlgorithm();
+                dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+                pair.m_algorithm = nullptr;
             }
             return;
         }

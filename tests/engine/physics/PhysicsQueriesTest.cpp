@@ -424,9 +424,11 @@ struct TheirSweep final : btCollisionWorld::ClosestConvexResultCallback {
 TEST_F(PhysicsQueriesTest, RaysAndSweepsAgreeWithBulletsAndStopOnTheSurface) {
     // Turned boxes, spheres and capsules, static and on a body, and random rays and sweeps
     // among them, in scenes of many seeds. Each must meet what the shapes' own geometry says it
-    // meets first. Bullet's rays and sweeps agree, within their tolerance, where they are tight:
-    // on spheres and capsules. On a box Bullet's rounded edges and its casts' iterations stray by
-    // up to a few decimetres, so there the geometry alone holds.
+    // meets first. Bullet's rays and sweeps agree on whether they meet anything, bar a few
+    // grazes, and on spheres within a decimetre. Elsewhere its casts' iterations stray: a box's
+    // edges are rounded by its margin, a ray stops up to a few decimetres short of a thin box or
+    // of a capsule (0.7 m seen), a sweep now and then passes a body's box. There the geometry
+    // alone holds.
     for (std::uint32_t seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         world.Reset();

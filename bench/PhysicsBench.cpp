@@ -1,12 +1,15 @@
 // One physics world step among 2,000 static boxes (a city block's kerbs and walls) with some
 // dynamic bodies tumbling on them, and the queries a game runs in the same world.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <memory>
 #include <vector>
 
 #include "BenchCity.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsBullet.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/world/Time.h"
@@ -42,6 +45,77 @@ void BM_PhysicsStep(benchmark::State& state) {
     World::Get().Reset();
 }
 BENCHMARK(BM_PhysicsStep)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A city's static colliders before any car moves: 8,000 boxes on a 100 x 80 grid 4 m apart,
+// nothing else in the world. The step through our world (with 1, after an object away from
+// them was given another parent, as a spawned one is), and the step of a bare Bullet world of
+// the same boxes built the same way (static, asleep, the same broadphase): what our world adds
+// a step is the difference.
+constexpr int kStaticBoxes = 8000;
+Vector3 StaticBoxPlace(int i) {
+    const int row = i / 100;
+    return {4.0f * static_cast<float>(i % 100 - 50), 1, 4.0f * static_cast<float>(row - 40)};
+}
+
+void BM_StaticBoxesStep(benchmark::State& state) {
+    Bench::FreshWorld();
+    for (int i = 0; i < kStaticBoxes; ++i) {
+        GameObject& g = GameObject::Create("Block");
+        g.transform().SetPosition(StaticBoxPlace(i));
+        g.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+    }
+    PhysicsWorld& physics = PhysicsWorld::Get();
+    for (int i = 0; i < 10; ++i) physics.Step(Time::fixedDeltaTime());
+    GameObject& a = GameObject::Create("A");
+    GameObject& b = GameObject::Create("B");
+    GameObject& c = GameObject::Create("C");
+    bool flip = false;
+    for (auto _ : state) {
+        if (state.range(0) == 1) {
+            c.transform().SetParent(flip ? &a.transform() : &b.transform());
+            flip = !flip;
+        }
+        physics.Step(Time::fixedDeltaTime());
+    }
+    state.counters["ns/box"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kStaticBoxes,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    World::Get().Reset();
+}
+BENCHMARK(BM_StaticBoxesStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_StaticBoxesStepBulletAlone(benchmark::State& state) {
+    namespace Bt = PhysicsBullet;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setForceUpdateAllAabbs(false);
+    btBoxShape shape(btVector3(1, 1, 1));
+    std::vector<std::unique_ptr<btCollisionObject>> boxes;
+    for (int i = 0; i < kStaticBoxes; ++i) {
+        auto box = std::make_unique<btCollisionObject>();
+        box->setCollisionShape(&shape);
+        box->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), Bt::ToBt(StaticBoxPlace(i))));
+        box->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        box->setActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(box.get(), Bt::kGroupStatic, Bt::kMaskStatic);
+        boxes.push_back(std::move(box));
+    }
+    const float step = Time::fixedDeltaTime();
+    broadphase.optimize();
+    for (int i = 0; i < 3; ++i) world.stepSimulation(step, 0, step);
+    broadphase.optimize();
+    for (int i = 0; i < 7; ++i) world.stepSimulation(step, 0, step);
+    for (auto _ : state) world.stepSimulation(step, 0, step);
+    state.counters["ns/box"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kStaticBoxes,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    for (auto& box : boxes) world.removeCollisionObject(box.get());
+}
+BENCHMARK(BM_StaticBoxesStepBulletAlone)->Unit(benchmark::kMicrosecond);
 
 // A long ray down an aisle between two rows of boxes, past many boxes' bounds, to the ground
 // about 170 m on.

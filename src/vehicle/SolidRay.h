@@ -1,7 +1,9 @@
 #pragma once
 // A ray through the physics world's solid colliders that passes through one body (the car
 // that casts it) and through triggers: a wheel's ray, or a camera's line of sight to its car.
-// Given a layer (0..31), it also passes what that layer does not meet.
+// Given a layer (0..31), it also passes what that layer does not meet. It is the engine's own
+// ray walk (PhysicsBullet::CastRay), so it meets what Physics::Raycast meets, and like it passes
+// a collider it starts inside; it runs inside the physics step too.
 #include <btBulletDynamicsCommon.h>
 
 namespace Quarn::Vehicle {

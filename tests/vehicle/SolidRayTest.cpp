@@ -1,6 +1,9 @@
-// The cars' ray: the same hits as the engine's ray, past the caster's own body, through
-// triggers and through layers its own does not meet.
+// The cars' ray: the engine's ray, past the caster's own body, through triggers, through layers
+// its own does not meet and through a box it starts in.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
@@ -15,6 +18,7 @@ namespace {
 
 using namespace Engine;
 namespace Bt = Engine::PhysicsBullet;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 class SolidRayTest : public Engine::Testing::WorldTest {
 protected:
     SolidRayTest() {
@@ -78,10 +82,13 @@ TEST_F(SolidRayTest, MeetsWhatTheEnginesRayMeets) {
     EXPECT_LE(grazing, 1);
 }
 
-TEST_F(SolidRayTest, PassesItsOwnBodyAndTriggersAndMeetsAWallItStartsIn) {
+TEST_F(SolidRayTest, PassesItsOwnBodyTriggersAndAWallItStartsInAsTheEnginesRayDoes) {
     GameObject& floor = GameObject::Create("Floor");
     floor.transform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+    GameObject& cellar = GameObject::Create("Cellar");
+    cellar.transform().SetPosition({0, -3, 0});
+    cellar.AddComponent<BoxCollider>().SetSize({10, 1, 10});
     GameObject& car = GameObject::Create("Car");
     car.transform().SetPosition({0, 1, 0});
     Rigidbody& body = car.AddComponent<Rigidbody>();
@@ -93,22 +100,50 @@ TEST_F(SolidRayTest, PassesItsOwnBodyAndTriggersAndMeetsAWallItStartsIn) {
     world.Run(1);
     const btDiscreteDynamicsWorld& bullet = *Bt::World();
 
-    SolidHit hit;
-    ASSERT_TRUE(CastSolidRay(bullet, Bt::BodyOf(body), {0, 1, 0}, {0, -2, 0}, hit));
-    EXPECT_NEAR(hit.point.y(), 0, 1e-5f) << "through its own body and the trigger to the floor";
-    EXPECT_NEAR(hit.normal.y(), 1, 1e-5f);
-    ASSERT_TRUE(CastSolidRay(bullet, nullptr, {0, 3, 0}, {0, -2, 0}, hit));
-    EXPECT_NEAR(hit.point.y(), 1.5f, 1e-5f) << "others meet the body";
-    ASSERT_TRUE(CastSolidRay(bullet, nullptr, {0, -0.2f, 0}, {0, -2, 0}, hit));
-    EXPECT_EQ(hit.fraction, 0) << "starting inside the floor";
-    EXPECT_FALSE(CastSolidRay(bullet, nullptr, {20, 3, 0}, {20, -2, 0}, hit));
+    // The car's ray and the engine's, asked to pass the same body, meet the same.
+    const struct {
+        const char* what;
+        Vector3 from;
+        Vector3 to;
+        Rigidbody* self;
+        float y;  // where it stops, or NaN for no hit
+    } cases[] = {
+        {"through its own body and the trigger to the floor", {0, 1, 0}, {0, -2, 0}, &body, 0},
+        {"others meet the body", {0, 3, 0}, {0, -2, 0}, nullptr, 1.5f},
+        // A ray that starts inside a box passes it and meets what lies beyond.
+        {"starting inside the floor", {0, -0.2f, 0}, {0, -4, 0}, nullptr, -2.5f},
+        {"starting inside the floor, nothing beyond", {0, -0.2f, 0}, {0, -2, 0}, nullptr, kNaN},
+        {"starting inside its own body", {0, 1, 0}, {0, 4, 0}, &body, kNaN},
+        {"past everything", {20, 3, 0}, {20, -2, 0}, nullptr, kNaN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SolidHit hit;
+        const btCollisionObject* self = c.self ? Bt::BodyOf(*c.self) : nullptr;
+        bool ours = CastSolidRay(bullet, self, Bt::ToBt(c.from), Bt::ToBt(c.to), hit);
+        RaycastHit engine;
+        Vector3 along = c.to - c.from;
+        bool theirs = Physics::Raycast(c.from, along, engine, along.Magnitude(),
+                                       Physics::kAllLayers, false, c.self);
+        ASSERT_EQ(ours, !std::isnan(c.y));
+        ASSERT_EQ(theirs, ours);
+        if (!ours) continue;
+        EXPECT_NEAR(hit.point.y(), c.y, 1e-5f);
+        EXPECT_NEAR(engine.point.y, c.y, 1e-5f);
+        EXPECT_NEAR(hit.normal.y(), 1, 1e-5f);
+        EXPECT_NEAR(engine.normal.y, 1, 1e-5f);
+        EXPECT_NEAR(hit.fraction * along.Magnitude(), engine.distance, 1e-5f);
+    }
 
     // A layer that does not meet the floor's passes it.
     floor.layer = 8;
     world.Run(1);
     Physics::IgnoreLayerCollision(9, 8);
-    EXPECT_FALSE(CastSolidRay(*Bt::World(), nullptr, {0, 3, -4}, {0, -2, -4}, hit, 9));
-    EXPECT_TRUE(CastSolidRay(*Bt::World(), nullptr, {0, 3, -4}, {0, -2, -4}, hit, 10));
+    SolidHit hit;
+    ASSERT_TRUE(CastSolidRay(*Bt::World(), nullptr, {0, 3, -4}, {0, -4, -4}, hit, 9));
+    EXPECT_NEAR(hit.point.y(), -2.5f, 1e-5f);
+    ASSERT_TRUE(CastSolidRay(*Bt::World(), nullptr, {0, 3, -4}, {0, -4, -4}, hit, 10));
+    EXPECT_NEAR(hit.point.y(), 0, 1e-5f);
     Physics::IgnoreLayerCollision(9, 8, false);
 }
 

@@ -17,6 +17,83 @@ const bool registered = [] {
 }();
 }  // namespace
 
+std::vector<Transform*>& Transform::MovedList() {
+    static auto* list = new std::vector<Transform*>();  // never freed: see the header
+    return *list;
+}
+
+std::vector<Transform*>& Transform::ReparentedList() {
+    static auto* list = new std::vector<Transform*>();  // never freed: see the header
+    return *list;
+}
+
+void Transform::Enlist(std::vector<Transform*>& list, Transform* t, std::int32_t& slot) {
+    slot = static_cast<std::int32_t>(list.size());
+    list.push_back(t);
+}
+
+void Transform::Delist(std::vector<Transform*>& list, std::int32_t& slot, bool moved) {
+    auto at = static_cast<std::size_t>(slot);
+    Transform* last = list.back();
+    list[at] = last;
+    (moved ? last->movedSlot_ : last->reparentedSlot_) = slot;
+    list.pop_back();
+    slot = -1;
+}
+
+Transform::~Transform() {
+    if (movedSlot_ >= 0) Delist(MovedList(), movedSlot_, true);
+    if (reparentedSlot_ >= 0) Delist(ReparentedList(), reparentedSlot_, false);
+}
+
+std::uint64_t Transform::poseVersion() const {
+    std::uint64_t version = poseStamp_;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        version = std::max(version, t->poseStamp_);
+    return version;
+}
+
+void Transform::CountWatched(std::int32_t change) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += change;
+}
+
+void Transform::Watch() {
+    ++watchers_;
+    CountWatched(1);
+}
+
+void Transform::Unwatch() {
+    --watchers_;
+    CountWatched(-1);
+}
+
+void Transform::CollectWatched(std::vector<Transform*>& out) {
+    if (watchedBelow_ == 0 || takenAt_ == takes_) return;
+    if (watchers_ > 0) {
+        takenAt_ = takes_;
+        out.push_back(this);
+    }
+    for (Transform* child : children_) child->CollectWatched(out);
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& moved) {
+    moved.clear();
+    ++takes_;
+    std::vector<Transform*>& list = MovedList();
+    for (Transform* t : list) {
+        t->movedSlot_ = -1;
+        t->CollectWatched(moved);
+    }
+    list.clear();
+}
+
+void Transform::TakeReparented(std::vector<Transform*>& reparented) {
+    std::vector<Transform*>& list = ReparentedList();
+    reparented.assign(list.begin(), list.end());
+    for (Transform* t : list) t->reparentedSlot_ = -1;
+    list.clear();
+}
+
 Transform& Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;
@@ -69,14 +146,20 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 s = lossyScale();
     bool wasActive = g.activeInHierarchy();
 
+    // The watched ones below go with it.
+    const std::int32_t watched = watchedBelow_;
+    if (watched > 0 && parent_) parent_->CountWatched(-watched);
     Unlink();
     ++parentChanges_;
+    if (reparentedSlot_ < 0) Enlist(ReparentedList(), this, reparentedSlot_);
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(this);
+        if (watched > 0) newParent->CountWatched(watched);
     } else {
         World::Get().AddRoot(*this);
     }
+    Moved();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(q);
@@ -132,6 +215,7 @@ void Transform::SetLocalEulerAngles(Vector3 e) {
     localRotation_ = Quaternion::Euler(e);
     eulerHint_ = {wrap(e.x), wrap(e.y), wrap(e.z)};
     eulerHintRotation_ = localRotation_;
+    Moved();
 }
 
 Vector3 Transform::position() const {
@@ -140,6 +224,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quaternion Transform::rotation() const {
@@ -149,6 +234,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion world) {
     localRotation_ =
         (parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world).Normalized();
+    Moved();
 }
 
 Vector3 Transform::lossyScale() const {

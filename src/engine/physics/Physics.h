@@ -71,12 +71,14 @@ void LoadSettings(std::string_view contentPath = "physics.json");
 void SyncTransforms();
 
 // The nearest collider along the ray within maxDistance whose object's layer is in layerMask.
-// Trigger colliders count only when hitTriggers is set. Colliders added or changed count at once;
-// a transform moved by code counts from the next step or SyncTransforms. A zero or non-finite
-// direction, a non-finite origin or a negative distance is an error line and no hit.
+// Trigger colliders count only when hitTriggers is set, and the colliders of the `ignore` body
+// (a car looking past itself) never. A ray that starts inside a collider does not meet it: it
+// meets what lies beyond. Colliders added or changed count at once; a transform moved by code
+// counts from the next step or SyncTransforms. A zero or non-finite direction, a non-finite
+// origin or a negative distance is an error line and no hit.
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
              float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers,
-             bool hitTriggers = false);
+             bool hitTriggers = false, const Rigidbody* ignore = nullptr);
 bool Raycast(Vector3 origin, Vector3 direction,
              float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers,
              bool hitTriggers = false);

@@ -65,6 +65,23 @@ inline Collider* ColliderOf(const btCollisionObject* object, int child) {
     return static_cast<Collider*>(shape->getUserPointer());
 }
 
+// The physics world's one ray walk, for its queries and for the packages built on Bullet (a car's
+// wheels and camera, inside the step too): the nearest collider along the ray from `from` to
+// `to` whose object's layer is in layerMask, triggers only when asked, past every shape of the
+// `ignore` object. A ray that starts inside a collider does not meet it. It walks the world as
+// it stands: nothing is built or moved first.
+struct RayHit {
+    Collider* collider = nullptr;
+    const btCollisionObject* object = nullptr;  // the collider's own, or its body's
+    btScalar fraction = 1;                      // of the way from `from` to `to`
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 1, 0};
+};
+bool CastRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             int layerMask, bool hitTriggers, const btCollisionObject* ignore, RayHit& hit);
+// The layers a layer meets, as a mask.
+int LayersMeeting(int layer);
+
 // The live Bullet body of a rigid body, or null while it is out of the world. Bodies added or
 // changed are built at the start of each step, so an action finds its body built; hold it no
 // longer than one step.
@@ -103,11 +120,14 @@ struct PhysicsWorld::Impl {
         Vector3 velocity;
         Vector3 impulse;
     };
-    // Pairs what the groups and the layers let meet; a collision object's user index holds
-    // its layer.
+    // Pairs what the groups let meet, and two bodies only when their layers meet too; a
+    // collision object's user index holds the layer it was built on.
     struct LayerFilter final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     };
+    // Meets the pairs whose layers meet, read as the step comes to them.
+    static void MeetingPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
     // Runs the added actions inside the Bullet step.
     struct Actions final : btActionInterface {
         void updateAction(btCollisionWorld* /*world*/, btScalar seconds) override;

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsBullet.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 
 namespace Quarn::Engine {
@@ -73,9 +74,48 @@ btScalar EnterCircle(btScalar x, btScalar y, btScalar dx, btScalar dy, btScalar 
     return (-b - std::sqrt(d)) / a;
 }
 
+// The nearest point to p on the segment from a to b.
+btVector3 OnSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
+    btVector3 d = b - a;
+    btScalar dd = d.length2();
+    btScalar s = dd > 0 ? std::clamp((p - a).dot(d) / dd, btScalar(0), btScalar(1)) : 0;
+    return a + d * s;
+}
+
+// Where a ray from `from` along `delta` enters a capsule (the points within the radius of the
+// segment a-b), as a fraction of delta; negative when it starts inside or misses. The capsule is
+// its side, a cylinder, and the balls at its ends: the ray enters first whichever it meets first.
+btScalar EnterCapsule(const btVector3& from, const btVector3& delta, const btVector3& a,
+                      const btVector3& b, btScalar radius) {
+    if ((from - OnSegment(from, a, b)).length2() < radius * radius) return -1;
+    btScalar best = -1;
+    auto take = [&best](btScalar t) {
+        if (t >= 0 && (best < 0 || t < best)) best = t;
+    };
+    take(EnterSphere(from - a, delta, radius));
+    take(EnterSphere(from - b, delta, radius));
+    btVector3 d = b - a;
+    btVector3 m = from - a;
+    btScalar dd = d.length2();
+    btScalar nd = delta.dot(d);
+    btScalar md = m.dot(d);
+    btScalar side = dd * delta.length2() - nd * nd;  // zero along the axis: only the ends count
+    if (dd > 0 && side > 0) {
+        btScalar half = dd * m.dot(delta) - nd * md;
+        btScalar c = dd * (m.length2() - radius * radius) - md * md;
+        btScalar disc = half * half - side * c;
+        if (disc >= 0) {
+            btScalar t = (-half - std::sqrt(disc)) / side;
+            btScalar along = md + t * nd;
+            if (along >= 0 && along <= dd) take(t);
+        }
+    }
+    return best;
+}
+
 // A ray, or a sphere swept along it, through the broadphase's trees, nearer bounds first, with
-// boxes and spheres met by their planes and surfaces and other shapes by Bullet. Looking for the
-// nearest hit, it skips whatever lies past the nearest found so far.
+// boxes, spheres and capsules met by their planes and surfaces and meshes by Bullet. Looking for
+// the nearest hit, it skips whatever lies past the nearest found so far.
 class RayQuery {
 public:
     RayQuery(const btVector3& from, const btVector3& to, Filter filter,
@@ -92,10 +132,10 @@ public:
         }
     }
 
-    // Walks both of the broadphase's trees (moving and still bounds).
-    void Run(btDiscreteDynamicsWorld& world) {
+    // Walks both of the broadphase's trees (moving and still bounds), past the ignored object.
+    void Run(const btCollisionWorld& world, const btCollisionObject* ignore = nullptr) {
         // The world's broadphase is the one its Impl holds.
-        auto& broadphase = static_cast<btDbvtBroadphase&>(*world.getBroadphase());
+        const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
         static std::vector<Entry> stack;  // queries run on the main thread only
         for (const btDbvt& tree : broadphase.m_sets) {
             btScalar t = 0;
@@ -108,7 +148,7 @@ public:
                 if (e.t > fraction) continue;  // a nearer hit came up meanwhile
                 if (e.node->isleaf()) {
                     const auto* proxy = static_cast<const btBroadphaseProxy*>(e.node->data);
-                    if (filter_.Wants(proxy))
+                    if (filter_.Wants(proxy) && proxy->m_clientObject != ignore)
                         Object(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
                     continue;
                 }
@@ -124,8 +164,10 @@ public:
         }
     }
 
-    // The nearest hit: its collider (null for none), fraction of the ray, normal and point.
+    // The nearest hit: its collider (null for none) and Bullet object, fraction of the ray,
+    // normal and point.
     Collider* collider = nullptr;
+    const btCollisionObject* hitObject = nullptr;
     btScalar fraction = 1;
     btVector3 normal{0, 0, 0};
     btVector3 point{0, 0, 0};
@@ -160,6 +202,7 @@ private:
     }
 
     void Object(const btCollisionObject& object) {
+        walking_ = &object;
         const btCollisionShape* shape = object.getCollisionShape();
         if (!shape->isCompound()) {
             Shape(object, *shape, object.getWorldTransform());
@@ -184,6 +227,9 @@ private:
                     SweepSphere(c, static_cast<const btSphereShape&>(shape).getRadius(),
                                 pose.getOrigin());
                     return;
+                case CAPSULE_SHAPE_PROXYTYPE:
+                    Capsule(c, static_cast<const btCapsuleShape&>(shape), pose);
+                    return;
                 default:
                     SweepOther(c, object, shape, pose);
             }
@@ -195,6 +241,9 @@ private:
                 return;
             case SPHERE_SHAPE_PROXYTYPE:
                 Sphere(c, static_cast<const btSphereShape&>(shape).getRadius(), pose.getOrigin());
+                return;
+            case CAPSULE_SHAPE_PROXYTYPE:
+                Capsule(c, static_cast<const btCapsuleShape&>(shape), pose);
                 return;
             default:
                 Other(c, object, shape, pose);
@@ -237,6 +286,21 @@ private:
         Report(c, t, (offset + delta_ * t).normalized(), from_ + delta_ * t);
     }
 
+    // A capsule's surface where the ray first crosses it from outside; a swept sphere meets it
+    // where its centre meets the capsule grown by the sphere's radius.
+    void Capsule(Collider* c, const btCapsuleShape& capsule, const btTransform& pose) {
+        btVector3 axis(0, 0, 0);
+        axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+        btVector3 a = pose * -axis;
+        btVector3 b = pose * axis;
+        btScalar t = EnterCapsule(from_, delta_, a, b, capsule.getRadius() + radius_);
+        if (t < 0) return;
+        btVector3 at = from_ + delta_ * t;
+        btVector3 core = OnSegment(at, a, b);
+        btVector3 n = (at - core).normalized();
+        Report(c, t, n, radius_ > 0 ? core + n * capsule.getRadius() : at);
+    }
+
     // A swept sphere meets a sphere where the ray meets one of both radii.
     void SweepSphere(Collider* c, btScalar radius, const btVector3& center) {
         btScalar t = EnterSphere(from_ - center, delta_, radius + radius_);
@@ -247,7 +311,8 @@ private:
 
     // A swept sphere meets a box where its centre meets the box grown by the radius, with
     // rounded edges and corners: on a face of the grown box, else on the nearest of the
-    // cylinders round the edges and the spheres round the corners. It starts clear of the box.
+    // cylinders round the edges and the spheres round the corners. One that starts touching the
+    // box (by less than Bullet's overlap test sees) meets it at once.
     void SweepBox(Collider* c, const btBoxShape& box, const btTransform& pose) {
         btVector3 half = box.getHalfExtentsWithMargin();
         btVector3 from = pose.invXform(from_);
@@ -267,6 +332,14 @@ private:
             far = std::min(far, t1);
         }
         if (near > far || far < 0 || near > fraction) return;
+        btVector3 nearest(std::clamp(from.x(), -half.x(), half.x()),
+                          std::clamp(from.y(), -half.y(), half.y()),
+                          std::clamp(from.z(), -half.z(), half.z()));
+        if ((from - nearest).length2() <= radius_ * radius_ && (from - nearest).length2() > 0) {
+            // Touching where it starts, by less than the overlap test sees: met at once.
+            Report(c, 0, pose.getBasis() * (from - nearest).normalized(), pose * nearest);
+            return;
+        }
         btScalar t = -1;
         if (near >= 0) {
             btVector3 at = from + delta * near;
@@ -306,7 +379,7 @@ private:
         Report(c, t, pose.getBasis() * n.normalized(), pose * touch);
     }
 
-    // Capsules and meshes met by a sphere: Bullet's cast against the one shape.
+    // Meshes met by a sphere: Bullet's cast against the one shape.
     void SweepOther(Collider* c, const btCollisionObject& object, const btCollisionShape& shape,
                     const btTransform& pose) {
         struct Hits final : btCollisionWorld::ConvexResultCallback {
@@ -334,7 +407,7 @@ private:
             sphere_, from, to, const_cast<btCollisionObject*>(&object), &shape, pose, found, 0);
     }
 
-    // Capsules and meshes: Bullet's test of the one shape.
+    // Meshes: Bullet's test of the one shape.
     void Other(Collider* c, const btCollisionObject& object, const btCollisionShape& shape,
                const btTransform& pose) {
         struct Hits final : btCollisionWorld::RayResultCallback {
@@ -368,6 +441,7 @@ private:
             return;
         }
         collider = c;
+        hitObject = walking_;
         fraction = t;
         normal = n;
         point = at;
@@ -381,6 +455,7 @@ private:
     Filter filter_;
     const btSphereShape* sphere_;  // swept along the ray, or null for a ray
     btScalar radius_;
+    const btCollisionObject* walking_ = nullptr;  // the object whose shapes are being met
 };
 
 // The colliders a probe shape overlaps or touches, and the one it is deepest in.
@@ -394,8 +469,12 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
         // Bullet reports the closest points of shapes near each other too.
         if (point.getDistance() > 0) return 0;
         bool probeIsA = wrap0->getCollisionObject() == probe;
-        Collider* c = WrapperCollider(probeIsA ? wrap1 : wrap0);
+        const btCollisionObjectWrapper* other = probeIsA ? wrap1 : wrap0;
+        Collider* c = WrapperCollider(other);
         if (!filter.Accepts(c)) return 0;
+        if (onlyInexact && (other->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE ||
+                            other->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE))
+            return 0;
         if (found.empty() || found.back() != c) found.push_back(c);
         if (point.getDistance() < depth) {
             depth = point.getDistance();
@@ -408,6 +487,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     }
 
     const btCollisionObject* probe = nullptr;
+    bool onlyInexact = false;  // boxes and spheres are met exactly elsewhere
     Filter filter;
     std::vector<Collider*>& found;
     btScalar depth = BT_LARGE_FLOAT;
@@ -567,18 +647,18 @@ private:
             }
             return;
         }
+        // A body's boxes and spheres are met exactly, its other shapes by Bullet.
         const auto* compound = static_cast<const btCompoundShape*>(shape);
-        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-            if (!Exact(*compound->getChildShape(i))) {
-                Bullet(world, object);
-                return;
-            }
-        }
+        bool inexact = false;
         for (int i = 0; i < compound->getNumChildShapes(); ++i) {
             const btCollisionShape* child = compound->getChildShape(i);
-            if (Meets(*child, pose * compound->getChildTransform(i)))
+            if (!Exact(*child)) {
+                inexact = true;
+            } else if (Meets(*child, pose * compound->getChildTransform(i))) {
                 Add(static_cast<Collider*>(child->getUserPointer()));
+            }
         }
+        if (inexact) Bullet(world, object, true);
     }
 
     // Whether the probe meets a box or a sphere.
@@ -601,9 +681,11 @@ private:
     }
 
     // Capsules and meshes: Bullet's contact test against the whole object.
-    void Bullet(btDiscreteDynamicsWorld& world, btCollisionObject& object) {
+    void Bullet(btDiscreteDynamicsWorld& world, btCollisionObject& object,
+                bool onlyInexact = false) {
         OverlapCallback callback(filter_, found_);
         callback.probe = &probe_;
+        callback.onlyInexact = onlyInexact;
         world.contactPairTest(&probe_, &object, callback);
     }
 
@@ -622,23 +704,50 @@ private:
 
 }  // namespace
 
+namespace PhysicsBullet {
+
+bool CastRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             int layerMask, bool hitTriggers, const btCollisionObject* ignore, RayHit& hit) {
+    hit = RayHit{};
+    RayQuery ray(from, to, Filter(layerMask, hitTriggers));
+    ray.Run(world, ignore);
+    if (!ray.collider) return false;
+    hit.collider = ray.collider;
+    hit.object = ray.hitObject;
+    hit.fraction = ray.fraction;
+    hit.point = ray.point;
+    hit.normal = ray.normal;
+    return true;
+}
+
+int LayersMeeting(int layer) {
+    const PhysicsWorld& physics = PhysicsWorld::Get();
+    int mask = 0;
+    for (int other = 0; other < 32; ++other) {
+        if (physics.LayersMeet(layer, other)) mask |= static_cast<int>(1u << other);
+    }
+    return mask;
+}
+
+}  // namespace PhysicsBullet
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                           int layerMask, bool hitTriggers) {
+                           int layerMask, bool hitTriggers, const Rigidbody* ignore) {
     hit = RaycastHit{};
     if (!GoodRay("Raycast", origin, direction, maxDistance)) return false;
     btDiscreteDynamicsWorld* world = Ready();
     if (!world || maxDistance == 0) return false;
     Vector3 dir = direction / direction.Magnitude();
     maxDistance = Reach(*world, origin, maxDistance);
-    btVector3 from = ToBt(origin);
-    btVector3 to = ToBt(origin + dir * maxDistance);
-    RayQuery ray(from, to, Filter(layerMask, hitTriggers));
-    ray.Run(*world);
-    if (!ray.collider) return false;
-    hit.collider = ray.collider;
-    hit.distance = ray.fraction * maxDistance;
+    RayHit found;
+    const btCollisionObject* skip = ignore ? ignore->body_ : nullptr;
+    if (!CastRay(*world, ToBt(origin), ToBt(origin + dir * maxDistance), layerMask, hitTriggers,
+                 skip, found))
+        return false;
+    hit.collider = found.collider;
+    hit.distance = found.fraction * maxDistance;
     hit.point = origin + dir * hit.distance;
-    hit.normal = FromBt(ray.normal);
+    hit.normal = FromBt(found.normal);
     return true;
 }
 
@@ -649,8 +758,9 @@ Rigidbody* RaycastHit::rigidbody() const {
 namespace Physics {
 
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-             bool hitTriggers) {
-    return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
+             bool hitTriggers, const Rigidbody* ignore) {
+    return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers,
+                                       ignore);
 }
 
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,

@@ -166,6 +166,7 @@ void PhysicsWorld::Start() {
     impl_->world.setGravity(ToBt(gravity_));
     impl_->world.addAction(&impl_->actions);
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    impl_->dispatcher.setNearCallback(Impl::MeetingPairs);
     gContactAddedCallback = MixMaterials;
     // Static objects' bounds are brought up to date when they move, not every step.
     impl_->world.setForceUpdateAllAabbs(false);
@@ -176,10 +177,36 @@ bool PhysicsWorld::Impl::LayerFilter::needBroadphaseCollision(btBroadphaseProxy*
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
         return false;
-    auto layer = [](const btBroadphaseProxy* p) {
-        return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
-    };
-    return PhysicsWorld::Get().LayersMeet(layer(p0), layer(p1));
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    // A static or trigger collider's layer is read as each step meets the pair (below): its
+    // object may move to another layer at any time, and nothing looks for that.
+    if (!btRigidBody::upcast(o0) || !btRigidBody::upcast(o1)) return true;
+    return PhysicsWorld::Get().LayersMeet(o0->getUserIndex(), o1->getUserIndex());
+}
+
+void PhysicsWorld::Impl::MeetingPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!btRigidBody::upcast(o0) || !btRigidBody::upcast(o1)) {
+        // A body's layer is the one it was built on (a move to another builds it again); a
+        // static or trigger collider's is its object's now.
+        auto layer = [](const btCollisionObject* o) {
+            const Collider* c = btRigidBody::upcast(o) ? nullptr : ColliderOf(o, -1);
+            return c ? c->gameObject().layer : o->getUserIndex();
+        };
+        if (!PhysicsWorld::Get().LayersMeet(layer(o0), layer(o1))) {
+            // Apart: what they touched with before goes, as Bullet cleans a pair.
+            if (pair.m_algorithm) {
+                pair.m_algorithm->~btCollisionAlgorithm();
+                dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+                pair.m_algorithm = nullptr;
+            }
+            return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 bool PhysicsWorld::LayersMeet(int a, int b) const {
@@ -316,6 +343,7 @@ Rigidbody* PhysicsWorld::OwnerOf(const Collider& c) {
 
 void PhysicsWorld::ReleaseStatic(Collider& c) {
     if (!c.object_) return;
+    c.transform().Unwatch();
     impl_->world.removeCollisionObject(c.object_);
     delete c.object_;
     delete c.shape_;
@@ -337,6 +365,7 @@ void PhysicsWorld::BuildStatic(Collider& c, bool partOfBody) {
         btTransform(ToBt(c.syncedRotation_), ToBt(t.TransformPoint(c.center_))));
     c.object_->setFriction(c.friction_);
     c.object_->setRestitution(c.bounciness_);
+    t.Watch();
     if (c.isTrigger_ && partOfBody) {
         // It moves with its body, and meets static colliders: Bullet pairs nothing asleep with
         // anything asleep.
@@ -448,6 +477,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
                                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     b.syncedPosition_ = b.previousPosition_ = position;
     b.syncedRotation_ = b.previousRotation_ = rotation;
+    b.syncedVersion_ = t.poseVersion();
     if (b.isKinematic_) {
         b.body_->setCollisionFlags(b.body_->getCollisionFlags() |
                                    btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -468,11 +498,16 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::Rebuild() {
-    // A collider moved into or out of a body's hierarchy changes hands.
+    // A collider moved into or out of a body's hierarchy changes hands: those below the
+    // transforms given another parent are looked at again.
     if (parentChanges_ != Transform::ParentChanges()) {
         parentChanges_ = Transform::ParentChanges();
-        for (Collider* c : colliders_) {
-            if (OwnerOf(*c) != c->body_) MarkDirty(*c);
+        Transform::TakeReparented(reparented_);
+        for (Transform* t : reparented_) {
+            t->gameObject().GetComponentsInChildren<Collider>(below_, true);
+            for (Collider* c : below_) {
+                if (c->inWorld_ && OwnerOf(*c) != c->body_) MarkDirty(*c);
+            }
         }
     }
     if (dirty_) {
@@ -515,6 +550,9 @@ void PhysicsWorld::SyncTransforms() {
         // A move to another layer joins the world again, to meet what the new layer meets.
         if (b->gameObject().layer != b->body_->getUserIndex()) MarkDirty(*b);
         Transform& t = b->transform();
+        std::uint64_t version = t.poseVersion();
+        if (version == b->syncedVersion_) continue;
+        b->syncedVersion_ = version;
         Vector3 p = t.position();
         Quaternion q = t.rotation();
         if (p == b->syncedPosition_ && q == b->syncedRotation_) continue;
@@ -528,20 +566,27 @@ void PhysicsWorld::SyncTransforms() {
             b->body_->activate(true);
         }
     }
-    for (Collider* c : colliders_) {
-        if (!c->object_) continue;
-        if (c->gameObject().layer != c->object_->getUserIndex()) MarkDirty(*c);
-        Transform& t = c->transform();
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
-        if (p == c->syncedPosition_ && q == c->syncedRotation_) continue;
-        if (RefusePose(t, p, q, c->syncedPosition_, c->syncedRotation_)) continue;
-        c->syncedPosition_ = p;
-        c->syncedRotation_ = q;
-        c->object_->setWorldTransform(btTransform(ToBt(q), ToBt(t.TransformPoint(c->center_))));
-        impl_->world.updateSingleAabb(c->object_);
+    // Only the static and trigger colliders whose transforms were set, or their parents'.
+    Transform::TakeMoved(moved_);
+    for (Transform* t : moved_) {
+        for (const auto& component : t->gameObject().Components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (c && c->object_) SyncCollider(*c);
+        }
     }
     Rebuild();  // what moved to another layer
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    Transform& t = c.transform();
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    if (p == c.syncedPosition_ && q == c.syncedRotation_) return;
+    if (RefusePose(t, p, q, c.syncedPosition_, c.syncedRotation_)) return;
+    c.syncedPosition_ = p;
+    c.syncedRotation_ = q;
+    c.object_->setWorldTransform(btTransform(ToBt(q), ToBt(t.TransformPoint(c.center_))));
+    impl_->world.updateSingleAabb(c.object_);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -557,6 +602,7 @@ void PhysicsWorld::WriteBack() {
         // What the transform holds now, rounding included: anything else was set by code.
         b->syncedPosition_ = t.position();
         b->syncedRotation_ = t.rotation();
+        b->syncedVersion_ = t.poseVersion();
     }
 }
 

@@ -4,7 +4,9 @@
 //
 //   1. Sync: bodies and shapes changed since the last step are built again, and a transform
 //      moved by code moves its body (a dynamic body is teleported, a kinematic one is driven
-//      there, a static collider is moved);
+//      there, a static collider is moved). Static and trigger colliders watch their transforms,
+//      so only those moved (or below a moved one) are looked at, and their layers are read as
+//      the step meets their pairs: thousands that stand still cost nothing;
 //   2. one Bullet step of exactly the physics step length (no substeps, no interpolation, no
 //      wall clock), so the same inputs give bit-identical poses;
 //   3. dynamic bodies' poses written back to their transforms.
@@ -35,6 +37,7 @@ btDiscreteDynamicsWorld* World();
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld {
 public:
@@ -54,7 +57,7 @@ public:
     void Rebuild();
     void SyncTransforms();
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                 int layerMask, bool hitTriggers);
+                 int layerMask, bool hitTriggers, const Rigidbody* ignore);
 
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 value);
@@ -90,6 +93,7 @@ private:
     void BuildStatic(Collider& c, bool partOfBody);
     void BuildBody(Rigidbody& b);
     void WriteBack();
+    void SyncCollider(Collider& c);
     static Rigidbody* OwnerOf(const Collider& c);
     void GatherPairs();
 
@@ -128,6 +132,9 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    std::vector<Transform*> moved_;  // reused
+    std::vector<Transform*> reparented_;
+    std::vector<Collider*> below_;
     std::vector<PhysicsBullet::Action*> actions_;
     std::uint64_t parentChanges_ = 0;          // the hierarchy's count when last looked at
     std::array<std::uint32_t, 32> ignored_{};  // per layer, the layers it does not meet

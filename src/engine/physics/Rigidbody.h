@@ -130,7 +130,8 @@ private:
     // The pose last written to (or read from) the transform: a different one was set by code.
     Vector3 syncedPosition_{};
     Quaternion syncedRotation_{};
-    Vector3 previousPosition_{};  // the pose before the last step, for interpolation
+    std::uint64_t syncedVersion_ = 0;  // the transform's pose version when last synced
+    Vector3 previousPosition_{};       // the pose before the last step, for interpolation
     Quaternion previousRotation_{};
     Vector3 stepVelocity_{};  // the velocity before the last step, for contact notifications
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "support/ExpectNear.h"
 #include "support/WorldFixture.h"
 
@@ -111,6 +115,122 @@ TEST_F(TransformTest, ComponentsAreFoundInHierarchyOrder) {
     EXPECT_EQ(found[1]->id, 1);
     EXPECT_EQ(world.Find("R/A/A1"), &a1);
     EXPECT_EQ(world.FindObjectOfType<Tagged>()->id, 1);
+}
+
+TEST_F(TransformTest, PoseChangesAreCountedDownTheTreeAndWatchedAndReparentedOnesListedOnce) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& arm = GameObject::Create("Arm");
+    arm.transform().SetParent(&root.transform());
+    GameObject& hand = GameObject::Create("Hand");
+    hand.transform().SetParent(&arm.transform());
+    GameObject& other = GameObject::Create("Other");
+    Transform& h = hand.transform();
+    std::vector<Transform*> moved;
+    Transform::TakeMoved(moved);
+
+    // Whatever may move the hand's world pose grows its version; a stranger's move does not.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool grows;
+    } cases[] = {
+        {"a stranger moves",
+         [&] {
+             other.transform().SetPosition({1, 2, 3});
+         },
+         false},
+        {"the root moves",
+         [&] {
+             root.transform().SetPosition({1, 0, 0});
+         },
+         true},
+        {"the arm turns",
+         [&] {
+             arm.transform().SetLocalEulerAngles({0, 30, 0});
+         },
+         true},
+        {"the arm grows",
+         [&] {
+             arm.transform().SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"the arm keeps its size",
+         [&] {
+             arm.transform().SetLocalScale({2, 2, 2});
+         },
+         false},
+        {"the hand is turned",
+         [&] {
+             h.Rotate({0, 0, 10});
+         },
+         true},
+        {"the hand changes parent", [&] { h.SetParent(&other.transform()); }, true},
+        {"the old parent moves",
+         [&] {
+             arm.transform().Translate({0, 1, 0});
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        std::uint64_t before = h.poseVersion();
+        c.change();
+        EXPECT_EQ(h.poseVersion() > before, c.grows) << c.what;
+    }
+
+    // Watched: the hand under the root again, and the arm itself. A move of the root lists both
+    // once, however many moves there were; a stranger's move lists nothing.
+    h.SetParent(&arm.transform());
+    h.Watch();
+    arm.transform().Watch();
+    Transform::TakeMoved(moved);
+    other.transform().SetPosition({0, 0, 0});
+    Transform::TakeMoved(moved);
+    EXPECT_TRUE(moved.empty());
+    root.transform().SetPosition({4, 0, 0});
+    arm.transform().SetLocalPosition({0, 1, 0});
+    h.SetLocalPosition({0, 0, 1});
+    Transform::TakeMoved(moved);
+    EXPECT_EQ(moved, (std::vector<Transform*>{&arm.transform(), &h}));
+    Transform::TakeMoved(moved);
+    EXPECT_TRUE(moved.empty());
+
+    // Moved away with the hand, the watch goes along: the root's moves list nothing, the new
+    // parent's list the hand. No longer watched, it is not listed.
+    arm.transform().Unwatch();
+    h.SetParent(&other.transform());
+    Transform::TakeMoved(moved);
+    root.transform().SetPosition({5, 0, 0});
+    Transform::TakeMoved(moved);
+    EXPECT_TRUE(moved.empty());
+    other.transform().SetPosition({1, 0, 0});
+    Transform::TakeMoved(moved);
+    EXPECT_EQ(moved, std::vector<Transform*>{&h});
+    h.Unwatch();
+    other.transform().SetPosition({2, 0, 0});
+    Transform::TakeMoved(moved);
+    EXPECT_TRUE(moved.empty());
+
+    // Those given another parent are listed once each, and those destroyed not at all.
+    std::vector<Transform*> reparented;
+    Transform::TakeReparented(reparented);
+    h.SetParent(&root.transform());
+    arm.transform().SetParent(nullptr);
+    h.SetParent(&arm.transform());
+    Transform::TakeReparented(reparented);
+    EXPECT_EQ(reparented, (std::vector<Transform*>{&h, &arm.transform()}));
+    Transform::TakeReparented(reparented);
+    EXPECT_TRUE(reparented.empty());
+
+    // A transform noted and then destroyed is not listed.
+    h.Watch();
+    h.SetPosition({0, 0, 0});
+    h.Unwatch();
+    h.SetParent(nullptr);
+    DestroyImmediate(hand);
+    Transform::TakeMoved(moved);
+    EXPECT_TRUE(moved.empty());
+    Transform::TakeReparented(reparented);
+    EXPECT_TRUE(reparented.empty());
 }
 
 }  // namespace

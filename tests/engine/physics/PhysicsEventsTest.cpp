@@ -293,6 +293,32 @@ TEST_F(PhysicsEventsTest, AnObjectMovedToAnotherLayerEndsItsPairs) {
     EXPECT_EQ(Count("Box CollisionEnter Floor"), 2);  // the layers still meet
 }
 
+TEST_F(PhysicsEventsTest, AStaticColliderMovedToAnotherLayerMeetsWhatThatLayerMeetsNextStep) {
+    Physics::IgnoreLayerCollision(0, 8);
+    GameObject& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& zone = Box("Zone", {0, 1, 0}, {4, 4, 4}, true);
+    zone.layer = 8;
+    GameObject& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1});
+    box.AddComponent<Rigidbody>();
+    world.Run(5);
+    EXPECT_EQ(Count("Box TriggerEnter Zone"), 0) << "inside it, but on a layer it ignores";
+    zone.layer = 0;
+    world.Run(1);
+    EXPECT_EQ(Count("Box TriggerEnter Zone"), 1);
+    EXPECT_EQ(Count("Zone TriggerEnter Box"), 1);
+    zone.layer = 8;
+    world.Run(1);
+    EXPECT_EQ(Count("Box TriggerExit Zone"), 1);
+
+    // The floor on the ignored layer lets the box through at once.
+    floor.layer = 8;
+    world.Run(1);
+    EXPECT_EQ(Count("Box CollisionExit Floor"), 1);
+    world.Run(20);
+    EXPECT_LT(box.transform().position().y, 0);
+    Physics::IgnoreLayerCollision(0, 8, false);
+}
+
 TEST_F(PhysicsEventsTest, AThrowingHandlerIsOneLineAndTheOtherSideIsStillTold) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     GameObject& box = Box("Box", {0, 1, 0}, {1, 1, 1});

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/math/Random.h"
@@ -44,6 +45,7 @@ protected:
     }
     static std::vector<const Collider*> Of(const std::vector<RaycastHit>& hits) {
         std::vector<const Collider*> out;
+        out.reserve(hits.size());
         for (const RaycastHit& h : hits) out.push_back(h.collider);
         return out;
     }
@@ -280,202 +282,341 @@ TEST_F(PhysicsQueriesTest, OverlapsFindStaticAndBodyCollidersOnceByIdAndFilter) 
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
-TEST_F(PhysicsQueriesTest, RaysAndSweepsAgreeWithBulletsAndStopOnTheSurface) {
-    // Turned boxes, spheres and capsules, static and on a body, and random rays among them.
-    std::uint32_t seed = 7;
-    auto next = [&seed](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1 << 24);
-    };
-    GameObject& car = GameObject::Create("Car");
-    Rigidbody& body = car.AddComponent<Rigidbody>();
-    body.SetIsKinematic(true);
+// Numbers drawn one per call, in the order the scene asks for them.
+class Draw {
+public:
+    explicit Draw(std::uint32_t seed) : state_(seed * 2654435761u + 7) {}
+    float operator()(float lo, float hi) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state_ >> 8) / static_cast<float>(1 << 24);
+    }
+    Vector3 Point(float lo, float hi) {
+        const float x = (*this)(lo, hi);
+        const float y = (*this)(lo, hi);
+        const float z = (*this)(lo, hi);
+        return {x, y, z};
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// How far a point lies outside a box, sphere or capsule collider (negative inside): the scene's
+// shapes stand at scale one, and a capsule along its object's y axis.
+float Gap(const Collider& c, Vector3 point) {
+    Vector3 local =
+        Quaternion::Inverse(c.transform().rotation()) * (point - c.transform().position());
+    if (const auto* ball = dynamic_cast<const SphereCollider*>(&c))
+        return local.Magnitude() - ball->radius();
+    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+        float reach = std::max(capsule->height() - 2 * capsule->radius(), 0.0f) / 2;
+        local.y -= std::clamp(local.y, -reach, reach);
+        return local.Magnitude() - capsule->radius();
+    }
+    const auto& box = static_cast<const BoxCollider&>(c);
+    Vector3 outside;
+    float inside = -kInf;
+    for (int k = 0; k < 3; ++k) {
+        float d = std::fabs(local[k]) - box.size()[k] / 2;
+        outside[k] = std::max(d, 0.0f);
+        inside = std::max(inside, d);
+    }
+    return inside > 0 ? outside.Magnitude() : inside;
+}
+
+// The radius of a sphere about the collider's centre that holds it.
+float Bound(const Collider& c) {
+    if (const auto* ball = dynamic_cast<const SphereCollider*>(&c)) return ball->radius();
+    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c))
+        return std::max(capsule->height() / 2, capsule->radius());
+    return static_cast<const BoxCollider&>(c).size().Magnitude() / 2;
+}
+
+// Where a sphere of the radius (none for a ray) moving from `from` along the unit direction first
+// touches a collider within the length, by the gap alone: along a line the gap to a convex shape
+// is convex, so its least value is found by narrowing in on it, and the first touch by halving
+// the way there. `least` is how near it came.
+struct Touch {
+    float distance = kInf;
+    float least = kInf;
+};
+Touch FirstTouch(const Collider& c, Vector3 from, Vector3 direction, float length, float radius) {
+    auto gap = [&](float t) { return Gap(c, from + direction * t) - radius; };
+    float lo = 0;
+    float hi = length;
+    for (int i = 0; i < 100; ++i) {
+        float a = lo + (hi - lo) / 3;
+        float b = hi - (hi - lo) / 3;
+        if (gap(a) < gap(b)) {
+            hi = b;
+        } else {
+            lo = a;
+        }
+    }
+    Touch touch;
+    float deepest = (lo + hi) / 2;
+    touch.least = std::min(gap(deepest), gap(0));
+    if (touch.least > 0) return touch;
+    lo = 0;
+    hi = deepest;
     for (int i = 0; i < 60; ++i) {
-        GameObject& g = GameObject::Create("Shape");
-        if (i % 4 == 0) g.transform().SetParent(&car.transform(), false);
-        // One after the other: the order in which a call's arguments are worked out differs
-        // between compilers, and so would the scene.
-        const Quaternion turn = Quaternion::Euler({next(0, 360), next(0, 360), next(0, 360)});
-        g.transform().SetPositionAndRotation({next(-10, 10), next(-10, 10), next(-10, 10)}, turn);
-        if (i % 3 == 0) {
-            g.AddComponent<BoxCollider>().SetSize({next(0.2f, 3), next(0.2f, 3), next(0.2f, 3)});
-        } else if (i % 3 == 1) {
-            g.AddComponent<SphereCollider>().SetRadius(next(0.2f, 2));
-        } else {
-            g.AddComponent<CapsuleCollider>().SetRadius(next(0.2f, 1));
-        }
+        float mid = (lo + hi) / 2;
+        (gap(mid) > 0 ? lo : hi) = mid;
     }
-    Physics::SyncTransforms();
-    btDiscreteDynamicsWorld* bullet = PhysicsBullet::World();
-    ASSERT_NE(bullet, nullptr);
-    int hits = 0;
-    int grazes = 0;
-    for (int i = 0; i < 1000; ++i) {
-        Vector3 from{next(-12, 12), next(-12, 12), next(-12, 12)};
-        Vector3 to{next(-12, 12), next(-12, 12), next(-12, 12)};
-        btCollisionWorld::ClosestRayResultCallback theirs(PhysicsBullet::ToBt(from),
-                                                          PhysicsBullet::ToBt(to));
-        bullet->rayTest(theirs.m_rayFromWorld, theirs.m_rayToWorld, theirs);
-        RaycastHit hit;
-        float length = (to - from).Magnitude();
-        bool ours = Physics::Raycast(from, to - from, hit, length);
-        if (ours != theirs.hasHit()) {
-            ++grazes;  // Bullet's cast counts a ray that passes within a few millimetres
+    touch.distance = hi;
+    return touch;
+}
+
+// What a ray or a sweep must meet, worked out from the shapes alone: the nearest collider it
+// clearly enters, and the nearest it comes within a hair of, either of which it may name. The
+// colliders it starts in or overlaps are left out.
+struct Expected {
+    float clear = kInf;    // the nearest distance at which it clearly enters one
+    float nearest = kInf;  // the nearest at which it touches one, grazes included
+};
+Expected ExpectedTouch(const std::vector<Collider*>& colliders, Vector3 from, Vector3 to,
+                       float radius) {
+    constexpr float kHair = 1e-3f;
+    float length = (to - from).Magnitude();
+    Vector3 direction = (to - from) / length;
+    Expected expected;
+    for (const Collider* c : colliders) {
+        // Those whose bounding sphere it passes wide of are not looked at further.
+        Vector3 center = c->transform().position();
+        float along = std::clamp(Vector3::Dot(center - from, direction), 0.0f, length);
+        if ((from + direction * along - center).Magnitude() - Bound(*c) > radius + kHair) continue;
+        float start = Gap(*c, from) - radius;
+        if (start <= kHair) {
+            // Starting within a hair of its surface, it may meet it at once or never.
+            if (start > -kHair) expected.nearest = 0;
             continue;
         }
-        if (!ours) continue;
-        ++hits;
-        // The same collider (a body's child: the same body), as far on within Bullet's
-        // tolerance.
-        const btCollisionObject* object = theirs.m_collisionObject;
-        if (object->getCollisionShape()->isCompound()) {
-            EXPECT_EQ(hit.rigidbody(), &body) << i;
-        } else {
-            EXPECT_EQ(hit.collider, PhysicsBullet::ColliderOf(object, -1)) << i;
-        }
-        EXPECT_NEAR(hit.distance, theirs.m_closestHitFraction * length, 0.03f) << i;
-        EXPECT_GT(
-            Vector3::Dot(hit.normal, PhysicsBullet::FromBt(theirs.m_hitNormalWorld.normalized())),
-            0.95f)
-            << i;
-        // Boxes and spheres are met exactly: on the surface, with its normal.
-        Vector3 center = hit.collider->transform().position();
-        Quaternion turn = hit.collider->transform().rotation();
-        if (auto* ball = dynamic_cast<SphereCollider*>(hit.collider)) {
-            EXPECT_NEAR((hit.point - center).Magnitude(), ball->radius(), 1e-4f) << i;
-            ExpectNear(hit.normal, (hit.point - center).Normalized());
-        } else if (auto* box = dynamic_cast<BoxCollider*>(hit.collider)) {
-            Vector3 local = Quaternion::Inverse(turn) * (hit.point - center);
-            Vector3 normal = Quaternion::Inverse(turn) * hit.normal;
-            float outside = -1;
-            for (int k = 0; k < 3; ++k) {
-                float gap = std::fabs(local[k]) - box->size()[k] / 2;
-                EXPECT_LT(gap, 1e-4f) << i;
-                if (gap > outside) outside = gap;
-                EXPECT_NEAR(std::fabs(normal[k]), std::fabs(gap) < 1e-4f ? 1 : 0, 1e-4f) << i;
+        Touch touch = FirstTouch(*c, from, direction, length, radius);
+        if (touch.least > kHair) continue;
+        expected.nearest = std::min(expected.nearest, touch.distance);
+        if (touch.least < -kHair) expected.clear = std::min(expected.clear, touch.distance);
+    }
+    return expected;
+}
+
+// The collider behind a Bullet hit, a body's child included.
+struct TheirRay final : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool world) override {
+        collider = PhysicsBullet::ColliderOf(
+            result.m_collisionObject,
+            result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1);
+        return ClosestRayResultCallback::addSingleResult(result, world);
+    }
+    Collider* collider = nullptr;
+};
+struct TheirSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool world) override {
+        collider = PhysicsBullet::ColliderOf(
+            result.m_hitCollisionObject,
+            result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1);
+        return ClosestConvexResultCallback::addSingleResult(result, world);
+    }
+    Collider* collider = nullptr;
+};
+
+TEST_F(PhysicsQueriesTest, RaysAndSweepsAgreeWithBulletsAndStopOnTheSurface) {
+    // Turned boxes, spheres and capsules, static and on a body, and random rays and sweeps
+    // among them, in scenes of many seeds. Each must meet what the shapes' own geometry says it
+    // meets first. Bullet's rays and sweeps agree on whether they meet anything, bar a few
+    // grazes, and on spheres within a decimetre. Elsewhere its casts' iterations stray: a box's
+    // edges are rounded by its margin, a ray stops up to a few decimetres short of a thin box or
+    // of a capsule (0.7 m seen), a sweep now and then passes a body's box. There the geometry
+    // alone holds.
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        world.Reset();
+        Draw next(seed);
+        GameObject& car = GameObject::Create("Car");
+        Rigidbody& body = car.AddComponent<Rigidbody>();
+        body.SetIsKinematic(true);
+        std::vector<Collider*> shapes;
+        for (int i = 0; i < 60; ++i) {
+            GameObject& g = GameObject::Create("Shape");
+            if (i % 4 == 0) g.transform().SetParent(&car.transform(), false);
+            const Vector3 position = next.Point(-10, 10);
+            const Quaternion turn = Quaternion::Euler(next.Point(0, 360));
+            g.transform().SetPositionAndRotation(position, turn);
+            if (i % 3 == 0) {
+                auto& box = g.AddComponent<BoxCollider>();
+                box.SetSize(next.Point(0.2f, 3));
+                shapes.push_back(&box);
+            } else if (i % 3 == 1) {
+                auto& ball = g.AddComponent<SphereCollider>();
+                ball.SetRadius(next(0.2f, 2));
+                shapes.push_back(&ball);
+            } else {
+                auto& capsule = g.AddComponent<CapsuleCollider>();
+                capsule.SetRadius(next(0.2f, 1));
+                shapes.push_back(&capsule);
             }
-            EXPECT_NEAR(outside, 0, 1e-4f) << i;
         }
-    }
-    EXPECT_GT(hits, 200);
-    EXPECT_LT(grazes, 10);
+        Physics::SyncTransforms();
+        btDiscreteDynamicsWorld* bullet = PhysicsBullet::World();
+        ASSERT_NE(bullet, nullptr);
+        auto tight = [](const Collider* c) { return dynamic_cast<const SphereCollider*>(c); };
 
-    // Spheres swept along them: the same against Bullet's sweep, and exactly one radius from a
-    // box's or sphere's surface where they stop.
-    constexpr float kRadius = 0.3f;
-    int starts = 0;
-    btSphereShape probe(kRadius);
-    hits = 0;
-    grazes = 0;
-    for (int i = 0; i < 1000; ++i) {
-        Vector3 from{next(-12, 12), next(-12, 12), next(-12, 12)};
-        Vector3 to{next(-12, 12), next(-12, 12), next(-12, 12)};
-        RaycastHit hit;
-        float length = (to - from).Magnitude();
-        bool ours = Physics::SphereCast(from, kRadius, to - from, hit, length);
-        if (ours && hit.distance == 0) {
-            // Overlapping where it starts: the same as an overlap there says.
-            std::vector<Collider*> there;
-            Physics::OverlapSphere(from, kRadius, there);
-            EXPECT_NE(std::find(there.begin(), there.end(), hit.collider), there.end()) << i;
-            ++starts;
-            continue;
-        }
-        btTransform start(btQuaternion::getIdentity(), PhysicsBullet::ToBt(from));
-        btTransform end(btQuaternion::getIdentity(), PhysicsBullet::ToBt(to));
-        btCollisionWorld::ClosestConvexResultCallback theirs(start.getOrigin(), end.getOrigin());
-        bullet->convexSweepTest(&probe, start, end, theirs);
-        if (ours != theirs.hasHit()) {
-            ++grazes;
-            continue;
-        }
-        if (!ours) continue;
-        ++hits;
-        const btCollisionObject* object = theirs.m_hitCollisionObject;
-        if (object->getCollisionShape()->isCompound()) {
-            EXPECT_EQ(hit.rigidbody(), &body) << i;
-        } else {
-            EXPECT_EQ(hit.collider, PhysicsBullet::ColliderOf(object, -1)) << i;
-        }
-        // Bullet's sweep stops up to a few centimetres into a box.
-        EXPECT_NEAR(hit.distance, theirs.m_closestHitFraction * length, 0.1f) << i;
-        Vector3 stop = from + (to - from) * (hit.distance / length);
-        Vector3 center = hit.collider->transform().position();
-        Quaternion turn = hit.collider->transform().rotation();
-        if (auto* ball = dynamic_cast<SphereCollider*>(hit.collider)) {
-            EXPECT_NEAR((stop - center).Magnitude(), ball->radius() + kRadius, 1e-4f) << i;
-            EXPECT_NEAR((hit.point - center).Magnitude(), ball->radius(), 1e-4f) << i;
-        } else if (auto* box = dynamic_cast<BoxCollider*>(hit.collider)) {
-            Vector3 local = Quaternion::Inverse(turn) * (stop - center);
-            Vector3 outside;
-            for (int k = 0; k < 3; ++k)
-                outside[k] = std::max(std::fabs(local[k]) - box->size()[k] / 2, 0.0f);
-            EXPECT_NEAR(outside.Magnitude(), kRadius, 1e-4f) << i;
-            EXPECT_NEAR((stop - hit.point).Magnitude(), kRadius, 1e-4f) << i;
-            ExpectNear(hit.normal, (stop - hit.point).Normalized(), 1e-3f);
-        }
-    }
-    EXPECT_GT(hits, 200);
-    EXPECT_LT(grazes, 10);
-    EXPECT_LT(starts, 100);
-
-    // Overlaps of turned boxes and of spheres: what Bullet's contact test finds for a probe 3 cm
-    // larger, and within it what it finds for one 3 cm smaller.
-    struct Theirs final : btCollisionWorld::ContactResultCallback {
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a,
-                                 int /*partA*/, int /*indexA*/, const btCollisionObjectWrapper* b,
-                                 int /*partB*/, int /*indexB*/) override {
-            if (point.getDistance() > 0) return 0;  // near, not touching
-            for (const btCollisionObjectWrapper* w : {a, b}) {
-                for (; w; w = w->m_parent) {
-                    if (void* c = w->getCollisionShape()->getUserPointer()) {
-                        found.push_back(static_cast<const Collider*>(c));
-                        break;
-                    }
+        int hits = 0;
+        int grazes = 0;
+        for (int i = 0; i < 300; ++i) {
+            SCOPED_TRACE("ray " + std::to_string(i));
+            const Vector3 from = next.Point(-12, 12);
+            const Vector3 to = next.Point(-12, 12);
+            RaycastHit hit;
+            float length = (to - from).Magnitude();
+            bool ours = Physics::Raycast(from, to - from, hit, length);
+            Expected expected = ExpectedTouch(shapes, from, to, 0);
+            EXPECT_TRUE(ours || expected.clear == kInf);
+            TheirRay theirs(PhysicsBullet::ToBt(from), PhysicsBullet::ToBt(to));
+            bullet->rayTest(theirs.m_rayFromWorld, theirs.m_rayToWorld, theirs);
+            if (ours != theirs.hasHit()) ++grazes;
+            if (!ours) continue;
+            ++hits;
+            constexpr float tolerance = 2e-4f;  // what is met exactly
+            EXPECT_LT(hit.distance, expected.clear + 1e-3f + tolerance);
+            EXPECT_GT(hit.distance, expected.nearest - 1e-3f - tolerance);
+            EXPECT_NEAR(Gap(*hit.collider, hit.point), 0, tolerance);
+            float distance = theirs.m_closestHitFraction * length;
+            if (theirs.hasHit() && theirs.collider == hit.collider && tight(hit.collider)) {
+                EXPECT_NEAR(hit.distance, distance, 0.1f);
+                Vector3 normal = PhysicsBullet::FromBt(theirs.m_hitNormalWorld.normalized());
+                EXPECT_GT(Vector3::Dot(hit.normal, normal), 0.95f);
+            }
+            // Boxes and spheres are met exactly: on the surface, with its normal.
+            Vector3 center = hit.collider->transform().position();
+            Quaternion turn = hit.collider->transform().rotation();
+            if (dynamic_cast<SphereCollider*>(hit.collider)) {
+                ExpectNear(hit.normal, (hit.point - center).Normalized());
+            } else if (auto* box = dynamic_cast<BoxCollider*>(hit.collider)) {
+                Vector3 local = Quaternion::Inverse(turn) * (hit.point - center);
+                Vector3 axes = Quaternion::Inverse(turn) * hit.normal;
+                for (int k = 0; k < 3; ++k) {
+                    float gap = std::fabs(local[k]) - box->size()[k] / 2;
+                    EXPECT_NEAR(std::fabs(axes[k]), std::fabs(gap) < 1e-4f ? 1 : 0, 1e-4f);
                 }
             }
-            return 0;
         }
-        std::vector<const Collider*> found;
-    };
-    auto theirs = [bullet](Vector3 center, Vector3 half, Quaternion turn, bool box) {
-        btBoxShape boxShape(PhysicsBullet::ToBt(half));
-        boxShape.setMargin(std::min({boxShape.getMargin(), half.x, half.y, half.z}));
-        btSphereShape sphereShape(half.x);
-        btCollisionObject query;
-        query.setCollisionShape(box ? static_cast<btCollisionShape*>(&boxShape) : &sphereShape);
-        query.setWorldTransform(btTransform(PhysicsBullet::ToBt(box ? turn : Quaternion{}),
-                                            PhysicsBullet::ToBt(center)));
-        Theirs result;
-        bullet->contactTest(&query, result);
-        std::vector<const Collider*> found = ById(result.found);
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        return found;
-    };
-    auto byId = [](const Collider* x, const Collider* y) { return ById({x, y})[0] == x && x != y; };
-    int found = 0;
-    std::vector<Collider*> ours;
-    for (int i = 0; i < 500; ++i) {
-        Vector3 center{next(-11, 11), next(-11, 11), next(-11, 11)};
-        Vector3 half{next(0.1f, 2), next(0.1f, 2), next(0.1f, 2)};
-        Quaternion turn = Quaternion::Euler({next(0, 360), next(0, 360), next(0, 360)});
-        bool box = i % 2 == 0;
-        if (box) {
-            Physics::OverlapBox(center, half, turn, ours);
-        } else {
-            Physics::OverlapSphere(center, half.x, ours);
+        EXPECT_GT(hits, 40);
+        EXPECT_LE(grazes, 10);  // Bullet's cast counts a ray that passes within a few millimetres
+
+        // Spheres swept along them stop exactly one radius from the first surface they meet,
+        // clear of it just before.
+        constexpr float kRadius = 0.3f;
+        int starts = 0;
+        btSphereShape probe(kRadius);
+        hits = 0;
+        grazes = 0;
+        for (int i = 0; i < 300; ++i) {
+            SCOPED_TRACE("sweep " + std::to_string(i));
+            const Vector3 from = next.Point(-12, 12);
+            const Vector3 to = next.Point(-12, 12);
+            RaycastHit hit;
+            float length = (to - from).Magnitude();
+            Vector3 direction = (to - from) / length;
+            bool ours = Physics::SphereCast(from, kRadius, to - from, hit, length);
+            if (ours && hit.distance == 0) {
+                // Overlapping where it starts: the same as an overlap there says.
+                std::vector<Collider*> there;
+                Physics::OverlapSphere(from, kRadius, there);
+                EXPECT_NE(std::find(there.begin(), there.end(), hit.collider), there.end());
+                ++starts;
+                continue;
+            }
+            Expected expected = ExpectedTouch(shapes, from, to, kRadius);
+            EXPECT_TRUE(ours || expected.clear == kInf);
+            btTransform start(btQuaternion::getIdentity(), PhysicsBullet::ToBt(from));
+            btTransform end(btQuaternion::getIdentity(), PhysicsBullet::ToBt(to));
+            TheirSweep theirs(start.getOrigin(), end.getOrigin());
+            bullet->convexSweepTest(&probe, start, end, theirs);
+            if (ours != theirs.hasHit()) ++grazes;
+            if (!ours) continue;
+            ++hits;
+            constexpr float tolerance = 2e-4f;  // what is met exactly
+            EXPECT_LT(hit.distance, expected.clear + 1e-3f + tolerance);
+            EXPECT_GT(hit.distance, expected.nearest - 1e-3f - tolerance);
+            if (theirs.hasHit() && theirs.collider == hit.collider && tight(hit.collider)) {
+                EXPECT_NEAR(hit.distance, theirs.m_closestHitFraction * length, 0.1f);
+            }
+            Vector3 stop = from + direction * hit.distance;
+            EXPECT_NEAR(Gap(*hit.collider, stop), kRadius, tolerance);
+            EXPECT_GT(Gap(*hit.collider, stop - direction * 0.01f), kRadius);
+            EXPECT_NEAR((stop - hit.point).Magnitude(), kRadius, tolerance);
+            EXPECT_NEAR(Gap(*hit.collider, hit.point), 0, tolerance);
+            if (!dynamic_cast<CapsuleCollider*>(hit.collider))
+                ExpectNear(hit.normal, (stop - hit.point).Normalized(), 1e-3f);
         }
-        std::vector<const Collider*> mine = Of(ours);
-        std::vector<const Collider*> wide =
-            theirs(center, half + Vector3{0.03f, 0.03f, 0.03f}, turn, box);
-        std::vector<const Collider*> narrow =
-            theirs(center, half - Vector3{0.03f, 0.03f, 0.03f}, turn, box);
-        EXPECT_TRUE(std::includes(wide.begin(), wide.end(), mine.begin(), mine.end(), byId)) << i;
-        EXPECT_TRUE(std::includes(mine.begin(), mine.end(), narrow.begin(), narrow.end(), byId))
-            << i;
-        found += static_cast<int>(ours.size());
+        EXPECT_GT(hits, 40);
+        EXPECT_LE(grazes, 10);  // Bullet's sweep now and then passes a body's box it should meet
+        EXPECT_LT(starts, 60);
+
+        // Overlaps of turned boxes and of spheres: what Bullet's contact test finds for a probe
+        // 3 cm larger, and within it what it finds for one 3 cm smaller.
+        struct Theirs final : btCollisionWorld::ContactResultCallback {
+            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a,
+                                     int /*partA*/, int /*indexA*/,
+                                     const btCollisionObjectWrapper* b, int /*partB*/,
+                                     int /*indexB*/) override {
+                if (point.getDistance() > 0) return 0;  // near, not touching
+                for (const btCollisionObjectWrapper* w : {a, b}) {
+                    for (; w; w = w->m_parent) {
+                        if (void* c = w->getCollisionShape()->getUserPointer()) {
+                            found.push_back(static_cast<const Collider*>(c));
+                            break;
+                        }
+                    }
+                }
+                return 0;
+            }
+            std::vector<const Collider*> found;
+        };
+        auto theirs = [bullet](Vector3 center, Vector3 half, Quaternion turn, bool box) {
+            btBoxShape boxShape(PhysicsBullet::ToBt(half));
+            boxShape.setMargin(std::min({boxShape.getMargin(), half.x, half.y, half.z}));
+            btSphereShape sphereShape(half.x);
+            btCollisionObject query;
+            query.setCollisionShape(box ? static_cast<btCollisionShape*>(&boxShape) : &sphereShape);
+            query.setWorldTransform(btTransform(PhysicsBullet::ToBt(box ? turn : Quaternion{}),
+                                                PhysicsBullet::ToBt(center)));
+            Theirs result;
+            bullet->contactTest(&query, result);
+            std::vector<const Collider*> found = ById(result.found);
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            return found;
+        };
+        auto byId = [](const Collider* x, const Collider* y) {
+            return ById({x, y})[0] == x && x != y;
+        };
+        int found = 0;
+        std::vector<Collider*> ours;
+        for (int i = 0; i < 200; ++i) {
+            SCOPED_TRACE("overlap " + std::to_string(i));
+            const Vector3 center = next.Point(-11, 11);
+            const Vector3 half = next.Point(0.1f, 2);
+            const Quaternion turn = Quaternion::Euler(next.Point(0, 360));
+            bool box = i % 2 == 0;
+            if (box) {
+                Physics::OverlapBox(center, half, turn, ours);
+            } else {
+                Physics::OverlapSphere(center, half.x, ours);
+            }
+            std::vector<const Collider*> mine = Of(ours);
+            std::vector<const Collider*> wide =
+                theirs(center, half + Vector3{0.03f, 0.03f, 0.03f}, turn, box);
+            std::vector<const Collider*> narrow =
+                theirs(center, half - Vector3{0.03f, 0.03f, 0.03f}, turn, box);
+            EXPECT_TRUE(std::includes(wide.begin(), wide.end(), mine.begin(), mine.end(), byId));
+            EXPECT_TRUE(
+                std::includes(mine.begin(), mine.end(), narrow.begin(), narrow.end(), byId));
+            found += static_cast<int>(ours.size());
+        }
+        EXPECT_GT(found, 20);
     }
-    EXPECT_GT(found, 150);
 }
 
 TEST_F(PhysicsQueriesTest, BadInputIsOneErrorLineAndNoHit) {

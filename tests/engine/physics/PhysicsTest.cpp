@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "engine/physics/Collider.h"
@@ -181,6 +182,19 @@ TEST_F(PhysicsTest, ABodyGathersTheCollidersOfItsChildren) {
     roof.transform().SetParent(&car.transform());
     ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.rigidbody(), &body);
+    // So is a collider whose parent is moved in and out.
+    GameObject& rack = GameObject::Create("Rack");
+    GameObject& box = Box("Box", {0, 6, 10}, {1, 1, 1});
+    box.transform().SetParent(&rack.transform());
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    rack.transform().SetParent(&car.transform());
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody(), &body);
+    rack.transform().SetParent(nullptr);
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    DestroyImmediate(rack);
 
     // The centre of mass lies between the two boxes by their volumes (8 and 4 cubic metres):
     // turning the body turns both about it.
@@ -238,6 +252,117 @@ TEST_F(PhysicsTest, ATransformMovedByCodeMovesItsBody) {
     post.transform().SetPosition({0, 1, 30});
     Physics::SyncTransforms();
     EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 100));
+}
+
+TEST_F(PhysicsTest, StaticCollidersFollowTheirParentsAndCodeAfterEveryKindOfChange) {
+    // A post below two empty parents, with a trigger ring above it on a child; a row of boxes
+    // further on stands still.
+    for (int i = 0; i < 50; ++i) Box("Still", {4.0f * static_cast<float>(i), 1, 40}, {1, 1, 1});
+    GameObject& lot = GameObject::Create("Lot");
+    GameObject& row = GameObject::Create("Row");
+    row.transform().SetParent(&lot.transform(), false);
+    GameObject& post = Box("Post", {0, 1, 10}, {1, 2, 1});
+    post.transform().SetParent(&row.transform());
+    GameObject& ring = GameObject::Create("Ring");
+    ring.transform().SetParent(&post.transform(), false);
+    ring.transform().SetLocalPosition({0, 3, 0});
+    ring.AddComponent<SphereCollider>().SetIsTrigger(true);
+    world.Frame();
+
+    // Where a ray along z at height y first meets the post (or the ring, with triggers).
+    auto meets = [](float x, float y, bool triggers = false) {
+        RaycastHit hit;
+        if (!Physics::Raycast({x, y, 0}, {0, 0, 1}, hit, 30, Physics::kAllLayers, triggers))
+            return kNaN;
+        return hit.point.z;
+    };
+    ASSERT_NEAR(meets(0, 1), 9.5f, 1e-4f);
+    ASSERT_NEAR(meets(0, 4, true), 9.5f, 1e-4f);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        float x;  // where the post and its ring stand after it
+        float z;  // where the post's near face is after it
+    } cases[] = {
+        {"the grandparent moves",
+         [&] {
+             lot.transform().SetPosition({5, 0, 0});
+         },
+         5, 9.5f},
+        // The parent's local z runs along the world's x from here on.
+        {"the parent turns",
+         [&] {
+             row.transform().SetLocalPosition({0, 0, 10});
+             post.transform().SetLocalPosition({0, 1, 1});
+             post.transform().SetLocalScale({1, 1, 0.5f});
+             row.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+         },
+         6, 9.5f},
+        {"the parent grows along its z",
+         [&] {
+             row.transform().SetLocalScale({1, 1, 2});
+         },
+         7, 9.5f},
+        {"the post is moved to another parent, keeping its local place",
+         [&] {
+             post.transform().SetLocalScale({1, 1, 1});
+             post.transform().SetParent(&lot.transform(), false);
+         },
+         5, 0.5f},
+        {"the post is moved while out of the world",
+         [&] {
+             post.SetActive(false);
+             post.transform().SetLocalPosition({-8, 1, 7});
+             post.SetActive(true);
+         },
+         -3, 6.5f},
+        {"the collider is off while the grandparent moves",
+         [&] {
+             post.GetComponent<BoxCollider>()->SetEnabled(false);
+             lot.transform().SetPosition({-2, 0, 0});
+             post.GetComponent<BoxCollider>()->SetEnabled(true);
+         },
+         -10, 6.5f},
+        {"the post is moved to the root and then by code",
+         [&] {
+             post.transform().SetParent(nullptr);
+             post.transform().SetPosition({1, 1, 12});
+         },
+         1, 11.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        world.Frame();
+        EXPECT_NEAR(meets(c.x, 1), c.z, 1e-4f);
+        EXPECT_NEAR(meets(c.x, 4, true), c.z, 1e-4f);
+        EXPECT_TRUE(std::isnan(meets(c.x + 2, 1, true)));
+    }
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(PhysicsTest, ASleepingBodyMovedByCodeWakesWhereItWasPut) {
+    Floor();
+    GameObject& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1});
+    Rigidbody& body = Body(box);
+    world.Run(200);
+    ASSERT_TRUE(body.IsSleeping());
+    // A static collider moved by code elsewhere leaves it asleep.
+    GameObject& post = Box("Post", {5, 1, 5}, {1, 1, 1});
+    world.Frame();
+    post.transform().SetPosition({6, 1, 6});
+    world.Frame();
+    EXPECT_TRUE(body.IsSleeping());
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 1e-2f);
+
+    box.transform().SetPosition({3, 4, 0});
+    world.Frame();
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_NEAR(box.transform().position().x, 3, 1e-4f);
+    EXPECT_LT(box.transform().position().y, 4);
+    world.Run(100);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 1e-2f) << "fell back onto the floor";
 }
 
 TEST_F(PhysicsTest, BadValuesAreRefusedAndTheBodyKeepsItsState) {

@@ -1,6 +1,8 @@
 #pragma once
 // The driving level's start: turns on the chosen mission's content (or free drive's), spawns the
 // player vehicle at MnMission's spawn point and hands it to MnAvatar.
+#include <string>
+
 #include "common/Array.h"
 #include "core/Singleton.h"
 #include "engine/object/GameObject.h"
@@ -24,7 +26,17 @@ public:
     // buildable one dressed from the current body's parts.
     void SpawnClientAvatar();
 
+    // The screen SetMission reports for the present selection.
+    static std::string ScreenName();
+
     static void Bind(Engine::TypeBuilder<MnScene>& type);
+
+private:
+    // The content of the present selection; null (after an error line) when there is none.
+    Engine::GameObject* Content() const;
+    // The new vehicle at the spawn point, dressed when it is the buildable one; null (after an
+    // error line) when a piece it needs is missing.
+    Engine::GameObject* Spawn();
 };
 
 }  // namespace Quarn::Tarnwick

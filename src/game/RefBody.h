@@ -2,7 +2,9 @@
 // Marks a vehicle, the player's or not: its camera points, its dashboard, its driving-only
 // content and its parking sensor. Only the player's vehicle (isMine) takes the camera.
 #include <cstdint>
+#include <string>
 
+#include "common/Array.h"
 #include "common/xDictionary.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
@@ -40,7 +42,15 @@ public:
     // Shows or hides this vehicle's sensor and the HUD's sensor display together.
     void SetSensor(bool value);
 
+    // Writes keyCamera's entries into the cameras' points in list order. An entry whose key is
+    // beyond the points or whose transform is missing is an error line and is skipped; false
+    // when any was.
+    bool FillCameraPoints(Array<Engine::Handle<Engine::Transform>>& point) const;
+
     static void Bind(Engine::TypeBuilder<RefBody>& type);
+
+private:
+    std::string Where() const;
 };
 
 }  // namespace Quarn::Tarnwick

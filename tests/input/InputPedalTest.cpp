@@ -1,10 +1,15 @@
 // The keyboard's pedal: one signed hardware axis becomes the drive's pedal and gear axes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/input/Input.h"
 #include "input/InputPedal.h"
 #include "input/MnInput.h"
 #include "input/MnInputTouch.h"
+#include "messenger/Messenger.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn {
@@ -46,6 +51,24 @@ TEST_F(InputPedalTest, TheAxisSizeIsThePedalAndItsSignTheGearHeldWhenReleased) {
     pedal.SetEnabled(false);
     EXPECT_EQ(AxisValue(MnInputTouch::keys, "Gear"), 0);
     EXPECT_EQ(AxisValue(MnInputTouch::keys, "Vertical"), 0);
+}
+
+// The driving level's pedal object waits for the HUD's control mode to name it.
+TEST_F(InputPedalTest, TheLevelsPedalTurnsOnOnlyInTheHardwareControlMode) {
+    std::ifstream file(TARNWICK_SOURCE_DIR "/content/templates/drive/MissionPedal.json");
+    WriteContent("templates/drive/MissionPedal.json",
+                 std::string(std::istreambuf_iterator<char>(file), {}));
+    LoadText(R"({"objects": [{"template": "templates/drive/MissionPedal.json"}]})");
+    ASSERT_TRUE(log.lines().empty());
+    Engine::GameObject& pedal = *world.Find("MissionPedal/Pedal");
+    for (const char* mode : {"Gyro", "SteeringWheel", "Button"})
+        Messenger::Messenger::Broadcast(mode);
+    EXPECT_FALSE(pedal.activeSelf());
+    Messenger::Messenger::Broadcast("Hardware");
+    EXPECT_TRUE(pedal.activeSelf());
+    ASSERT_TRUE(Input::InjectAxis("Vertical", -1));
+    world.Frame();
+    EXPECT_FLOAT_EQ(MnInput::KeyGetValue("Gear"), -1);
 }
 
 }  // namespace

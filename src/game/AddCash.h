@@ -1,0 +1,21 @@
+#pragma once
+// The watch-a-video-for-cash button, on a scene object named "buttonVideo": the video's
+// call-back GiftCash pays 500.
+#include "engine/object/Component.h"
+#include "engine/reflect/Reflection.h"
+
+namespace Quarn {
+
+class AddCash : public Engine::Component {
+public:
+    bool isPopup = true;
+    float delay = 0;  // real seconds before the cash arrives
+
+    // Asks for the rewarded video; value is not used: the reward is always 500.
+    void Add(int value);
+    void GiftCash();
+
+    static void Bind(Engine::TypeBuilder<AddCash>& type);
+};
+
+}  // namespace Quarn

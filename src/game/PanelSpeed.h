@@ -1,0 +1,25 @@
+#pragma once
+// A gauge of the player vehicle's speed (km/h): the value eases towards the source each frame, and
+// the gauge's tween shows where it lies between valueMin and valueMax.
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+#include "engine/reflect/Reflection.h"
+#include "tween/TweenBase.h"
+
+namespace Quarn::Tarnwick {
+
+class PanelSpeed : public Engine::Component {
+public:
+    float valueMin = 0;
+    float valueMax = 1;
+    Engine::Handle<Tween::TweenBase> tween;
+
+    void Update() override;
+
+    static void Bind(Engine::TypeBuilder<PanelSpeed>& type);
+
+private:
+    float valueCurrent = 0;
+};
+
+}  // namespace Quarn::Tarnwick

@@ -1,6 +1,7 @@
 #pragma once
 // The watch-a-video-for-cash button, on a scene object named "buttonVideo": the video's
-// call-back GiftCash pays 500.
+// call-back GiftCash pays 500, once for each video the button asked for (a GiftCash nobody
+// asked for pays nothing).
 #include "engine/object/Component.h"
 #include "engine/reflect/Reflection.h"
 
@@ -16,6 +17,9 @@ public:
     void GiftCash();
 
     static void Bind(Engine::TypeBuilder<AddCash>& type);
+
+private:
+    int videosAsked_ = 0;  // asked for and not yet rewarded
 };
 
 }  // namespace Quarn

@@ -29,7 +29,9 @@ public:
     void Start() override;  // builds keyCamera's lookup
 
     // Called by the player's RefBody once its points are in: logs "MnCamera Setup", detaches
-    // `unparent`, applies the saved choice.
+    // `unparent`, sets the follow view on point 0 onto the vehicle this manager rides on (its
+    // target when it has none; detached from the vehicle, as it places itself), applies the
+    // saved choice.
     void Setup();
     // Wraps indexNext into the points, saves it as the camera setting, Snap(), SetupRefPoint().
     // No points is an error line.
@@ -41,6 +43,9 @@ public:
     bool TryGetIndex(const std::string& key, std::uint8_t& index) const;
 
     static void Bind(Engine::TypeBuilder<MnCamera>& type);
+
+private:
+    void SetupFollowView();
 };
 
 }  // namespace Quarn::Tarnwick

@@ -38,8 +38,11 @@ public:
 private:
     // Enables this component, shows or hides the marker, and the vehicle's sensor with the HUD's.
     void SetSensor(Engine::Collider& collider, bool value);
+    void SetColor(int index);
 
     std::vector<Engine::Handle<Engine::Collider>> inside_;  // the probes counted
+    bool completed_ = false;  // won the drive; cleared when the vehicle has left
+    bool warnedColor_ = false;
 };
 
 }  // namespace Quarn::xCommon

@@ -66,10 +66,10 @@ void AreaPark::OnTriggerExit(Engine::Collider& other) {
 }
 
 void AreaPark::FixedUpdate() {
-    if (countTrigger < kProbesFilled || completed_) return;
+    if (!checking_ || countTrigger < kProbesFilled || completed_) return;
     if (!refBody || !refBody->controller) {
         Engine::Debug::LogError("AreaPark: no vehicle controller to read the speed of");
-        SetEnabled(false);
+        checking_ = false;
         return;
     }
     if (std::fabs(refBody->controller->speedKmh()) >= kStandingStill) return;
@@ -83,7 +83,7 @@ void AreaPark::FixedUpdate() {
         Tarnwick::MnResultUI::ins->SetSuccess();
     else
         Engine::Debug::LogError("AreaPark: no MnResultUI to report the parking to");
-    SetEnabled(false);
+    checking_ = false;
 }
 
 void AreaPark::SetColor(int index) {
@@ -98,7 +98,7 @@ void AreaPark::SetColor(int index) {
 }
 
 void AreaPark::SetSensor(Engine::Collider& collider, bool value) {
-    SetEnabled(value);
+    checking_ = value;
     if (refIndicator) refIndicator->SetActive(!value);
     refBody = collider.gameObject().GetComponentInParent<Tarnwick::RefBody>();
     if (refBody) refBody->SetSensor(value);

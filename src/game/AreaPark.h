@@ -28,18 +28,23 @@ public:
 
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
-    // Runs only while enabled, that is while the vehicle is at least partly inside: four probes
-    // in and a speed below 0.1 either way logs "Complete!" and reports the success, while the
-    // drive is driving.
+    // Checks only while the vehicle is at least partly inside: four probes in and a speed below
+    // 0.1 km/h either way logs "Complete!" and reports the success, while the drive is driving.
+    // The component stays enabled, since a disabled one hears no trigger events.
     void FixedUpdate() override;
 
     static void Bind(Engine::TypeBuilder<AreaPark>& type);
 
 private:
-    // Enables this component, shows or hides the marker, and the vehicle's sensor with the HUD's.
+    // Starts or stops the check, shows or hides the marker, and the vehicle's sensor with the
+    // HUD's.
     void SetSensor(Engine::Collider& collider, bool value);
+    void SetColor(int index);
 
     std::vector<Engine::Handle<Engine::Collider>> inside_;  // the probes counted
+    bool checking_ = false;                                 // the vehicle is at least partly inside
+    bool completed_ = false;  // won the drive; cleared when the vehicle has left
+    bool warnedColor_ = false;
 };
 
 }  // namespace Quarn::xCommon

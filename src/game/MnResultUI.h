@@ -4,6 +4,9 @@
 // at once and the count-up only shows the figures. Both windows pause the game clock; the
 // count-up runs on unscaled time.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "asset/AssetMission.h"
 #include "core/Singleton.h"
@@ -20,6 +23,14 @@ namespace Quarn::Tarnwick {
 struct DriveReward {
     std::int32_t cash = 0;
     std::int32_t score = 0;
+};
+
+// The drive's figures as they stood when it ended.
+struct DriveFigures {
+    float time = 0;  // seconds left
+    std::int32_t penalty = 0;
+    float speedMax = 0;  // km/h
+    float distance = 0;  // km
 };
 
 class MnResultUI : public Singleton<MnResultUI> {
@@ -68,6 +79,15 @@ public:
     static DriveReward Reward(float speedMax, float distance, float time, std::int32_t penalty,
                               const AssetMission& asset);
 
+    // The desktop's one line at the end of a drive, such as "result: success mission 2
+    // time-left 23.4 s penalties 0 top-speed 87.0 km/h distance 0.93 cash +930 score +465
+    // total-cash 5930" or "result: failure mission 2 cause crash"; mission -1 is "mission free".
+    static std::string ResultLine(bool success, FailCause cause, std::int32_t mission,
+                                  const DriveFigures& figures, const DriveReward& reward,
+                                  std::int64_t totalCash);
+    // Receives that line once per outcome (a success, each failure); the app prints it.
+    static inline std::function<void(std::string_view)> onResultLine;
+
     static void Bind(Engine::TypeBuilder<MnResultUI>& type);
 
 private:
@@ -76,6 +96,10 @@ private:
     void Pay(const DriveReward& reward);
     Engine::Routine AnimWnSuccess(DriveReward reward);
     Engine::Routine AnimWnValue();
+    void Report(bool success, FailCause cause, const DriveReward& reward);
+
+    DriveFigures figures_;    // taken at success: the rows show these
+    bool newRecord_ = false;  // decided at success, shown when the count-up ends
 };
 
 }  // namespace Quarn::Tarnwick

@@ -20,6 +20,9 @@ public:
     void Update() override;
 
     static void Bind(Engine::TypeBuilder<SensorUI>& type);
+
+private:
+    bool warned_ = false;
 };
 
 }  // namespace Quarn::xCommon

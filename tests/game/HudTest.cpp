@@ -18,6 +18,7 @@
 #include "input/MnInputGyro.h"
 #include "messenger/Messenger.h"
 #include "save/MnSave.h"
+#include "services/MnLocalize.h"
 #include "support/CatalogueFixture.h"
 
 namespace Quarn::Tarnwick {
@@ -126,10 +127,9 @@ TEST_F(HudTest, WaitsForSetupThenShowsWhatTheDriveHas) {
         EXPECT_TRUE(log.Has(LogType::Log, "Setup MnControlUI"));
         EXPECT_EQ(Active("Demo"), c.demo);
         EXPECT_EQ(Active("Timer"), c.timer);
-        // Every drive starts with the seatbelt reminder (a term without translations reads as
-        // itself).
+        // Every drive starts with the seatbelt reminder.
         EXPECT_TRUE(Active("Info"));
-        EXPECT_EQ(TextOf("Info"), "YouDidntFastenSeatbelt");
+        EXPECT_EQ(TextOf("Info"), MnLocalize::Get("YouDidntFastenSeatbelt"));
         EXPECT_EQ(log.Count(LogType::Error), 0) << Errors();
         world.Reset();
         log.Clear();

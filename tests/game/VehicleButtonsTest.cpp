@@ -134,7 +134,7 @@ TEST_F(VehicleButtonsTest, SignalsSwitchOffOnTheLitSideOverOnTheOtherAndTheLitLa
         lit += lampRight.activeSelf() ? 1 : 0;
         EXPECT_FALSE(lampLeft.activeSelf());
     }
-    EXPECT_NEAR(lit, steps / 2, steps / 10) << "lit for half of each second";
+    EXPECT_NEAR(lit, steps * 0.5, steps * 0.1) << "lit for half of each second";
 }
 
 TEST_F(VehicleButtonsTest, TheSeatbeltClearsTheReminderAndIsUnfastenedInEachNewLevel) {

@@ -11,6 +11,7 @@
 #include "engine/object/Handle.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/ui/Text.h"
+#include "game/MnCamera.h"
 
 namespace Quarn::Tarnwick {
 
@@ -54,7 +55,15 @@ protected:
     void Register() override;
 
 private:
+    // Writes textTimer only when the whole seconds shown change.
+    void ShowSeconds(float seconds);
+
     bool isRegistered = false;
+    // The camera manager OnCameraSnap is subscribed to; leaving goes to the same one, and reads
+    // as gone once a level load has destroyed it.
+    Engine::Handle<MnCamera> camera_;
+    long shownSeconds_ = -1;
+    bool missingReported_ = false;  // the countdown's missing mission, told once
 };
 
 }  // namespace Quarn::Tarnwick

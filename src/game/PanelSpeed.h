@@ -14,6 +14,7 @@ public:
     float valueMax = 1;
     Engine::Handle<Tween::TweenBase> tween;
 
+    void Start() override;  // a gauge without its tween is an error line
     void Update() override;
 
     static void Bind(Engine::TypeBuilder<PanelSpeed>& type);

@@ -33,11 +33,13 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ButtonSignal.h"
 #include "input/MnInput.h"
 #include "input/MnInputGyro.h"
 #include "input/MnInputTouch.h"
 #include "input/Visionalize.h"
 #include "messenger/Messenger.h"
+#include "support/DriveHudScene.h"
 #include "support/GlUnderSanitizer.h"
 #include "support/WorldFixture.h"
 #include "tween/TweenMotor.h"
@@ -709,5 +711,33 @@ TEST_F(AllocationTest, ASteadyFrameOfTweenMotorsAllocatesNothing) {
 #endif
 }
 
+TEST_F(AllocationTest, ASteadyFrameOfTheDrivingHudAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    // The HUD over a car that speeds up: the countdown writes its seconds, both needles turn,
+    // the left signal's lamp blinks and the keys are read each frame.
+    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    Time::SetClock(std::make_unique<VirtualClock>(static_cast<double>(Time::fixedDeltaTime())));
+    Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
+    Quarn::Tarnwick::Testing::DriveHudScene scene = Quarn::Tarnwick::Testing::BuildDriveHud(600);
+    scene.car->SetInputs(0, 0.6f, 0, 0);
+    scene.root->transform()
+        .Find("Buttons/SignalLeft")
+        ->gameObject()
+        .GetComponent<Quarn::Tarnwick::ButtonSignal>()
+        ->Work();
+    Log::onMessage.Remove(&log);
+    world.Run(120);
+    const float needle = scene.root->transform().Find("Gauges/Speed/Needle")->localEulerAngles().z;
+    const long long before = allocations.load();
+    world.Run(240);
+    EXPECT_EQ(allocations.load() - before, 0) << "heap allocations in 240 frames of the HUD";
+    EXPECT_NE(scene.root->transform().Find("Gauges/Speed/Needle")->localEulerAngles().z, needle);
+    EXPECT_LT(scene.mission->time, 595.0f);
+    Quarn::Tarnwick::MnMission::mode = 0;
+    Quarn::Tarnwick::MnMission::asset.reset();
+#endif
+}
 }  // namespace
 }  // namespace Quarn::Engine::Testing

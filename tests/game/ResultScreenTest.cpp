@@ -39,7 +39,9 @@ protected:
         assets.dbPart = Asset::DBM1::Load("catalogue/Parts.json");
         save = &managers.AddComponent<MnSave>();
         managers.AddComponent<MnPlayer>();
+        // Disabled as in the driving level, where only a taken-over vehicle starts it.
         mission = &managers.AddComponent<MnMission>();
+        mission->SetEnabled(false);
         entry = &managers.AddComponent<AssetMission>();
         entry->id = 1;
         entry->price = 500;

@@ -17,7 +17,8 @@ clang-format --dry-run --Werror "${sources[@]}"
 
 mapfile -t units < <(git ls-files 'src/*.cpp')
 echo "clang-tidy: ${#units[@]} files"
-export TIDY_ROOT=$(pwd -P) TIDY_BUILD=$build
+TIDY_ROOT=$(pwd -P)
+export TIDY_ROOT TIDY_BUILD=$build
 export TIDY_CACHE=${TARNWICK_TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnwick-tidy}
 mkdir -p "$TIDY_CACHE"
 # Results not used for a month are dropped.
@@ -74,5 +75,6 @@ check_unit() {
     fi
 }
 export -f check_unit
+# shellcheck disable=SC2016 # the unit is the inner shell's own argument
 printf '%s\n' "${units[@]}" | xargs -P"$(nproc)" -I{} bash -c 'check_unit "$1"' _ {}
 echo "style checks passed"

@@ -2,18 +2,19 @@
 # Builds the fuzz targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
 # for a bounded time over a copy of its seed corpus: the record stream reader; then, for half
 # as long each, the direct path for flat records against the generic reader (seeded with the
-# reader's corpus), the scene text parser, the model loader and the sound decoder. As many run
-# at once as there are cores, the longest first. Fails when a fuzzer finds anything; the input
-# that broke it is kept in the build folder, and each fuzzer's output in its log there.
+# reader's corpus), the scene text parser and the model loader. Fails when a fuzzer finds anything; the input
+# that broke it is kept in the build folder.
 #   scripts/fuzz.sh [SECONDS]      (default 60; FUZZ_BUILD_DIR picks the build folder)
 # A build folder configured before (the test script's sanitizer build, say) keeps its settings
-# and only gains the fuzz targets; a new one is configured for fuzzing alone.
+# and only gains the fuzz targets; a new one is configured for fuzzing alone. As many targets
+# run at once as there are cores, in the order listed (the longest first); each one's output
+# goes to its log beside its kept inputs, and one line a target tells how it went.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-# target:corpus:seconds, the longest first
+# target:corpus:seconds
 half=$(( (seconds + 1) / 2 ))
 targets=("NrbfReaderFuzz:nrbf:$seconds" "FlatStreamFuzz:nrbf:$half" "SceneTextFuzz:scene:$half"
   "ModelFuzz:model:$half")

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layers and the style, builds and runs every test: the
 # normal build, then one clang build with AddressSanitizer and UndefinedBehaviorSanitizer that
-# runs the tests and bounded fuzz runs of the save stream readers, the scene text parser, the
-# model loader and the sound decoder. Compiler warnings are errors here.
+# runs the tests and the bounded fuzz runs of scripts/fuzz.sh. Compiler warnings are errors here.
 #
 # It prints one line a stage with its time; each stage's whole output goes to a log in its
 # build folder, and a failing stage shows the log's error lines and its last 60 lines. The
@@ -110,8 +109,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     stage build-asan/ctest.log "tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
     run_tests build-asan
 tests_summary build-asan
-FUZZ_BUILD_DIR=$root/build-asan stage build-asan/fuzz.log \
-    "fuzzing the save stream readers, the scene text parser, the model loader and the sound decoder" \
+FUZZ_BUILD_DIR=$root/build-asan stage build-asan/fuzz.log "fuzz runs" \
     scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 grep -a '^fuzz: ' build-asan/fuzz.log || true
 

@@ -88,9 +88,13 @@ normal=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 # configured, at the lowest priority: it takes the cores only when the builds and tests leave
 # them idle.
 stage build-test/configure.log "normal build configured" configure build-test "${normal[@]}"
-# In a session of its own, so that a failure elsewhere ends it with its clang-tidy processes.
-setsid nice -n 19 scripts/check-style.sh build-test >build-test/style.log 2>&1 &
+# In a process group of its own, so that a failure elsewhere ends it with its clang-tidy
+# processes; in the script's own session, where the kernel's per-session scheduling groups
+# still let its low priority count.
+set -m
+nice -n 19 scripts/check-style.sh build-test </dev/null >build-test/style.log 2>&1 &
 style_pid=$!
+set +m
 style_begun=$SECONDS
 trap 'kill -- "-$style_pid" 2>/dev/null || true' EXIT
 

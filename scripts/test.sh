@@ -104,8 +104,9 @@ tests_summary build-test
 
 # One clang build serves the tests under the sanitizers and the fuzz targets: everything is
 # compiled with the fuzzer's coverage, the tests are linked without it and the fuzz targets
-# with it. Unoptimised, with clang, whose builds with the sanitizers take half as long as GCC's.
-sanitized=(-DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON)
+# with it. Unoptimised, with clang, whose builds with the sanitizers take half as long as GCC's;
+# only the code that the fuzz targets run is optimised, which tries several times more inputs.
+sanitized=(-DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON -DTARNWICK_FUZZ_FLAGS=-O2)
 export CXX=clang++-14
 stage build-asan/build.log "sanitizer and fuzz build" build build-asan "${sanitized[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -15,7 +15,9 @@ if [[ "${1:-build}" == test ]]; then
     # clang-tidy; the save interoperability test builds a small C# peer with Mono.
     # The window's screenshot tests draw under a virtual X display. A test checks that the
     # committed models are what their Python generator writes.
-    packages+=(clang-14 libclang-rt-14-dev clang-format clang-tidy mono-devel xvfb xauth python3)
+    # Ninja builds the test script's new build folders, ccache keeps their objects between runs.
+    packages+=(clang-14 libclang-rt-14-dev clang-format clang-tidy mono-devel xvfb xauth python3
+               ninja-build ccache)
 fi
 
 missing=()

@@ -25,8 +25,19 @@ Options are handed to tarnwick as they are; its own follow.
 EOF
 fi
 scripts/deps.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target tarnwick
+# One line while it builds; the build's whole output goes to build/play-build.log, and its
+# error lines and last lines are shown when it fails.
+echo "play.sh: building the game into build/ (its log: build/play-build.log)"
+mkdir -p build
+if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_TESTS=OFF \
+    -DTARNWICK_BENCH=OFF && cmake --build build -j"$(nproc)" --target tarnwick; } \
+    >build/play-build.log 2>&1; then
+    echo "play.sh: the build failed; from its log, build/play-build.log:" >&2
+    grep -a -n -E 'error|FAILED' build/play-build.log | head -n 100 >&2 || true
+    echo "-- its last 60 lines:" >&2
+    tail -n 60 build/play-build.log >&2
+    exit 1
+fi
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && ${SDL_VIDEODRIVER:-} != offscreen ]] &&
     [[ " $* " != *" --headless "* ]]; then
     echo "play.sh: no display here (DISPLAY and WAYLAND_DISPLAY are unset): running the game headless"

@@ -22,7 +22,8 @@ void MnIdPlatform::Initalize() {
     const std::optional<std::string> text = Engine::Resources::LoadText(kResource);
     if (!text) {
         Engine::Debug::LogError(
-            "MnIdPlatform: the resource InfoIdPlatform is missing: every platform id is empty");
+            "MnIdPlatform: the resource InfoIdPlatform is missing or unreadable: every platform id "
+            "is empty");
         return;
     }
     const auto doc = Engine::XmlDocument::Parse(*text, kResource);

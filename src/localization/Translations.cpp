@@ -80,14 +80,15 @@ void EnsureLoaded() {
     State& s = state();
     if (s.tried) return;
     s.tried = true;
-    std::error_code missing;
-    if (!std::filesystem::exists(Engine::Content::Resolve(Translations::kListPath), missing)) {
-        // Content made for a test or a tool may have no texts at all.
-        Engine::Debug::Log("Localization: the content has no " +
-                           std::string(Translations::kListPath) + ", so every term shows as it is");
-        return;
-    }
     try {
+        std::error_code missing;
+        if (!std::filesystem::exists(Engine::Content::Resolve(Translations::kListPath), missing)) {
+            // Content made for a test or a tool may have no texts at all.
+            Engine::Debug::Log("Localization: the content has no " +
+                               std::string(Translations::kListPath) +
+                               ", so every term shows as it is");
+            return;
+        }
         Translations::Load();
     } catch (const Engine::SceneError& e) {
         Engine::Debug::LogError(std::string("Localization: ") + e.what());

@@ -1,26 +1,21 @@
 #pragma once
-// A gauge of the player vehicle's speed (km/h): the value eases towards the source each frame, and
-// the gauge's tween shows where it lies between valueMin and valueMax.
-#include "engine/object/Component.h"
-#include "engine/object/Handle.h"
-#include "engine/reflect/Reflection.h"
-#include "tween/TweenBase.h"
+// The gauge of the player vehicle's speed (km/h).
+#include <cmath>
+
+#include "game/Gauge.h"
 
 namespace Quarn::Tarnwick {
 
-class PanelSpeed : public Engine::Component {
+class PanelSpeed : public Gauge {
 public:
-    float valueMin = 0;
-    float valueMax = 1;
-    Engine::Handle<Tween::TweenBase> tween;
-
-    void Start() override;  // a gauge without its tween is an error line
-    void Update() override;
-
-    static void Bind(Engine::TypeBuilder<PanelSpeed>& type);
+    static void Bind(Engine::TypeBuilder<PanelSpeed>& type) { BindGauge(type); }
 
 private:
-    float valueCurrent = 0;
+    const char* Kind() const override { return "PanelSpeed"; }
+    // Backwards too: the needle shows how fast, not which way.
+    float Reading(const Vehicle::Vehicle& vehicle) const override {
+        return std::fabs(vehicle.speedKmh());
+    }
 };
 
 }  // namespace Quarn::Tarnwick

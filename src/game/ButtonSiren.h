@@ -17,8 +17,8 @@ public:
 
     Engine::Handle<Engine::GameObject> refObject;  // shown while on
 
-    void Start()
-        override;  // hides its object unless the mission's mode is 1, subscribe, OnRefresh()
+    // Hides its object unless the mission's mode is 1, then subscribes and refreshes.
+    void Start() override;
     void OnDestroy() override;
     void OnPointerClick(const Engine::PointerEventData& /*data*/) override { Work(); }
 

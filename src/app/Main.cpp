@@ -19,6 +19,7 @@
 #include "asset/AssetMission.h"
 #include "asset/DB.h"
 #include "client/Client.h"
+#include "core/MnLoader.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
 #include "engine/math/Random.h"
@@ -431,6 +432,9 @@ int RunGame(Options& o) {
             Application::Quit();
         }
     };
+    // The level the run starts at is the loaded one, as if the loader had brought it in: the
+    // driving level's vehicle sets its cameras up only there.
+    MnLoader::loadedLevel = first;
     try {
         Levels::LoadNow(first);
     } catch (const SceneError& e) {

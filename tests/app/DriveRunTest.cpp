@@ -50,6 +50,11 @@ protected:
         return RunTarnwick("--headless --seed 7 --data-dir " + data.path().string() + " " +
                            options + " --script " + file.string());
     }
+    // A fresh save for the next run.
+    void Forget() {
+        std::filesystem::remove_all(data.path());
+        std::filesystem::create_directories(data.path());
+    }
     // The record as the save tool prints it.
     nlohmann::json Dump(const char* record) {
         const Result r = RunTarnwick("save dump " + (data / record).string());
@@ -112,8 +117,7 @@ TEST_F(DriveRunTest, ParkingInTheBayWinsPaysOnceAndUnlocksTheNextMission) {
     EXPECT_EQ(Member(mission, "score")[1], score);
 
     // The same seed and input on a fresh save: the same drive, figure for figure.
-    std::filesystem::remove_all(data.path());
-    std::filesystem::create_directories(data.path());
+    Forget();
     const Result again = Run("--mission 1 --until-result --frames 2000", kPark);
     EXPECT_EQ(ResultLines(again.out), lines);
 }
@@ -150,6 +154,63 @@ TEST_F(DriveRunTest, TheTimeRunsOutAndTheExtraTimeOfferRestartsTheCountdown) {
     const float left = Seconds(lines[1], "time-left");
     EXPECT_GT(left, 15);
     EXPECT_LT(left, 30);
+}
+
+TEST_F(DriveRunTest, ThePauseWindowStopsTheDriveAndResumesItWhereItWas) {
+    const std::vector<std::string> unpaused =
+        ResultLines(Run("--mission 1 --until-result --frames 3000", kPark).out);
+    ASSERT_EQ(unpaused.size(), 1u);
+    Forget();
+    // Ten seconds paused (Escape) with the pedal held: neither the car nor the countdown moves,
+    // so the drive ends as it did without the pause.
+    const std::string pause = std::string(
+                                  "at frame 30 key down Escape\n"
+                                  "at frame 31 key up Escape\n"
+                                  "at frame 630 click Hud/PauseWindow/Panel/Resume\n") +
+                              kPark;
+    const Result resumed = Run("--mission 1 --until-result --frames 3000", pause.c_str());
+    EXPECT_EQ(resumed.code, 0) << resumed.out;
+    EXPECT_EQ(ResultLines(resumed.out), unpaused);
+    // Never resumed, by the HUD's button: no result however long the run.
+    const Result held = Run("--mission 1 --until-result --frames 3000",
+                            "at frame 1 axis Vertical 1\nat frame 30 click Hud/Buttons/Pause\n");
+    EXPECT_EQ(held.code, 1);
+    EXPECT_TRUE(ResultLines(held.out).empty()) << held.out;
+}
+
+TEST_F(DriveRunTest, ThePauseWindowRetriesTheDriveOrLeavesToTheFirstLevel) {
+    // Retry starts the drive afresh: the held pedal then takes the new car into the wall.
+    const Result retry = Run("--mission 1 --until-result --frames 3000",
+                             "at frame 1 axis Vertical 1\n"
+                             "at frame 30 key down Escape\n"
+                             "at frame 60 click Hud/PauseWindow/Panel/Retry\n");
+    EXPECT_EQ(retry.code, 1);
+    Testing::ExpectInOrder(
+        retry.out, {"Log: SpawnClientAvatar", "Log: OnLevelLoadStart", "Log: SpawnClientAvatar",
+                    "Log: Setup MnControlUI", "result: failure mission 1 cause crash"});
+    EXPECT_EQ(retry.out.find("Deleting: Managers"), std::string::npos)
+        << "the new level's managers taken for duplicates: " << retry.out;
+
+    const Result leave = Run("--mission 1 --frames 300",
+                             "at frame 30 key down Escape\n"
+                             "at frame 60 click Hud/PauseWindow/Panel/Leave\n");
+    EXPECT_EQ(leave.code, 0) << leave.err;
+    Testing::ExpectInOrder(leave.out, {"Log: LevelLoadFinish: 0", "Log: Pause: False"});
+    EXPECT_TRUE(ResultLines(leave.out).empty());
+}
+
+// The failure window's retry reaches the level loader even in a run that started at the driving
+// level, and the level comes back whole.
+TEST_F(DriveRunTest, TheFailureWindowRetriesTheMission) {
+    const Result r = Run("--mission 1 --frames 2000",
+                         "at frame 1 axis Vertical 1\n"
+                         "at frame 600 click ResultWindows/Fail/Retry\n"
+                         "at frame 610 axis Vertical 0\n"
+                         "at frame 700 axis Vertical 1\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    Testing::ExpectInOrder(r.out, {"result: failure mission 1 cause crash", "Log: OnLevelLoadStart",
+                                   "Log: SpawnClientAvatar", "Log: LevelLoadFinish: 4",
+                                   "result: failure mission 1 cause crash"});
 }
 
 TEST(DriveCommandLine, AWrongMissionOrAResultWithoutOneIsAUsageError) {

@@ -16,7 +16,10 @@
 
 #include "app/InputScript.h"
 #include "app/SaveTool.h"
+#include "asset/AssetMission.h"
+#include "asset/DB.h"
 #include "client/Client.h"
+#include "core/MnLoader.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
 #include "engine/math/Random.h"
@@ -32,6 +35,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"
+#include "game/MnMission.h"
+#include "game/MnResultUI.h"
 #include "localization/Translations.h"
 #include "publisher/Activity.h"
 
@@ -79,7 +84,15 @@ struct Options {
     // The window's.
     Client::ClientOptions window;
     bool virtualClock = false;
+    std::string mission;  // "free", a mission's place in the table, or empty
+    bool untilResult = false;
 };
+
+// The driving level's place in the build list.
+constexpr int kDrivingLevel = 4;
+// The mission table of the catalogue, as the driving level's MnAsset loads it.
+constexpr const char* kAssets = "catalogue/Assets.json";
+constexpr const char* kMissionTable = "Mission";
 
 // The width --help keeps to, so that no line of it breaks in a terminal.
 constexpr std::size_t kHelpWidth = 80;
@@ -126,6 +139,14 @@ const char* const kControlsHelp =
   handbrake                   space; B
   screenshot                  F12, into the data folder
   end the game                Ctrl+Q, or close the window
+
+On a mission's HUD (keyboard; game pad):
+  lights                      L; Y
+  seatbelt                    B; d-pad down
+  signal left / right         Q / E; left / right stick press
+  siren                       H; d-pad up
+  camera                      C; Back
+  pause                       Escape; Start
 )";
 
 // The text folded into lines of at most `width` columns; every line after the first starts
@@ -261,6 +282,46 @@ std::string LevelNames() {
     return names;
 }
 
+// The missions of the catalogue's table, "0 Demo, 1 FirstDelivery, ...".
+std::string MissionNames(const Asset::DBM0& table) {
+    std::string names;
+    for (int i = 0; i < table.Count(); ++i) {
+        const auto* m = dynamic_cast<const Tarnwick::AssetMission*>(table.At(i));
+        names += (i ? ", " : "") + std::to_string(i) + " " + (m ? m->assetName : "?");
+    }
+    return names;
+}
+
+// Sets the selection as a mission button does: free drive, or the table's entry at the place
+// given. The usage error's status when the value names no mission.
+std::optional<int> SelectMission(const std::string& value) {
+    using Tarnwick::MnMission;
+    if (value == "free") {
+        MnMission::mode = 0;
+        MnMission::indexCurrent = -1;
+        MnMission::asset = nullptr;
+        return std::nullopt;
+    }
+    const std::shared_ptr<Asset::DBM1> tables = Asset::DBM1::Load(kAssets);
+    Asset::DBM0* table = tables->GetDB(kMissionTable);
+    if (!table || table->Count() == 0)
+        throw SceneError(kAssets, 0, "", "", "", "the catalogue has no mission table");
+    const std::optional<int> n = WholeNumber<int>(value);
+    auto* entry = n && *n >= 0 && *n < table->Count()
+                      ? dynamic_cast<Tarnwick::AssetMission*>(table->At(*n))
+                      : nullptr;
+    if (!entry) {
+        std::cout.flush();
+        return UsageError("--mission expects free or a mission's number, not \"" + value +
+                          "\"; the missions are " + MissionNames(*table));
+    }
+    MnMission::mode = 1;
+    MnMission::indexCurrent = *n;
+    // The catalogue keeps its tables for the run; the selection only points at the entry.
+    MnMission::asset = std::shared_ptr<Tarnwick::AssetMission>(tables, entry);
+    return std::nullopt;
+}
+
 // Reads the settings and the build list and checks the options that name something of the
 // content, all before a window or a device opens. A SceneError for broken content; the usage
 // error's status when an option names nothing.
@@ -292,6 +353,13 @@ std::optional<int> PrepareContent(const Options& o, int& firstLevel) {
                               "\"; its levels are " + LevelNames());
         }
         firstLevel = *found;
+    }
+    if (!o.mission.empty()) {
+        if (const auto status = SelectMission(o.mission)) return status;
+        if (Levels::Count() <= kDrivingLevel)
+            throw SceneError("build.json", 0, "", "", "",
+                             "the build list has no driving level (index 4)");
+        firstLevel = kDrivingLevel;
     }
     // A broken translation is a fault of the content, found before the first frame.
     std::error_code none;
@@ -354,6 +422,19 @@ int RunGame(Options& o) {
     // The devices are read from the first frame on; a script plays into them first.
     Input::Install();
     if (o.script) InstallInputStep(*o.script);
+    // One line per outcome; with --until-result the first one ends the run after its frame.
+    std::optional<bool> result;
+    Tarnwick::MnResultUI::onResultLine = [&](std::string_view line) {
+        std::cout << line << "\n";
+        std::cout.flush();
+        if (o.untilResult && !result) {
+            result = line.starts_with("result: success");
+            Application::Quit();
+        }
+    };
+    // The level the run starts at is the loaded one, as if the loader had brought it in: the
+    // driving level's vehicle sets its cameras up only there.
+    MnLoader::loadedLevel = first;
     try {
         Levels::LoadNow(first);
     } catch (const SceneError& e) {
@@ -376,9 +457,16 @@ int RunGame(Options& o) {
     client.reset();
     // Downloads still under way are cancelled, not waited for.
     Download::Shutdown();
+    Tarnwick::MnResultUI::onResultLine = nullptr;
     std::cout.flush();
     const int status = SaveStatus(foldersUsable);
-    return status == 0 && !screenshotWritten ? 1 : status;
+    if (status != 0) return status;
+    if (o.untilResult && !result) {
+        std::cerr << "tarnwick: the run ended before the drive had a result\n";
+        return 1;
+    }
+    if (o.untilResult && !*result) return 1;
+    return !screenshotWritten ? 1 : 0;
 }
 // The options' part of --help: each option with its value's kind, its description folded
 // beside it.
@@ -529,6 +617,12 @@ int Main(int argc, char** argv) {
                    "start at the level of this name in the build list (its file name without "
                    "the extension, such as TestDrive; default: the first level)")
         ->type_name("NAME");
+    app.add_option("--mission", o.mission,
+                   "start a drive in the driving level: free for free drive, or a mission's "
+                   "number in the catalogue (0 is the demo); a wrong one lists them")
+        ->type_name("N|free");
+    app.add_flag("--until-result", o.untilResult,
+                 "end the run once the drive has its result: status 0 on success, 1 on failure");
     app.add_option("--script", script,
                    "play the timed input events of FILE (clicks, drags, keys, axes; see below)")
         ->type_name("FILE");
@@ -612,6 +706,8 @@ int Main(int argc, char** argv) {
         o.window.window.vsync = false;
         o.virtualClock = true;
     }
+    if (o.untilResult && o.mission.empty())
+        return UsageError("--until-result waits for a drive's result: it needs --mission");
     if (seed) {
         o.seed = WholeNumber<int>(*seed);
         if (!o.seed)

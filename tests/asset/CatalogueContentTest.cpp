@@ -143,13 +143,19 @@ TEST_F(CatalogueContentTest, EveryBodyIsBuiltWithItsWheelsAndPaintAndDrives) {
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
-TEST_F(CatalogueContentTest, TheMissionsOwnVehicleIsFixedByItsTemplate) {
-    GameObject& v = Build(Assets().avatarBaseCustom, {}, {});
-    GameObject& body = v.transform().GetChild(0).gameObject();
-    EXPECT_EQ(body.GetComponent<AssetBody>()->id, 1);
-    auto* paint = body.transform().Find("Chassis")->gameObject().GetComponent<MeshRenderer>();
-    EXPECT_EQ(paint->materials()[0]->color(),
-              dynamic_cast<AssetColor*>(Assets().dbPart->GetByID("Color", 0))->color);
+TEST_F(CatalogueContentTest, TheMissionsOwnVehicleIsFixedAndDrivesAsItIs) {
+    Ground();
+    GameObject& v = Instantiate(*Assets().avatarBaseCustom);
+    v.transform().SetPosition({0, 0.6f, 0});
+    // No part choice applies to it: the spawn must not dress it.
+    EXPECT_EQ(v.GetComponent<Builder::BuilderData>(), nullptr);
+    auto* car = v.GetComponent<Vehicle::Vehicle>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->wheelCount(), 4);
+    RunSeconds(1);
+    car->SetInputs(0, 1, 0, 0);
+    RunSeconds(3);
+    EXPECT_GT(car->speedKmh(), 20);
 }
 
 }  // namespace

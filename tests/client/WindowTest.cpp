@@ -55,10 +55,12 @@ Engine::Texture2D ReadPicture(const fs::path& path) {
 
 // Draws `frames` frames of the level on the virtual clock, playing the script's lines when
 // there are any, and compares the last with its reference picture, `name`.png (the level's name
-// by default).
+// by default). A `level` that starts with "--" is the options that choose the start instead
+// ("--mission 1"); such a run needs a name.
 void ExpectScreenshot(const std::string& level, int frames, const std::string& script = {},
                       std::string name = {}) {
     if (name.empty()) name = level;
+    const std::string start = level.starts_with("--") ? level : "--level " + level;
     if (Engine::Testing::kUnderLeakCheck) GTEST_SKIP() << Engine::Testing::kLeakCheckReason;
     if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is missing (scripts/deps.sh test)";
     TempDir dir;
@@ -68,11 +70,11 @@ void ExpectScreenshot(const std::string& level, int frames, const std::string& s
         ASSERT_TRUE(Engine::FileSystem::WriteFileAtomic(dir / "script.txt", script));
         scripted = " --script '" + (dir / "script.txt").string() + "'";
     }
-    const Result r = RunGame(
-        "xvfb-run -a " + Game(dir) + " --level " + level + " --frames " + std::to_string(frames) +
-            " --virtual-clock --size 1280x720 --vsync off --quality Good --screenshot '" +
-            shot.string() + "'" + scripted,
-        dir);
+    const Result r =
+        RunGame("xvfb-run -a " + Game(dir) + " " + start + " --frames " + std::to_string(frames) +
+                    " --virtual-clock --size 1280x720 --vsync off --quality Good --screenshot '" +
+                    shot.string() + "'" + scripted,
+                dir);
     ASSERT_EQ(r.code, 0) << r.err;
     const Engine::Texture2D actual = ReadPicture(shot);
     ASSERT_EQ(actual.width(), 1280);
@@ -114,6 +116,35 @@ TEST(WindowClient, DrawsTheTestDriveFromInsideItsGateAsTheReferenceShowsIt) {
 // The throttle dragged to its end turns the gauge's needle about its foot into the red.
 TEST(WindowClient, DrawsTheTweenDemosNeedleTurnedAsTheReferenceShowsIt) {
     ExpectScreenshot("TweenDemo", 140, "at frame 80 drag Canvas/Throttle 400 210\n");
+}
+
+// Mission 1 two seconds in: the countdown, the seatbelt reminder, the gauges' needles turned,
+// the buttons with their keys, and the bay's marking on the road ahead.
+TEST(WindowClient, DrawsTheDrivingHudAsTheReferenceShowsIt) {
+    ExpectScreenshot("--mission 1", 150, "at frame 1 axis Vertical 1\nat time 2 axis Vertical 0\n",
+                     "DriveHud");
+}
+
+// Parked in mission 1's bay, the count-up over: the rows, the total, the score and the
+// leave/again/next controls.
+TEST(WindowClient, DrawsTheSuccessWindowAfterItsCountUpAsTheReferenceShowsIt) {
+    ExpectScreenshot("--mission 1", 1100,
+                     "at frame 1 axis Vertical 1\nat time 4.3 axis Vertical -1\n"
+                     "at time 6.4 axis Vertical 0\n",
+                     "DriveSuccess");
+}
+
+// Into the wall at the course's end: the failure window with the offer to drive on.
+TEST(WindowClient, DrawsTheFailureWindowWithItsOfferAsTheReferenceShowsIt) {
+    ExpectScreenshot("--mission 1", 620, "at frame 1 axis Vertical 1\n", "DriveFailure");
+}
+
+// Escape while driving: the pause window over the stopped drive.
+TEST(WindowClient, DrawsThePauseWindowAsTheReferenceShowsIt) {
+    ExpectScreenshot("--mission 1", 160,
+                     "at frame 1 axis Vertical 1\nat frame 100 key down Escape\n"
+                     "at frame 101 key up Escape\n",
+                     "DrivePause");
 }
 
 TEST(WindowClient, TheBenchmarkDrivesTheTestDriveAndPrintsItsFigures) {

@@ -64,10 +64,10 @@ TEST(Main, TheTestDriveLevelDrivesTheCarThroughTheGateAndIntoTheWall) {
     Result unknown =
         RunTarnwick("--headless --level Nowhere --frames 1 --data-dir " + data.path().string());
     EXPECT_EQ(unknown.code, 2);
-    EXPECT_NE(
-        unknown.err.find("tarnwick: --level: the build list names no level \"Nowhere\"; "
-                         "its levels are Boot, TestDrive, TestScreen, SaveReset, Drive, TweenDemo\n"),
-        std::string::npos)
+    EXPECT_NE(unknown.err.find(
+                  "tarnwick: --level: the build list names no level \"Nowhere\"; "
+                  "its levels are Boot, TestDrive, TestScreen, SaveReset, Drive, TweenDemo\n"),
+              std::string::npos)
         << unknown.err;
 }
 

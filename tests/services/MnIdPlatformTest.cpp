@@ -48,7 +48,8 @@ TEST_F(MnIdPlatformTest, AMissingOrBrokenResourceIsAnErrorAndAnEmptyTable) {
     MnIdPlatform::infoIdPlatform = {{"Old", "x"}};
     Engine::GameObject::Create("Ids").AddComponent<MnIdPlatform>();
     EXPECT_TRUE(MnIdPlatform::infoIdPlatform.empty());
-    EXPECT_TRUE(log.Contains(LogType::Error, "the resource InfoIdPlatform is missing or unreadable"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "the resource InfoIdPlatform is missing or unreadable"));
     log.Clear();
     world.Reset();
     Wake("<All><InfoIdPlatform><key>A</key>");

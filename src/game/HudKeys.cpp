@@ -11,37 +11,30 @@ namespace Quarn::Tarnwick {
 namespace {
 const Engine::Registered<HudKeys> registered("HudKeys");
 
-const char* const kNames[] = {"light", "seatbelt", "signalLeft", "signalRight",
-                              "siren", "camera",   "pause"};
-
-int Resolve(const std::string& name, const char* binding, const char* kind) {
+int Resolve(const std::string& name, const HudKeys::Binding& binding, const char* kind) {
     if (name.empty()) return -1;  // left unbound on purpose
     if (auto index = Engine::Input::KeyIndex(name)) return *index;
+    const Engine::GameObject* button = binding.button.Get();
     Engine::Debug::LogError(std::string("HudKeys: unknown ") + kind + " \"" + name + "\" for " +
-                            binding);
+                            (button ? button->name : std::string("no button")));
     return -1;
 }
 }  // namespace
 
-HudKeys::Binding* HudKeys::BindingAt(int index) {
-    Binding* all[kBindings] = {&light, &seatbelt, &signalLeft, &signalRight,
-                               &siren, &camera,   &pause};
-    return all[index];
-}
-
 void HudKeys::Start() {
-    for (int i = 0; i < kBindings; ++i) {
-        const Binding& b = *BindingAt(i);
-        keyIndex_[i] = Resolve(b.key, kNames[i], "key");
-        padIndex_[i] = Resolve(b.pad, kNames[i], "pad button");
+    keyIndex_.clear();
+    padIndex_.clear();
+    for (const Binding& b : keys) {
+        keyIndex_.push_back(Resolve(b.key, b, "key"));
+        padIndex_.push_back(Resolve(b.pad, b, "pad button"));
     }
 }
 
 void HudKeys::Update() {
-    for (int i = 0; i < kBindings; ++i) {
+    for (std::size_t i = 0; i < keyIndex_.size(); ++i) {
         const bool pressed = (keyIndex_[i] >= 0 && Engine::Input::GetKeyDown(keyIndex_[i])) ||
                              (padIndex_[i] >= 0 && Engine::Input::GetKeyDown(padIndex_[i]));
-        if (pressed) Click(BindingAt(i)->button.Get());
+        if (pressed) Click(keys[i].button.Get());
     }
 }
 
@@ -66,13 +59,7 @@ void HudKeys::Binding::Bind(Engine::TypeBuilder<Binding>& type) {
 }
 
 void HudKeys::Bind(Engine::TypeBuilder<HudKeys>& type) {
-    type.Field("light", &HudKeys::light)
-        .Field("seatbelt", &HudKeys::seatbelt)
-        .Field("signalLeft", &HudKeys::signalLeft)
-        .Field("signalRight", &HudKeys::signalRight)
-        .Field("siren", &HudKeys::siren)
-        .Field("camera", &HudKeys::camera)
-        .Field("pause", &HudKeys::pause);
+    type.Field("keys", &HudKeys::keys);
 }
 
 }  // namespace Quarn::Tarnwick

@@ -1,8 +1,10 @@
 #pragma once
-// The keyboard's and the pad's way to the HUD's buttons: a key press clicks the button's object
-// as the pointer would (every component there that hears clicks, the engine's Button with its
-// scene bindings included), while the object is active. Key names are scene data.
+// The keyboard's and the pad's way to the buttons of the HUD and of its windows: a key press
+// clicks the button's object as the pointer would (every component there that hears clicks, the
+// engine's Button with its scene bindings included), while the object is active, so one key can
+// serve a button of each window. Key names are scene data.
 #include <string>
+#include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
@@ -20,13 +22,7 @@ public:
         static void Bind(Engine::TypeBuilder<Binding>& type);
     };
 
-    Binding light{"L", "PadY", {}};
-    Binding seatbelt{"B", "PadDown", {}};
-    Binding signalLeft{"Q", "PadLeftStick", {}};
-    Binding signalRight{"E", "PadRightStick", {}};
-    Binding siren{"H", "PadUp", {}};
-    Binding camera{"C", "PadBack", {}};
-    Binding pause{"Escape", "PadStart", {}};
+    std::vector<Binding> keys;
 
     // Resolves the key names; an unknown name is an error line and that key does nothing.
     void Start() override;
@@ -38,11 +34,8 @@ public:
     static void Bind(Engine::TypeBuilder<HudKeys>& type);
 
 private:
-    static constexpr int kBindings = 7;
-    Binding* BindingAt(int index);
-
-    int keyIndex_[kBindings] = {-1, -1, -1, -1, -1, -1, -1};
-    int padIndex_[kBindings] = {-1, -1, -1, -1, -1, -1, -1};
+    // The resolved key and pad button of each binding, -1 where there is none.
+    std::vector<int> keyIndex_, padIndex_;
 };
 
 }  // namespace Quarn::Tarnwick

@@ -26,11 +26,13 @@ constexpr const char* kPark =
     "at time 4.3 axis Vertical -1\n"
     "at time 6.4 axis Vertical 0\n";
 
-// Full pedal to the wall at the course's end; after the crash, the offer to drive on, then
-// backwards to mission 1's bay and a touch of the pedal to stop in it.
+// Full pedal to the wall at the course's end; after the crash, the offer to drive on (taken with
+// Enter, as the keyboard reaches the windows' buttons), then backwards to mission 1's bay and a
+// touch of the pedal to stop in it.
 constexpr const char* kCrash =
     "at frame 1 axis Vertical 1\n"
-    "at frame 600 click ResultWindows/Fail/ExtraLife/Accept\n"
+    "at frame 600 key down Return\n"
+    "at frame 601 key up Return\n"
     "at frame 610 axis Vertical -1\n"
     "at frame 1270 axis Vertical 1\n"
     "at frame 1330 axis Vertical 0\n";

@@ -85,14 +85,23 @@ TEST_F(HudContentTest, LoadsWholeAndShowsAMissionsDrive) {
 
 TEST_F(HudContentTest, EveryKeyReachesItsButton) {
     scene = Testing::BuildDriveHud(0);
-    const HudKeys& keys = *scene.root->GetComponent<HudKeys>();
-    EXPECT_NE(keys.light.button->GetComponent<ButtonLight>(), nullptr);
-    EXPECT_NE(keys.seatbelt.button->GetComponent<ButtonSeatbelt>(), nullptr);
-    EXPECT_EQ(keys.signalLeft.button->GetComponent<ButtonSignal>()->valueButton, -1);
-    EXPECT_EQ(keys.signalRight.button->GetComponent<ButtonSignal>()->valueButton, 1);
-    EXPECT_NE(keys.siren.button->GetComponent<ButtonSiren>(), nullptr);
-    EXPECT_NE(keys.camera.button->GetComponent<Engine::Button>(), nullptr);
-    EXPECT_NE(keys.pause.button->GetComponent<ButtonPause>(), nullptr);
+    const HudKeys& hudKeys = *scene.root->GetComponent<HudKeys>();
+    auto button = [&](const char* key) -> Engine::GameObject& {
+        for (const HudKeys::Binding& b : hudKeys.keys)
+            if (b.key == key && b.button) return *b.button;
+        ADD_FAILURE() << "no button for " << key;
+        return *scene.root;
+    };
+    EXPECT_NE(button("L").GetComponent<ButtonLight>(), nullptr);
+    EXPECT_NE(button("B").GetComponent<ButtonSeatbelt>(), nullptr);
+    EXPECT_EQ(button("Q").GetComponent<ButtonSignal>()->valueButton, -1);
+    EXPECT_EQ(button("E").GetComponent<ButtonSignal>()->valueButton, 1);
+    EXPECT_NE(button("H").GetComponent<ButtonSiren>(), nullptr);
+    EXPECT_NE(button("C").GetComponent<Engine::Button>(), nullptr);
+    EXPECT_NE(button("Escape").GetComponent<ButtonPause>(), nullptr);
+    EXPECT_EQ(button("Return").name, "Resume");
+    EXPECT_EQ(button("R").name, "Retry");
+    EXPECT_EQ(button("Backspace").name, "Leave");
     world.Frame();
     EXPECT_FALSE(At("Buttons/Siren").activeSelf()) << "no siren in free drive";
     EXPECT_TRUE(At("Buttons/Seatbelt/Unfastened").activeSelf());

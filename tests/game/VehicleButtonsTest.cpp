@@ -262,14 +262,14 @@ TEST_F(VehicleButtonsTest, KeysAndPadButtonsClickTheButtonsAsThePointerWould) {
     siren.SetActive(false);  // no siren in free drive: its key does nothing
     siren.AddComponent<ButtonSiren>();
     Make<HudKeys>("Keys", [&](HudKeys& k) {
-        k.light.button = &light.gameObject();
-        k.pause.button = &pause;
-        k.signalLeft.button = &left.gameObject();
-        k.siren.button = &siren;
-        k.camera.key = "NoSuchKey";
+        k.keys = {{"L", "PadY", &light.gameObject()},
+                  {"Escape", "PadStart", &pause},
+                  {"Q", "PadLeftStick", &left.gameObject()},
+                  {"H", "PadUp", &siren},
+                  {"NoSuchKey", "PadBack", &pause}};
     });
     world.Frame();
-    EXPECT_TRUE(log.Has(LogType::Error, "HudKeys: unknown key \"NoSuchKey\" for camera"));
+    EXPECT_TRUE(log.Has(LogType::Error, "HudKeys: unknown key \"NoSuchKey\" for Pause"));
     auto press = [this](const char* key) {
         Engine::Input::InjectKey(key, true);
         world.Frame();

@@ -147,6 +147,11 @@ On a mission's HUD (keyboard; game pad):
   siren                       H; d-pad up
   camera                      C; Back
   pause                       Escape; Start
+
+In the pause and result windows (keyboard; game pad):
+  resume, take the offer, next mission        Enter; A
+  retry, the same mission again               R; X
+  leave                                       Backspace; B
 )";
 
 // The text folded into lines of at most `width` columns; every line after the first starts

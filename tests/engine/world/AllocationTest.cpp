@@ -118,6 +118,21 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 namespace Quarn::Engine::Testing {
 namespace {
 
+#if TARNWICK_COUNT_ALLOCATIONS
+// The window client off the screen, or nothing, with why in `why`, where there is no OpenGL 3.3.
+std::unique_ptr<Client::Client> OffscreenClient(int width, int height, std::string& why) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Client::ClientOptions options;
+    options.window = {.width = width, .height = height, .fullscreen = false, .vsync = false};
+    try {
+        return std::make_unique<Client::Client>(options);
+    } catch (const Client::WindowError& e) {
+        why = std::string("no OpenGL 3.3 off the screen here: ") + e.what();
+        return nullptr;
+    }
+}
+#endif
+
 // Steps in every step kind, raises a hook wired to another component, waits in a routine and
 // keeps a repeating delayed call going; beside it on each object, the relays of every step
 // raise hooks of their own.
@@ -527,15 +542,9 @@ TEST_F(AllocationTest, ASteadyFrameOfTheTestDriveDrawnInTheWindowAllocatesNothin
     // The window client off the screen, small so that the software rasteriser is quick: once
     // every mesh and material is on the graphics card, drawing a frame takes nothing from the
     // heap of ours (the driver's own C allocations are not counted here).
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::unique_ptr<Client::Client> client;
-    Client::ClientOptions options;
-    options.window = {.width = 160, .height = 90, .fullscreen = false, .vsync = false};
-    try {
-        client = std::make_unique<Client::Client>(options);
-    } catch (const Client::WindowError& e) {
-        GTEST_SKIP() << "no OpenGL 3.3 off the screen here: " << e.what();
-    }
+    std::string why;
+    const std::unique_ptr<Client::Client> client = OffscreenClient(160, 90, why);
+    if (!client) GTEST_SKIP() << why;
     // The game's own quality level, with the sun's shadows, a row of 120 crates that share a
     // mesh and a material (drawn instanced), and the debug overlay showing each frame's figures.
     btAlignedAllocSetCustom(BulletAlloc, BulletFree);
@@ -584,15 +593,9 @@ TEST_F(AllocationTest, ASteadyFrameOfThreeThousandLargeGlyphsAllocatesNothing) {
     GTEST_SKIP() << "allocation counting needs the plain heap";
 #else
     // More distinct glyphs than one page of the glyph atlas holds, in one text.
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::unique_ptr<Client::Client> client;
-    Client::ClientOptions options;
-    options.window = {.width = 320, .height = 180, .fullscreen = false, .vsync = false};
-    try {
-        client = std::make_unique<Client::Client>(options);
-    } catch (const Client::WindowError& e) {
-        GTEST_SKIP() << "no OpenGL 3.3 off the screen here: " << e.what();
-    }
+    std::string why;
+    const std::unique_ptr<Client::Client> client = OffscreenClient(320, 180, why);
+    if (!client) GTEST_SKIP() << why;
     std::string text;
     for (char32_t cp = 0x100; cp < 0x100 + 3000; ++cp) AppendUtf8(text, cp);
     LoadText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

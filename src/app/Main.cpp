@@ -473,6 +473,7 @@ int RunGame(Options& o) {
     if (o.untilResult && !*result) return 1;
     return !screenshotWritten ? 1 : 0;
 }
+
 // The options' part of --help: each option with its value's kind, its description folded
 // beside it.
 std::string OptionsHelp(const CLI::App& app) {

@@ -20,7 +20,8 @@ demonstration course until you touch a driving control; from then on it is yours
   Ctrl+Q              ends the game, as closing the window does
 Where there is no display (DISPLAY and WAYLAND_DISPLAY unset) it runs the game headless
 instead: without options the first level for 600 frames, ten seconds of game time.
-Options are handed to tarnwick as they are; its own follow.
+scripts/play.sh --mission 1 drives the first mission against the clock to its parking bay,
+--mission free is free drive. Options are handed to tarnwick as they are; its own follow.
 
 EOF
 fi

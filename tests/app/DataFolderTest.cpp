@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "support/RunTarnwick.h"
 #include "support/TempDir.h"
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "BuildPaths.h"
 #include "support/RunTarnwick.h"
 #include "support/TempDir.h"
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "app/SaveTool.h"
 #include "engine/platform/FileSystem.h"
 #include "save/StreamJson.h"

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "BuildPaths.h"
 #include "client/Client.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "BuildPaths.h"
 #include "client/Window.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FileSystem.h"

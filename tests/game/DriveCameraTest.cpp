@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/ButtonCamera.h"
 #include "game/CustomCamera.h"

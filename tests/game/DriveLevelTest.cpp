@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildPaths.h"
 #include "core/MnTime.h"
 #include "engine/image/Sprite.h"
 #include "engine/physics/Collider.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/input/Input.h"
 #include "input/InputPedal.h"
 #include "input/MnInput.h"

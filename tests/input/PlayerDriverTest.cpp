@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "BuildPaths.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
 #include "engine/physics/Physics.h"

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "engine/scene/Scene.h"
 #include "localization/PoFile.h"
 #include "localization/Translations.h"

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "save/StSerializer.h"
 #include "save/SvAssetBody.h"
 #include "save/SvMission.h"

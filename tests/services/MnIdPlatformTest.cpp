@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "engine/scene/Resources.h"
 #include "services/MnIdPlatform.h"
 #include "support/WorldFixture.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "support/TempDir.h"
 
 namespace Quarn::Testing {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/Button.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "BuildPaths.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"

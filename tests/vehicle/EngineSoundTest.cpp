@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/audio/AudioSource.h"
 #include "support/TempDir.h"
 #include "vehicle/CarFixture.h"

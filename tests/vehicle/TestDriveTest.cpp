@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/WorldFixture.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/audio/AudioClipAsset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/GameObject.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
 #include "engine/input/Microphone.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "engine/render/QualitySettings.h"
 #include "support/WorldFixture.h"
 

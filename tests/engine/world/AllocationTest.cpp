@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "BuildPaths.h"
 #include "client/AudioOutput.h"
 #include "client/Client.h"
 #include "client/SceneRenderer.h"

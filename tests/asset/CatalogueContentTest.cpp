@@ -122,9 +122,18 @@ TEST_F(CatalogueContentTest, EveryBodyIsBuiltWithItsWheelsAndPaintAndDrives) {
         GameObject& body = v.transform().GetChild(0).gameObject();
         for (const char* place : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
             EXPECT_EQ(body.transform().Find(place)->childCount(), 1) << body.name << place;
-        auto* paint = body.transform().Find("Chassis")->gameObject().GetComponent<MeshRenderer>();
         const auto* color = dynamic_cast<AssetColor*>(Assets().dbPart->GetByID("Color", id + 4));
-        EXPECT_EQ(paint->materials()[0]->color(), color->color) << body.name;
+        for (const char* slot : {"Model/Body", "Model/Cabin"}) {
+            Transform* node = body.transform().Find(slot);
+            ASSERT_NE(node, nullptr) << body.name << " " << slot;
+            auto* paint = node->gameObject().GetComponent<MeshRenderer>();
+            ASSERT_NE(paint, nullptr) << body.name << " " << slot;
+            EXPECT_EQ(paint->materials()[0]->color(), color->color) << body.name << " " << slot;
+        }
+        // The glass is left as it is.
+        auto* glass =
+            body.transform().Find("Model/Glass")->gameObject().GetComponent<MeshRenderer>();
+        EXPECT_NE(glass->sharedMaterials()[0]->color(), color->color) << body.name;
         cars.push_back(body.GetComponent<Vehicle::Vehicle>());
         ASSERT_NE(cars.back(), nullptr);
         EXPECT_EQ(cars.back()->wheelCount(), 4) << body.name;

@@ -1,6 +1,9 @@
 """Binary glTF 2.0 files: a writer that gives the same bytes for the same scene, and a
-validator that checks what a loader relies on (header, chunks, views, accessors, indices and
-the node tree)."""
+validator that checks what a loader relies on and what the format's rules make errors: header
+and chunks; views (inside their buffer, aligned, strides, targets); accessors (formats, bounds,
+finite values, unit normals); indices (in range, no restart values); material, mesh and scene
+references; and the node tree (one parent each, no cycles, unit rotations, no matrix beside
+translation, rotation or scale)."""
 
 import json
 import math
@@ -130,10 +133,11 @@ class Writer:
         return len(self.nodes) - 1
 
     def to_bytes(self, root):
+        """The file with `root` (a node, or a list of them) as the scene's roots."""
         doc = {
             "asset": {"version": "2.0", "generator": "tarnwick modelgen"},
             "scene": 0,
-            "scenes": [{"nodes": [root]}],
+            "scenes": [{"nodes": list(root) if isinstance(root, list) else [root]}],
             "nodes": self.nodes,
             "meshes": self.meshes,
             "materials": [m.to_json() for m in self.materials],
@@ -163,7 +167,10 @@ def _index(doc, kind, value, where):
     return items[value]
 
 
-def _accessor_values(doc, bin_chunk, index, where):
+def _accessor_values(doc, bin_chunk, index, where, target=None):
+    """The elements of an accessor, after checking its format, its view (alignment, stride,
+    target) and its bounds. `target` is the view's use: ARRAY_BUFFER for vertex attributes,
+    ELEMENT_ARRAY_BUFFER for indices."""
     acc = _index(doc, "accessors", index, where)
     where = f"accessor {index}"
     component = acc.get("componentType")
@@ -177,20 +184,109 @@ def _accessor_values(doc, bin_chunk, index, where):
     view = _index(doc, "bufferViews", acc.get("bufferView"), where)
     buffer = _index(doc, "buffers", view.get("buffer"), f"{where}'s view")
     offset, length = view.get("byteOffset", 0), view.get("byteLength", 0)
-    if offset < 0 or length < 0 or offset + length > buffer.get("byteLength", 0):
+    if offset < 0 or length < 1 or offset + length > buffer.get("byteLength", 0):
         raise GlbError(f"{where}: its view ({offset}+{length}) runs past the buffer")
     if buffer.get("byteLength", 0) > len(bin_chunk):
         raise GlbError(f"{where}: the buffer is longer than the binary chunk")
-    width = COMPONENT_SIZES[component] * TYPE_COUNTS[acc["type"]]
-    stride = view.get("byteStride", width)
-    start = offset + acc.get("byteOffset", 0)
+    size = COMPONENT_SIZES[component]
+    width = size * TYPE_COUNTS[acc["type"]]
+    own = acc.get("byteOffset", 0)
+    if own % size or (offset + own) % size:
+        raise GlbError(f"{where}: its offset ({offset}+{own}) is not aligned to its "
+                       f"{size}-byte components")
+    if "byteStride" in view:
+        stride = view["byteStride"]
+        if target == ELEMENT_ARRAY_BUFFER:
+            raise GlbError(f"{where}: the indices' view has a byteStride")
+        if not isinstance(stride, int) or not 4 <= stride <= 252 or stride % 4:
+            raise GlbError(f"{where}: its view's byteStride {stride!r} is not a multiple of 4 "
+                           "in 4..252")
+    else:
+        stride = width
+    if target == ARRAY_BUFFER and ((offset + own) % 4 or stride % 4):
+        raise GlbError(f"{where}: a vertex attribute's offset and stride must be multiples of 4")
+    if target is not None and view.get("target", target) != target:
+        raise GlbError(f"{where}: its view's target {view['target']} does not match its use "
+                       f"({target})")
+    start = offset + own
     if stride < width or start + stride * (count - 1) + width > offset + length:
         raise GlbError(f"{where}: {count} elements of {width} bytes run past its view")
     fmt = "<" + COMPONENT_FORMATS[component] * TYPE_COUNTS[acc["type"]]
     values = [struct.unpack_from(fmt, bin_chunk, start + stride * i) for i in range(count)]
     if component == FLOAT and not all(math.isfinite(v) for e in values for v in e):
         raise GlbError(f"{where}: holds a value that is not finite")
+    for key, pick in (("min", min), ("max", max)):
+        if key in acc:
+            bound = acc[key]
+            columns = TYPE_COUNTS[acc["type"]]
+            if not isinstance(bound, list) or len(bound) != columns:
+                raise GlbError(f"{where}: {key} does not have {columns} components")
+            if [pick(e[c] for e in values) for c in range(columns)] != bound:
+                raise GlbError(f"{where}: {key} does not match its data")
     return acc, values
+
+
+# The attributes the loader reads, with the format each must have.
+ATTRIBUTE_FORMATS = {"POSITION": ("VEC3", FLOAT), "NORMAL": ("VEC3", FLOAT),
+                     "TEXCOORD_0": ("VEC2", FLOAT)}
+UNIT_TOLERANCE = 0.0005  # how far from 1 a normal's length may be
+
+
+def _check_primitive(doc, bin_chunk, prim, where):
+    if prim.get("mode", 4) != 4:
+        raise GlbError(f"{where}: not triangles")
+    if "material" in prim:
+        _index(doc, "materials", prim["material"], where)
+    attrs = prim.get("attributes", {})
+    if "POSITION" not in attrs:
+        raise GlbError(f"{where}: no POSITION")
+    found = {}
+    for name, index in attrs.items():
+        acc, values = _accessor_values(doc, bin_chunk, index, where, ARRAY_BUFFER)
+        if name in ATTRIBUTE_FORMATS and (acc["type"], acc["componentType"]) != \
+                ATTRIBUTE_FORMATS[name]:
+            wanted = ATTRIBUTE_FORMATS[name]
+            raise GlbError(f"{where}: {name} must be {wanted[0]} of floats")
+        found[name] = (acc, values)
+    acc, positions = found["POSITION"]
+    if "min" not in acc or "max" not in acc:
+        raise GlbError(f"{where}: POSITION has no min and max")
+    for name, (other, _) in found.items():
+        if other["count"] != acc["count"]:
+            raise GlbError(f"{where}: {name} has {other['count']} elements, "
+                           f"POSITION {acc['count']}")
+    if "NORMAL" in found:
+        for i, n in enumerate(found["NORMAL"][1]):
+            if abs(math.sqrt(sum(c * c for c in n)) - 1) > UNIT_TOLERANCE:
+                raise GlbError(f"{where}: normal {i} is not unit length")
+    if "indices" in prim:
+        iacc, indices = _accessor_values(doc, bin_chunk, prim["indices"], where,
+                                         ELEMENT_ARRAY_BUFFER)
+        if iacc["type"] != "SCALAR" or iacc["componentType"] not in (5121, UNSIGNED_SHORT,
+                                                                    UNSIGNED_INT):
+            raise GlbError(f"{where}: indices must be unsigned whole numbers")
+        if len(indices) % 3:
+            raise GlbError(f"{where}: {len(indices)} indices do not make triangles")
+        restart = (1 << (8 * COMPONENT_SIZES[iacc["componentType"]])) - 1
+        if any(i[0] == restart for i in indices):
+            raise GlbError(f"{where}: an index holds the primitive restart value {restart}")
+        if max(i[0] for i in indices) >= acc["count"]:
+            raise GlbError(f"{where}: an index reaches past its {acc['count']} vertices")
+
+
+def _check_node(doc, n, node):
+    where = f"node {n}"
+    if "mesh" in node:
+        _index(doc, "meshes", node["mesh"], where)
+    if "matrix" in node and any(k in node for k in ("translation", "rotation", "scale")):
+        raise GlbError(f"{where}: has a matrix and translation, rotation or scale")
+    if "rotation" in node:
+        q = node["rotation"]
+        if len(q) != 4 or abs(math.sqrt(sum(c * c for c in q)) - 1) > UNIT_TOLERANCE:
+            raise GlbError(f"{where}: rotation is not a unit quaternion")
+    children = node.get("children", [])
+    if len(set(children)) != len(children):
+        raise GlbError(f"{where}: names a child more than once")
 
 
 def validate(data):
@@ -222,37 +318,15 @@ def validate(data):
         raise GlbError("asset.version is not 2.0")
 
     for m, mesh in enumerate(doc.get("meshes", [])):
-        for p, prim in enumerate(mesh.get("primitives", [])):
-            where = f"mesh {m} primitive {p}"
-            if prim.get("mode", 4) != 4:
-                raise GlbError(f"{where}: not triangles")
-            if "material" in prim:
-                _index(doc, "materials", prim["material"], where)
-            attrs = prim.get("attributes", {})
-            if "POSITION" not in attrs:
-                raise GlbError(f"{where}: no POSITION")
-            acc, positions = _accessor_values(doc, bin_chunk, attrs["POSITION"], where)
-            low = [min(v[axis] for v in positions) for axis in range(3)]
-            high = [max(v[axis] for v in positions) for axis in range(3)]
-            if acc.get("min") != low or acc.get("max") != high:
-                raise GlbError(f"{where}: POSITION bounds do not match its data")
-            for name, index in attrs.items():
-                other, _ = _accessor_values(doc, bin_chunk, index, where)
-                if other["count"] != acc["count"]:
-                    raise GlbError(f"{where}: {name} has {other['count']} elements, "
-                                   f"POSITION {acc['count']}")
-            if "indices" in prim:
-                _, indices = _accessor_values(doc, bin_chunk, prim["indices"], where)
-                if len(indices) % 3:
-                    raise GlbError(f"{where}: {len(indices)} indices do not make triangles")
-                if max(i[0] for i in indices) >= acc["count"]:
-                    raise GlbError(f"{where}: an index reaches past its {acc['count']} vertices")
+        if not mesh.get("primitives"):
+            raise GlbError(f"mesh {m}: has no primitives")
+        for p, prim in enumerate(mesh["primitives"]):
+            _check_primitive(doc, bin_chunk, prim, f"mesh {m} primitive {p}")
 
     nodes = doc.get("nodes", [])
     parents = {}
     for n, node in enumerate(nodes):
-        if "mesh" in node:
-            _index(doc, "meshes", node["mesh"], f"node {n}")
+        _check_node(doc, n, node)
         for child in node.get("children", []):
             _index(doc, "nodes", child, f"node {n}")
             if child in parents or child == n:
@@ -265,8 +339,13 @@ def validate(data):
                 raise GlbError(f"node {n} lies on a cycle")
             seen.add(at)
             at = parents[at]
+    if "scene" in doc:
+        _index(doc, "scenes", doc["scene"], "the default scene")
     for s, scene in enumerate(doc.get("scenes", [])):
-        for root in scene.get("nodes", []):
+        roots = scene.get("nodes", [])
+        if len(set(roots)) != len(roots):
+            raise GlbError(f"scene {s}: names a node more than once")
+        for root in roots:
             _index(doc, "nodes", root, f"scene {s}")
             if root in parents:
                 raise GlbError(f"scene {s}: node {root} is a root and a child")

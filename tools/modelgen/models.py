@@ -6,6 +6,7 @@ is the car's centre of mass (about half a metre above the road) or the wheel's c
 
 import math
 
+import bodies
 from glb import Material, Writer
 from shapes import Mesh, Transform, add, centroid, sub
 
@@ -360,6 +361,7 @@ def gate_arch():
 def all_models():
     """Every model by file name, in a fixed order."""
     yield "SmallCarBody.glb", car_body()
+    yield from bodies.all_bodies()
     yield "Wheel.glb", wheel()
     for spec in WHEEL_SETS:
         yield spec[0] + ".glb", wheel(*spec)

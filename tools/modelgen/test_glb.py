@@ -1,5 +1,5 @@
-"""The validator catches what a loader would trip on; each case breaks one thing in a valid
-model."""
+"""The validator catches what a loader would trip on and what the format's rules make errors;
+each case breaks one thing in a valid model."""
 
 import json
 import math
@@ -38,6 +38,22 @@ def first_index_offset(doc):
 def first_position_offset(doc):
     acc = doc["accessors"][doc["meshes"][0]["primitives"][0]["attributes"]["POSITION"]]
     return doc["bufferViews"][acc["bufferView"]]["byteOffset"]
+
+
+def normal_index(doc):
+    return doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"]
+
+
+def indices_index(doc):
+    return doc["meshes"][0]["primitives"][0]["indices"]
+
+
+def view_of(doc, accessor):
+    return doc["accessors"][accessor]["bufferView"]
+
+
+def offset_of(doc, accessor):
+    return doc["bufferViews"][view_of(doc, accessor)]["byteOffset"]
 
 
 def edit_json(change):
@@ -83,11 +99,66 @@ CASES = [
      "not finite"),
     ("bounds that do not hold",
      edit_json(lambda doc: doc["accessors"][0].update(max=[1000.0, 1000.0, 1000.0])),
-     "bounds do not match"),
+     "accessor 0: max does not match its data"),
     ("a node its own child", edit_json(lambda doc: doc["nodes"][0].update(children=[0])),
      "its own"),
     ("points, not triangles",
      edit_json(lambda doc: doc["meshes"][0]["primitives"][0].update(mode=0)), "not triangles"),
+    # Accessors: bounds, formats, unit normals.
+    ("positions without bounds",
+     edit_json(lambda doc: [doc["accessors"][0].pop(k) for k in ("min", "max")]),
+     "POSITION has no min and max"),
+    ("bounds of a normal that do not hold",
+     edit_json(lambda doc: doc["accessors"][normal_index(doc)].update(min=[5.0, 5.0, 5.0])),
+     "min does not match its data"),
+    ("bounds of the wrong size", edit_json(lambda doc: doc["accessors"][0].update(min=[0.0])),
+     "min does not have 3 components"),
+    ("a normal that is not unit length",
+     edit_bin(lambda doc, b: struct.pack_into("<3f", b, offset_of(doc, normal_index(doc)),
+                                              0.0, 2.0, 0.0)),
+     "normal 0 is not unit length"),
+    ("normals of the wrong type",
+     edit_json(lambda doc: doc["accessors"][normal_index(doc)].update(type="VEC2",
+                                                                       count=1)),
+     "NORMAL must be VEC3 of floats"),
+    ("indices that are floats",
+     edit_json(lambda doc: doc["accessors"][indices_index(doc)].update(componentType=glb.FLOAT,
+                                                                       count=3)),
+     "indices must be unsigned whole numbers"),
+    ("an index at the restart value",
+     edit_bin(lambda doc, b: struct.pack_into("<H", b, first_index_offset(doc), 0xFFFF)),
+     "primitive restart value 65535"),
+    # Views: alignment, strides, targets.
+    ("an accessor offset off its components",
+     edit_json(lambda doc: doc["accessors"][0].update(byteOffset=2)), "is not aligned"),
+    ("a view offset off its components",
+     edit_json(lambda doc: doc["bufferViews"][0].update(byteOffset=first_position_offset(doc)
+                                                        + 2)),
+     "is not aligned"),
+    ("a stride out of range", edit_json(lambda doc: doc["bufferViews"][0].update(byteStride=2)),
+     "byteStride 2 is not a multiple of 4"),
+    ("a stride on the indices' view",
+     edit_json(lambda doc: doc["bufferViews"][view_of(doc, indices_index(doc))].update(
+         byteStride=4)),
+     "the indices' view has a byteStride"),
+    ("indices in a vertex view",
+     edit_json(lambda doc: doc["bufferViews"][view_of(doc, indices_index(doc))].update(
+         target=glb.ARRAY_BUFFER)),
+     "does not match its use"),
+    # References and the node tree.
+    ("a mesh without primitives", edit_json(lambda doc: doc["meshes"][0].update(
+        primitives=[])), "mesh 0: has no primitives"),
+    ("default scene out of range", edit_json(lambda doc: doc.update(scene=5)),
+     "scenes index 5 out of range"),
+    ("a root named twice", edit_json(lambda doc: doc["scenes"][0].update(nodes=[0, 0])),
+     "names a node more than once"),
+    ("a matrix beside a translation",
+     edit_json(lambda doc: doc["nodes"][0].update(matrix=[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0,
+                                                          0, 0, 0, 1], translation=[1, 0, 0])),
+     "has a matrix and translation"),
+    ("a rotation that is not a unit quaternion",
+     edit_json(lambda doc: doc["nodes"][0].update(rotation=[0, 0, 0, 2])),
+     "rotation is not a unit quaternion"),
 ]
 
 

@@ -356,6 +356,8 @@ private:
                     Expect(value, SceneValue::Kind::Array, path, "\"children\"");
                     for (const SceneValue& c : value.Items())
                         CreateObject(c, &g->transform(), path);
+                } else if (key == "addComponents" && templ) {
+                    AddComponents(*g, value, path);
                 } else {
                     Throw(value.line(), path,
                           "unknown member \"" + std::string(key) + "\" of " +
@@ -366,6 +368,23 @@ private:
             }
         }
         return *g;
+    }
+
+    // A template instance's extra components, by the path of the object inside the instance
+    // that takes them ("" for the instance itself): {"Body/Paint": [components...]}.
+    void AddComponents(GameObject& g, const SceneValue& n, const std::string& path) {
+        Expect(n, SceneValue::Kind::Object, path, "\"addComponents\"");
+        for (const auto& [inside, list] : n.Members()) {
+            Transform* t = inside.empty() ? &g.transform() : g.transform().Find(inside);
+            if (!t) {
+                Throw(
+                    list.line(), path,
+                    "\"addComponents\": no object \"" + std::string(inside) + "\" in the template");
+            }
+            const std::string where = inside.empty() ? path : path + "/" + std::string(inside);
+            Expect(list, SceneValue::Kind::Array, where, "\"addComponents\" of an object");
+            for (const SceneValue& c : list.Items()) CreateComponent(t->gameObject(), c, where);
+        }
     }
 
     void CreateComponent(GameObject& g, const SceneValue& n, const std::string& path) {

@@ -9,6 +9,12 @@
 //     {"template": "templates/Car.json", "name": "Car", "position": [0, 0, 5]}
 //   ]}
 //
+// A template instance may add components to objects of its clone, by their path inside it
+// ("" for the instance itself), e.g. a paint component on a model's node:
+//
+//     {"template": "models/Car.glb", "name": "Model",
+//      "addComponents": {"Body": [{"type": "BuilderColor", "key": "Color", "materialNo": 0}]}}
+//
 // A template file holds exactly one root object. References inside a file name objects by
 // their path from the file's roots ("Managers/Child"), as a text or as
 // {"ref": "Managers/Child", "component": "MnUpdate"}. Loading is all or nothing: every bad input

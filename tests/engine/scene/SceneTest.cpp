@@ -212,6 +212,60 @@ TEST_F(SceneTest, TemplatesCloneWithInsideReferencesRemapped) {
     EXPECT_TRUE(car3.activeInHierarchy());
 }
 
+TEST_F(SceneTest, ATemplateInstanceAddsComponentsToObjectsOfItsClone) {
+    WriteContent("templates/Car.json", R"({"objects": [
+      {"name": "Car", "children": [{"name": "Body", "children": [{"name": "Paint"}]}]}]})");
+    WriteContent("templates/Painted.json", R"({"objects": [
+      {"name": "Painted", "children": [
+        {"template": "templates/Car.json", "name": "Model", "addComponents": {
+           "Body/Paint": [{"type": "Part", "label": "paint", "partner": "Painted/Model"}],
+           "": [{"type": "Part", "label": "root"}]}}]}]})");
+    auto roots = LoadText(R"({"objects": [
+      {"template": "templates/Painted.json", "name": "One"},
+      {"template": "templates/Car.json", "name": "Plain"}]})");
+    ASSERT_EQ(roots.size(), 2u);
+    GameObject* paint = world.Find("One/Model/Body/Paint");
+    ASSERT_NE(paint, nullptr);
+    ASSERT_NE(paint->GetComponent<Part>(), nullptr);
+    EXPECT_EQ(paint->GetComponent<Part>()->label, "paint");
+    GameObject* model = world.Find("One/Model");
+    EXPECT_EQ(paint->GetComponent<Part>()->partner.Get(), model->GetComponent<Part>())
+        << "a reference into the clone points at the clone";
+    EXPECT_EQ(model->GetComponent<Part>()->label, "root");
+    EXPECT_EQ(world.Find("Plain/Body/Paint")->GetComponent<Part>(), nullptr)
+        << "the template itself is left as it was";
+
+    // Cloned again, as a builder clones a part, the added components come along.
+    GameObject& again = Instantiate(*Template::Load("templates/Painted.json"));
+    Transform* clonedPaint = again.transform().Find("Model/Body/Paint");
+    ASSERT_NE(clonedPaint, nullptr);
+    EXPECT_EQ(clonedPaint->gameObject().GetComponent<Part>()->partner.Get(),
+              again.transform().Find("Model")->gameObject().GetComponent<Part>());
+
+    struct Case {
+        const char* member;
+        const char* error;
+    } cases[] = {
+        {R"("addComponents": {"Body/Nope": []})",
+         "object \"Bad\": \"addComponents\": no object \"Body/Nope\" in the template"},
+        {R"("addComponents": {"Body": {"type": "Part"}})",
+         "object \"Bad/Body\": \"addComponents\" of an object must be a list"},
+        {R"("addComponents": {"Body": [{"type": "Part", "sped": 1}]})",
+         "object \"Bad/Body\", component \"Part\", field \"sped\": unknown field"},
+        {R"("addComponents": [])", "\"addComponents\" must be an object"},
+    };
+    for (const Case& c : cases) {
+        std::string error = ErrorOf(std::string(R"({"objects": [{"template": "templates/Car.json",
+            "name": "Bad", )") + c.member +
+                                    "}]}");
+        EXPECT_NE(error.find(c.error), std::string::npos)
+            << "got: " << error << "\nwanted: " << c.error;
+    }
+    EXPECT_NE(ErrorOf(R"({"objects": [{"name": "A", "addComponents": {}}]})")
+                  .find("unknown member \"addComponents\" of an object"),
+              std::string::npos);
+}
+
 TEST_F(SceneTest, ATemplateIsLoadedAnewAfterTheWorldIsReset) {
     WriteContent("templates/One.json", R"({"objects": [{"name": "One"}]})");
     auto first = Template::Load("templates/One.json");

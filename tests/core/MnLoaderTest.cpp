@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "core/EventEngine.h"
 #include "core/MnLoader.h"
 #include "core/MnTime.h"
+#include "engine/scene/Preload.h"
+#include "support/BusyCores.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn::Testing {
@@ -17,6 +24,19 @@ struct ArrivalNote : Component {
     void Awake() override { seen.push_back("created " + gameObject().name); }
 };
 const Registered<ArrivalNote> arrivalRegistered("ArrivalNote");
+
+// Preloading a ".slow" file takes as long as the test says: a level whose models take a while
+// to decode, or a worker that a busy machine holds up.
+std::atomic<int> slowMilliseconds{0};
+void LoadSlow(std::string_view) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(slowMilliseconds.load()));
+}
+
+// Frames of fixed length that do not follow a script, as the wall clock's.
+class UnscriptedClock final : public ClockSource {
+public:
+    double NextFrameSeconds() override { return 1.0 / 60.0; }
+};
 
 class MnLoaderTest : public Engine::Testing::WorldTest {
 protected:
@@ -120,6 +140,79 @@ TEST_F(MnLoaderTest, ALevelThatFailsIsNotAnnouncedButTheScreenGoes) {
     EXPECT_FALSE(screen->activeSelf());
     EXPECT_EQ(log.Count(LogType::Error), 1);
     EXPECT_NE(world.Find("Loader"), nullptr);
+}
+
+// One level change as the frames after its request see it: each moment and each log line with
+// the number of frames since LoadLevel.
+std::vector<std::string> FramedChange(MnLoader& loader, World& world,
+                                      Engine::Testing::LogCapture& log) {
+    seen.clear();
+    log.Clear();
+    const std::int64_t asked = Time::frameCount();
+    std::vector<std::string> trace;
+    std::size_t notes = 0, lines = 0;
+    auto note = [&] {
+        const std::string at = "+" + std::to_string(Time::frameCount() - asked) + " ";
+        for (; notes < seen.size(); ++notes) trace.push_back(at + seen[notes]);
+        for (; lines < log.lines().size(); ++lines) trace.push_back(at + log.lines()[lines].text);
+    };
+    loader.LoadLevel(1, true);
+    note();
+    for (int i = 0; i < 120 && (seen.empty() || seen.back().rfind("late", 0) != 0); ++i) {
+        world.Frame();
+        note();
+    }
+    return trace;
+}
+
+TEST_F(MnLoaderTest, OnTheVirtualClockAChangeEndsAtTheSameFrameHoweverLongItsWorkerTakes) {
+    Preload::Register(".slow", LoadSlow);
+    WriteContent("levels/Garage.json", R"({"objects": [{"name": "Garage", "tag": "Big.slow",
+        "components": [{"type": "ArrivalNote"}]}]})");
+    slowMilliseconds = 0;
+    const std::vector<std::string> first = FramedChange(*loader, world, log);
+    ASSERT_FALSE(first.empty());
+    // The load is asked for once the delay has passed; its objects come at the end of that
+    // frame, and the loader sees it done in the next.
+    const auto at = [&](const std::string& what) {
+        for (const std::string& line : first)
+            if (line.ends_with(" " + what)) return line.substr(0, line.find(' '));
+        return std::string("missing");
+    };
+    EXPECT_EQ(at("OnLevelLoadStart"), at("created Garage"));
+    EXPECT_EQ(std::stoi(at("LevelLoadFinish: 1")), std::stoi(at("created Garage")) + 1);
+
+    // Slower workers, and every core busy besides: the same frames and lines.
+    for (int ms : {150, 0, 400}) {
+        SCOPED_TRACE(ms);
+        BusyCores busy;
+        slowMilliseconds = ms;
+        EXPECT_EQ(FramedChange(*loader, world, log), first);
+    }
+}
+
+TEST_F(MnLoaderTest, OnTheWallClockFramesGoOnWhileTheWorkerLoads) {
+    Preload::Register(".slow", LoadSlow);
+    WriteContent("levels/Garage.json", R"({"objects": [{"name": "Garage", "tag": "Big.slow",
+        "components": [{"type": "ArrivalNote"}]}]})");
+    Time::SetClock(std::make_unique<UnscriptedClock>());
+    slowMilliseconds = 300;
+    loader->LoadLevel(1, true);
+    int framesLoading = 0;
+    for (int i = 0; i < 100000 && MnLoader::loadedLevel != 1; ++i) world.Frame();
+    ASSERT_EQ(MnLoader::loadedLevel, 1);
+    while (std::find(seen.begin(), seen.end(), "created Garage") == seen.end() &&
+           framesLoading < 100000) {
+        EXPECT_LT(MnLoader::progress, 1.0f);
+        EXPECT_TRUE(MnLoader::isScreen);
+        world.Frame();
+        ++framesLoading;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(framesLoading, 10) << "frames went on behind the loading screen";
+    RunChange();
+    EXPECT_EQ(seen.back(), "late (screen)");
+    Time::SetClock(std::make_unique<VirtualClock>());
 }
 
 TEST_F(MnLoaderTest, LoadingByNameDoesNothing) {

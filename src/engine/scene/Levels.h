@@ -3,7 +3,10 @@
 // the level files. A load replaces every object not marked to survive level loads; it parses the
 // file on a worker thread, which also decodes the models and pictures the level reaches (see
 // Preload), and completes on the main thread at the end of a frame, where its progress and
-// completion are polled once per frame.
+// completion are polled once per frame. On a clock that follows a script (the virtual clock of
+// tests and headless runs) the main thread waits for the worker at the end of the frame the
+// load was asked in, so that a run repeats frame for frame however busy the machine is; on the
+// wall clock frames go on behind the loading screen until the worker is done.
 #include <future>
 #include <memory>
 #include <string>

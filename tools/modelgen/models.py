@@ -19,6 +19,7 @@ HEADLIGHT = Material("Headlight", (1.0, 0.97, 0.85), roughness=0.2, emissive=(1.
 TAILLIGHT = Material("Taillight", (0.95, 0.1, 0.06), roughness=0.3, emissive=(0.9, 0.05, 0.03))
 PLATE = Material("Plate", (0.92, 0.9, 0.8), roughness=0.6)
 TYRE = Material("Tyre", (0.06, 0.06, 0.06), roughness=0.95)
+WHITEWALL = Material("Whitewall", (0.9, 0.9, 0.87), roughness=0.8)
 RIM = Material("Rim", (0.72, 0.74, 0.77), metallic=0.9, roughness=0.3)
 HUB = Material("Hub", (0.35, 0.36, 0.38), metallic=0.8, roughness=0.4)
 ASPHALT = Material("Asphalt", (0.2, 0.2, 0.22), roughness=0.95)
@@ -115,9 +116,12 @@ def car_body():
     return w, root
 
 
-def wheel(name="Wheel", rim=0.205, spokes=5, rim_material=RIM, spoke_material=HUB):
+def wheel(name="Wheel", rim=0.205, spokes=5, rim_material=RIM, spoke_material=HUB, holes=0,
+          whitewall=False, lugs=False):
     """A 0.31 m wheel centred on its axle, which runs along x; the same from either side, so one
-    model serves the left and the right wheels. The tyre's sidewall shows down to the rim."""
+    model serves the left and the right wheels. The tyre's sidewall shows down to the rim. A
+    wheel has `spokes` spokes, or a disc pierced by `holes` holes; a whitewall ring on the
+    sidewalls, or tread blocks round the tyre, set some apart."""
     mesh = Mesh()
     mesh.lathe(TYRE, [(-0.11, rim - 0.005), (-0.11, 0.27), (-0.085, 0.31), (0.085, 0.31),
                       (0.11, 0.27), (0.11, rim - 0.005)], 16, axis="x")
@@ -129,17 +133,33 @@ def wheel(name="Wheel", rim=0.205, spokes=5, rim_material=RIM, spoke_material=HU
             spin = Transform.rotate_x(360 / spokes * k)
             mesh.box(spoke_material, (side * 0.102, 0.06 + length / 2, 0),
                      (0.01, length, 0.3 / spokes + 0.015), transform=spin)
+        for k in range(holes):
+            angle = 2 * math.pi * (k + 0.5) / holes
+            at = (side * 0.1015, 0.6 * rim * math.cos(angle), 0.6 * rim * math.sin(angle))
+            mesh.cylinder(spoke_material, at, 0.028, 0.006, 8, axis="x")
+        if whitewall:
+            # Walked so that the ring faces outwards on each side.
+            ring = [(side * 0.1105, 0.255), (side * 0.1105, 0.225)]
+            mesh.lathe(WHITEWALL, ring if side > 0 else ring[::-1], 16, axis="x")
+    if lugs:
+        for k in range(18):
+            spin = Transform.rotate_x(360 / 18 * k)
+            for x in ((-0.045,) if k % 2 else (0.045,)):
+                mesh.box(TYRE, (x, 0.318, 0), (0.085, 0.03, 0.075), transform=spin)
     return single(name, mesh)
 
 
-# The catalogue's wheel sets: (name, rim radius, spokes, rim, spokes' material); all 0.31 m tyres.
+# The catalogue's wheel sets: (name, rim radius, spokes, rim, spokes' material, holes,
+# whitewall, tread blocks); all 0.31 m tyres.
 WHEEL_SETS = [
-    ("WheelSteel", 0.2, 8, Material("SteelRim", (0.42, 0.43, 0.45), 0.6, 0.6), HUB),
+    ("WheelSteel", 0.2, 0, Material("SteelRim", (0.42, 0.43, 0.45), 0.6, 0.6),
+     Material("SteelHole", (0.04, 0.04, 0.045), 0.2, 0.9), 8),
     ("WheelSport", 0.22, 5, Material("SportRim", (0.2, 0.21, 0.23), 0.7, 0.35),
      Material("SportSpoke", (0.55, 0.56, 0.58), 0.8, 0.3)),
     ("WheelClassic", 0.18, 12, Material("ClassicRim", (0.3, 0.3, 0.32), 0.6, 0.4),
-     Material("ClassicSpoke", (0.85, 0.85, 0.84), 0.9, 0.2)),
-    ("WheelOffRoad", 0.19, 6, Material("OffRoadRim", (0.12, 0.12, 0.13), 0.3, 0.7), TRIM),
+     Material("ClassicSpoke", (0.85, 0.85, 0.84), 0.9, 0.2), 0, True),
+    ("WheelOffRoad", 0.19, 6, Material("OffRoadRim", (0.12, 0.12, 0.13), 0.3, 0.7),
+     Material("OffRoadSpoke", (0.45, 0.45, 0.42), 0.5, 0.6), 0, False, True),
     ("WheelChrome", 0.24, 7, Material("ChromeRim", (0.45, 0.46, 0.5), 1.0, 0.1),
      Material("ChromeSpoke", (0.95, 0.95, 0.97), 1.0, 0.05)),
     ("WheelRacing", 0.25, 10, Material("RacingRim", (0.78, 0.62, 0.2), 0.9, 0.3), TRIM),

@@ -1,9 +1,9 @@
 """Binary glTF 2.0 files: a writer that gives the same bytes for the same scene, and a
 validator that checks what a loader relies on and what the format's rules make errors: header
 and chunks; views (inside their buffer, aligned, strides, targets); accessors (formats, bounds,
-finite values, unit normals); indices (in range, no restart values); material, mesh and scene
-references; and the node tree (one parent each, no cycles, unit rotations, no matrix beside
-translation, rotation or scale)."""
+finite values, unit normals); indices (in range, no restart values); material factors in 0..1;
+material, mesh and scene references; and the node tree (one parent each, no cycles, unit
+rotations, no matrix beside translation, rotation or scale)."""
 
 import json
 import math
@@ -274,6 +274,21 @@ def _check_primitive(doc, bin_chunk, prim, where):
             raise GlbError(f"{where}: an index reaches past its {acc['count']} vertices")
 
 
+def _check_material(m, material):
+    where = f"material {m}"
+    pbr = material.get("pbrMetallicRoughness", {})
+    factors = [("baseColorFactor", pbr.get("baseColorFactor", [1, 1, 1, 1]), 4),
+               ("metallicFactor", [pbr.get("metallicFactor", 1)], 1),
+               ("roughnessFactor", [pbr.get("roughnessFactor", 1)], 1),
+               ("emissiveFactor", material.get("emissiveFactor", [0, 0, 0]), 3)]
+    for name, values, size in factors:
+        if not isinstance(values, list) or len(values) != size or \
+                not all(isinstance(v, (int, float)) and 0 <= v <= 1 for v in values):
+            raise GlbError(f"{where}: {name} must be {size} number(s) in 0..1")
+    if material.get("alphaMode", "OPAQUE") not in ("OPAQUE", "MASK", "BLEND"):
+        raise GlbError(f"{where}: alphaMode {material['alphaMode']!r} unknown")
+
+
 def _check_node(doc, n, node):
     where = f"node {n}"
     if "mesh" in node:
@@ -317,6 +332,8 @@ def validate(data):
     if doc.get("asset", {}).get("version") != "2.0":
         raise GlbError("asset.version is not 2.0")
 
+    for m, material in enumerate(doc.get("materials", [])):
+        _check_material(m, material)
     for m, mesh in enumerate(doc.get("meshes", [])):
         if not mesh.get("primitives"):
             raise GlbError(f"mesh {m}: has no primitives")

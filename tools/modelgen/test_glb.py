@@ -145,6 +145,11 @@ CASES = [
      edit_json(lambda doc: doc["bufferViews"][view_of(doc, indices_index(doc))].update(
          target=glb.ARRAY_BUFFER)),
      "does not match its use"),
+    ("a colour above one", edit_json(lambda doc: doc["materials"][0]["pbrMetallicRoughness"]
+                                     .update(baseColorFactor=[1.5, 0, 0, 1])),
+     "baseColorFactor must be 4 number(s) in 0..1"),
+    ("an unknown alpha mode", edit_json(lambda doc: doc["materials"][0].update(alphaMode="X")),
+     "alphaMode 'X' unknown"),
     # References and the node tree.
     ("a mesh without primitives", edit_json(lambda doc: doc["meshes"][0].update(
         primitives=[])), "mesh 0: has no primitives"),

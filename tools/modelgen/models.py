@@ -1,6 +1,7 @@
-"""The models of the test drive: the small car's body and wheel, the catalogue's wheel sets,
-buildings, a ground tile, a road piece, trees, a lamp post, the crash barrier round the ground
-and the arch of the pass gate. Each function returns a Writer and its root node.
+"""The models of the test drive: the small car's body and wheel, the catalogue's wheel sets
+(its bodies are in bodies.py), buildings, a ground tile, a road piece, trees, a lamp post, the
+crash barrier round the ground and the arch of the pass gate. Each function returns a Writer
+and its root node.
 Sizes are metres; every model stands on y = 0 at its origin except the car parts, whose origin
 is the car's centre of mass (about half a metre above the road) or the wheel's centre."""
 

@@ -227,9 +227,15 @@ def road():
     return single("Road", mesh)
 
 
+# The trunks' radius and height: the city's colliders stand on them.
+PINE_TRUNK = (0.16, 2.2)
+ROUND_TRUNK = (0.18, 2.4)
+
+
 def tree_pine():
     mesh = Mesh()
-    mesh.cylinder(BARK, (0, 1.1, 0), 0.16, 2.2, 7, caps=(False, True))
+    radius, height = PINE_TRUNK
+    mesh.cylinder(BARK, (0, height / 2, 0), radius, height, 7, caps=(False, True))
     for i in range(3):
         y, radius = 1.5 + i * 1.05, 1.7 - i * 0.42
         mesh.lathe(LEAVES, [(y, 0), (y, radius), (y + 1.9, 0)], 7, phase=i * 0.45)
@@ -238,7 +244,8 @@ def tree_pine():
 
 def tree_round():
     mesh = Mesh()
-    mesh.cylinder(BARK, (0, 1.2, 0), 0.18, 2.4, 7, caps=(False, True))
+    radius, height = ROUND_TRUNK
+    mesh.cylinder(BARK, (0, height / 2, 0), radius, height, 7, caps=(False, True))
     mesh.lathe(LEAVES_LIGHT, [(1.8, 0), (1.8, 0.9), (2.4, 1.8), (3.6, 2.1), (4.8, 1.6),
                               (5.5, 0.7), (5.7, 0)], 8)
     return single("TreeRound", mesh)

@@ -30,9 +30,10 @@ int BuildSolidLevel(int cars) {
     auto car = Template::Load("vehicles/SmallCar.json");
     for (int i = 0; i < cars; ++i) {
         GameObject& g = Instantiate(*car);
+        const int row = i / 2;
         const Vector3 place = cars == 1 ? Vector3{0, 0.5f, 70}
                                         : Vector3{i % 2 == 0 ? 83.0f : -83.0f, 0.5f,
-                                                  -90.0f + 20.0f * static_cast<float>(i / 2)};
+                                                  -90.0f + 20.0f * static_cast<float>(row)};
         g.transform().SetPosition(place);
         g.GetComponent<Vehicle>()->SetInputs(0.6f, 0.12f, 0, 0);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the game's generated content: the models (content/models/*.glb), the city template
 that places them around the test drive (content/templates/city/City.json) with the solid
-models' templates beside it (content/templates/city/<Model>.json), and the crash barrier round its ground (content/templates/course/Barrier.json).
+models' templates beside it (content/templates/city/<Model>.json), and the crash barrier round
+its ground (content/templates/course/Barrier.json).
 
     python3 tools/modelgen/build.py            rebuilds them
     python3 tools/modelgen/build.py --out DIR  writes them into DIR (laid out as content/)

@@ -6,7 +6,8 @@ of, each drawn model wrapped with its box in a template of its own (templates/ci
 the kerbs, pavements and block paving are boxes on the "Ground" layer of one body, which the
 wheels drive on and a car does not count as struck. The road itself is the level's ground. Kerbs and
 pavements run as one box per side of a street rather than one per drawn piece, so there are no
-seams for a wheel or a body to catch on."""
+seams for a wheel or a body to catch on; where the test drive's car circles, a flush piece of
+road has none."""
 
 import json
 
@@ -36,7 +37,11 @@ LAMPS_LEFT = [z + 12.5 for z in range(-90, 190, 25)]
 KEEP_CLEAR = {(5.5, 22), (-5.5, 48)}  # the course's own lamps, which also light the road
 SIDE_WALL_Z = (0, 80)  # the course's wall at x = -20
 LOOP_Z = (55, 92)  # where the car circles and backs off the wall, over both pavements
-LOOP_X = 20  # the loop's square, level with the road, reaches this far each side
+# The test drive's car circles over the road's piece from z 60 to 80 and into the cross street
+# beside it: there the road and the street's first piece are flush, without kerbs, so that a
+# lap makes no new contact (a car's first contact with a collider costs Bullet an allocation).
+FLUSH_Z = (60, 80)
+FLUSH_X = 26.25  # the cross street's first piece, from the main road's pavement
 
 # Buildings per block: (model, along the street, front row or back row). Footprints (width
 # along the street x depth): BuildingLow 12 x 10, BuildingShop 14 x 12, BuildingMid 14 x 14,
@@ -113,9 +118,8 @@ def kerbs():
     paving."""
     out = []
     (k0, k1, kh), (p0, p1, ph) = KERB, PAVEMENT
-    # Along the main road, but for the test drive's loop: its car circles over both pavements
-    # there as over a square level with the road.
-    for z0, z1, part in ((ROAD_ENDS[0], LOOP_Z[0], " 1"), (LOOP_Z[1], ROAD_ENDS[1], " 2")):
+    # Along the main road, but for its flush piece.
+    for z0, z1, part in ((ROAD_ENDS[0], FLUSH_Z[0], " 1"), (FLUSH_Z[1], ROAD_ENDS[1], " 2")):
         for side, label in ((-1, "L"), (1, "R")):
             lo, hi = sorted((side * k0, side * k1))
             out.append(slab(f"Kerb {label}{part}", lo, hi, z0, z1, kh))
@@ -127,8 +131,8 @@ def kerbs():
             near, far = STREET_ENDS
             if side < 0 and SIDE_WALL_Z[0] <= z <= SIDE_WALL_Z[1]:
                 near = 26  # the street starts past the course's side wall
-            elif LOOP_Z[0] <= z <= LOOP_Z[1]:
-                near = LOOP_X  # the loop's square reaches into the street
+            elif FLUSH_Z[0] <= z <= FLUSH_Z[1]:
+                near = FLUSH_X
             x0, x1 = sorted((side * near, side * far))
             for edge in (-1, 1):
                 name = f"{label}{num(z)} {'SN'[edge > 0]}"
@@ -146,7 +150,10 @@ def kerbs():
 
 
 def layout():
-    roads = [obj(f"Road {i + 1}", "Road", 0, z) for i, z in enumerate(ROAD_Z)]
+    def piece(z):
+        return "RoadFlush" if FLUSH_Z[0] <= z <= FLUSH_Z[1] else "Road"
+
+    roads = [obj(f"Road {i + 1}", piece(z), 0, z) for i, z in enumerate(ROAD_Z)]
     lamps = []
     for side, x, yaw, zs in (("R", 5.5, 0, LAMPS_RIGHT), ("L", -5.5, 180, LAMPS_LEFT)):
         for z in zs:
@@ -180,7 +187,8 @@ def layout():
         for x in (-56, -36, -16.25, 16.25, 36, 56):
             if x == -16.25 and SIDE_WALL_Z[0] <= z <= SIDE_WALL_Z[1]:
                 continue  # the course's side wall stands there
-            crossings.append(obj(f"Cross {num(x)} {num(z)}", "Road", x, z, 90))
+            model = piece(z) if abs(x) < FLUSH_X else "Road"
+            crossings.append(obj(f"Cross {num(x)} {num(z)}", model, x, z, 90))
     trees = []
     for side in (-1, 1):  # a line of pines between the course and the blocks
         for i, z in enumerate(range(-94, 200, 12)):

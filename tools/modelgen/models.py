@@ -211,9 +211,10 @@ def ground_tile():
     return single("GroundTile", mesh)
 
 
-def road():
+def road(name="Road", flush=False):
     """20 m of an 8 m road along z, with edge lines, a dashed centre line, kerbs and a 2 m
-    pavement on each side: 12.5 m wide in all."""
+    pavement on each side: 12.5 m wide in all. A flush piece has no kerbs: its pavements lie
+    level with the road, paved in the kerbs' stone where the kerbs would stand."""
     mesh = Mesh()
     mesh.quad(ASPHALT, (0, 0.01, 0), (8, 20), 1, 1)
     for x in (-3.75, 3.75):
@@ -221,10 +222,14 @@ def road():
     for z in (-5, 5):
         mesh.quad(MARKING, (0, 0.014, z), (0.15, 3), 1, 1)
     for sign in (-1, 1):
-        mesh.bevel_box(KERB, (sign * 4.125, 0.06, 0), (0.25, 0.12, 20), 0.03,
-                       skip=("-y", "+z", "-z"))
-        mesh.box(PAVEMENT, (sign * 5.25, 0.05, 0), (2, 0.1, 20), skip=("-y", "+z", "-z"))
-    return single("Road", mesh)
+        if flush:
+            mesh.quad(KERB, (sign * 4.125, 0.012, 0), (0.25, 20), 1, 1)
+            mesh.quad(PAVEMENT, (sign * 5.25, 0.012, 0), (2, 20), 1, 1)
+            continue
+        # Closed at the ends, where a flush piece may follow.
+        mesh.bevel_box(KERB, (sign * 4.125, 0.06, 0), (0.25, 0.12, 20), 0.03, skip=("-y",))
+        mesh.box(PAVEMENT, (sign * 5.25, 0.05, 0), (2, 0.1, 20), skip=("-y",))
+    return single(name, mesh)
 
 
 # The trunks' radius and height: the city's colliders stand on them.
@@ -374,6 +379,7 @@ def all_models():
         yield spec[0] + ".glb", building(*spec)
     yield "GroundTile.glb", ground_tile()
     yield "Road.glb", road()
+    yield "RoadFlush.glb", road("RoadFlush", flush=True)
     yield "TreePine.glb", tree_pine()
     yield "TreeRound.glb", tree_round()
     yield "LampPost.glb", lamp_post()

@@ -47,13 +47,14 @@ protected:
         world.Reset();
     }
 
-    // Mission 1 with the mission's own car, or free drive; the player's car, some frames in.
-    Vehicle::Vehicle& Start(bool mission) {
-        if (mission) {
+    // A mission by its id with the mission's own car (the demo, 0, counts no crash), or free
+    // drive (-1); the player's car, some frames in.
+    Vehicle::Vehicle& Start(int mission) {
+        if (mission >= 0) {
             MnMission::mode = 1;
-            MnMission::indexCurrent = 1;
+            MnMission::indexCurrent = mission;
             MnMission::asset = std::make_shared<AssetMission>();
-            MnMission::asset->id = 1;
+            MnMission::asset->id = mission;
             MnMission::asset->mode = 1;
             MnMission::asset->time = 120;
         }
@@ -98,7 +99,7 @@ TEST_F(SolidCityTest, ACarDrivenIntoTheCityIsStoppedThereAndCrashesTheMission) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Vehicle::Vehicle& car = Start(true);
+        Vehicle::Vehicle& car = Start(1);
         Launch(car, c.at, c.heading, c.kmh);
         const Engine::Transform& camera = world.FindByName("Rig")->transform();
         const Vector3 way = car.transform().forward() * (c.kmh < 0 ? -1.0f : 1.0f);
@@ -141,7 +142,7 @@ TEST_F(SolidCityTest, TheFollowCameraKeepsOutOfABuildingBehindTheCar) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Vehicle::Vehicle& car = Start(false);
+        Vehicle::Vehicle& car = Start(-1);
         Launch(car, c.at, c.heading, 0);
         const Engine::Transform& camera = world.FindByName("Rig")->transform();
         std::vector<Engine::Collider*> found;
@@ -172,7 +173,8 @@ TEST_F(SolidCityTest, ACarDrivenOffTheRoadsEndIsStoppedAtTheWorldsEdge) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Vehicle::Vehicle& car = Start(false);  // free drive: a crash ends nothing
+        // The demo: a crash ends nothing, so the car drives on against the edge.
+        Vehicle::Vehicle& car = Start(0);
         Launch(car, c.at, c.heading, 100);
         float lowest = 1e9f;
         Vector3 p;
@@ -186,6 +188,7 @@ TEST_F(SolidCityTest, ACarDrivenOffTheRoadsEndIsStoppedAtTheWorldsEdge) {
             << p.x << ", " << p.z << " is off the ground";
         EXPECT_GT((p - c.at).Magnitude(), 20) << "put back at the start";
         EXPECT_LT(car.speedKmh(), 30) << "still going";
+        EXPECT_TRUE(MnMission::ins->IsDriving());
         EXPECT_FALSE(log.Contains(Engine::LogType::Log, "OutOfWorld"));
         Forget();
     }

@@ -77,9 +77,10 @@ TEST(Main, TheTestDriveLevelDrivesTheCarThroughTheGateAndIntoTheWall) {
 // on to the end, where a car off the edge would fall for good, its speed climbing past 500 km/h.
 TEST(Main, TheTestDrivesBarrierStopsACarDrivenAtTheEdgeOfTheGround) {
     Engine::Testing::TempDir data;
+    // Up the road, then right into the cross street between the city's blocks, out to the edge.
     std::ofstream(data / "edge.txt") << "at frame 10 key down UpArrow\n"
-                                        "at frame 30 key down RightArrow\n"
-                                        "at frame 110 key up RightArrow\n";
+                                        "at frame 120 key down RightArrow\n"
+                                        "at frame 200 key up RightArrow\n";
     Result r = RunTarnwick("--headless --level TestDrive --frames 2400 --seed 1 --data-dir " +
                            data.path().string() + " --script " + (data / "edge.txt").string());
     ASSERT_EQ(r.code, 0) << r.err;

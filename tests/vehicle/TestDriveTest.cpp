@@ -91,7 +91,8 @@ TEST_F(TestDriveTest, TwoRunsOfAMinuteAreBitIdentical) {
 }
 
 // The ground spans x -100..100 and z -100..200; the car's centre of mass rides half a metre
-// above it. Off the edge it would fall for good, its speed climbing past 500 km/h.
+// above it. Off the edge it would fall for good, its speed climbing past 500 km/h. The city's
+// blocks reach 66 m from the road, so the runs to the edge start past them.
 TEST_F(TestDriveTest, ACarDrivenHardAtTheGroundsEdgeOrTheGatesPostsIsStoppedThere) {
     const struct {
         const char* what;
@@ -99,12 +100,12 @@ TEST_F(TestDriveTest, ACarDrivenHardAtTheGroundsEdgeOrTheGatesPostsIsStoppedTher
         float heading;  // degrees about y, 0 along +z
         const char* struck;
     } cases[] = {
-        {"head-on east", {40, 0.5f, 50}, 90, "Barrier East"},
-        {"head-on west, beyond the side wall", {-40, 0.5f, 130}, 270, "Barrier West"},
+        {"head-on east", {75, 0.5f, 50}, 90, "Barrier East"},
+        {"head-on west, beyond the side wall", {-75, 0.5f, 130}, 270, "Barrier West"},
         {"head-on north, down the road", {0, 0.5f, 140}, 0, "Barrier North"},
-        {"head-on south, behind the start", {30, 0.5f, -40}, 180, "Barrier South"},
-        {"glancing east", {60, 0.5f, 100}, 60, "Barrier East"},
-        {"into the north-east corner", {60, 0.5f, 160}, 45, "Barrier"},
+        {"head-on south, behind the start", {80, 0.5f, -40}, 180, "Barrier South"},
+        {"glancing east", {75, 0.5f, 60}, 60, "Barrier East"},
+        {"into the north-east corner", {75, 0.5f, 175}, 45, "Barrier"},
         {"into a post of the gate's arch", {6.6f, 0.5f, 5}, 0, "Post R"},
     };
     for (const auto& c : cases) {

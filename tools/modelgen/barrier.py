@@ -1,14 +1,20 @@
 """The crash barrier round the test drive's ground, written as a template: a row of barrier
 models along each edge, a corner block where two rows meet, and one solid box per row that the
-car strikes."""
+car strikes. The box's inner face is the drawn barrier's; it reaches well beyond it outwards
+and upwards, where nothing is drawn, so that a fast car cannot pass through it in one physics
+step or ride over it, and the follow camera stops at it."""
 
 from city import dump, num
 from models import BARRIER_HEIGHT, BARRIER_LENGTH, BARRIER_WIDTH
 
 HEADER = """// The crash barrier round the test drive's ground (x -100..100, z -100..200): one box collider
-// per side, drawn by a row of barrier models. Written by tools/modelgen/barrier.py: change it
-// there and run `python3 tools/modelgen/build.py`.
+// per side, drawn by a row of barrier models, 3 m thick and 4 m high from its inner face so
+// that nothing leaves the ground. Written by tools/modelgen/barrier.py: change it there and run
+// `python3 tools/modelgen/build.py`.
 """
+
+SOLID_THICKNESS = 3  # outwards from the barrier's inner face
+SOLID_HEIGHT = 4
 
 GROUND_X = (-100, 100)
 GROUND_Z = (-100, 200)
@@ -21,11 +27,16 @@ def side(name, start, end, fixed, along_z):
     centre = fixed + inward * BARRIER_WIDTH / 2
     length = end - start
     middle = (start + end) / 2
-    size = [BARRIER_WIDTH, BARRIER_HEIGHT, length]
+    # The box from the inner face outwards, about the drawn row's centre.
+    out = -inward * (SOLID_THICKNESS - BARRIER_WIDTH) / 2
+    lift = (SOLID_HEIGHT - BARRIER_HEIGHT) / 2
+    size = [SOLID_THICKNESS, SOLID_HEIGHT, length]
     position = [centre, BARRIER_HEIGHT / 2, middle]
+    solid = [out, lift, 0]
     if not along_z:
-        size = [length, BARRIER_HEIGHT, BARRIER_WIDTH]
+        size = [length, SOLID_HEIGHT, SOLID_THICKNESS]
         position = [middle, BARRIER_HEIGHT / 2, centre]
+        solid = [0, lift, out]
     segments = []
     for k in range(round(length / BARRIER_LENGTH)):
         offset = start + (k + 0.5) * BARRIER_LENGTH - middle
@@ -36,7 +47,8 @@ def side(name, start, end, fixed, along_z):
             segment["rotation"] = [0, 90, 0]
         segments.append(segment)
     return {"name": name, "position": [num(v) for v in position],
-            "components": [{"type": "BoxCollider", "size": [num(v) for v in size]}],
+            "components": [{"type": "BoxCollider", "size": [num(v) for v in size],
+                            "center": [num(v) for v in solid]}],
             "children": segments}
 
 

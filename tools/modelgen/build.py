@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the game's generated content: the models (content/models/*.glb), the city template
-that places them around the test drive (content/templates/city/City.json) and the crash
-barrier round its ground (content/templates/course/Barrier.json).
+that places them around the test drive (content/templates/city/City.json) with the solid
+models' templates beside it (content/templates/city/<Model>.json), and the crash barrier round
+its ground (content/templates/course/Barrier.json).
 
     python3 tools/modelgen/build.py            rebuilds them
     python3 tools/modelgen/build.py --out DIR  writes them into DIR (laid out as content/)
@@ -38,6 +39,8 @@ def outputs():
             raise SystemExit(f"modelgen: models/{name} is not a valid model: {e}")
         yield f"models/{name}", data
     yield "templates/city/City.json", city.text().encode("utf-8")
+    for name, text in city.solid_templates():
+        yield name, text.encode("utf-8")
     yield "templates/course/Barrier.json", barrier.text().encode("utf-8")
 
 

@@ -233,9 +233,10 @@ def ground_tile():
     return single("GroundTile", mesh)
 
 
-def road():
+def road(name="Road", flush=False):
     """20 m of an 8 m road along z, with edge lines, a dashed centre line, kerbs and a 2 m
-    pavement on each side: 12.5 m wide in all."""
+    pavement on each side: 12.5 m wide in all. A flush piece has no kerbs: its pavements lie
+    level with the road, paved in the kerbs' stone where the kerbs would stand."""
     mesh = Mesh()
     mesh.quad(ASPHALT, (0, 0.01, 0), (8, 20), 1, 1)
     for x in (-3.75, 3.75):
@@ -243,15 +244,25 @@ def road():
     for z in (-5, 5):
         mesh.quad(MARKING, (0, 0.014, z), (0.15, 3), 1, 1)
     for sign in (-1, 1):
-        mesh.bevel_box(KERB, (sign * 4.125, 0.06, 0), (0.25, 0.12, 20), 0.03,
-                       skip=("-y", "+z", "-z"))
-        mesh.box(PAVEMENT, (sign * 5.25, 0.05, 0), (2, 0.1, 20), skip=("-y", "+z", "-z"))
-    return single("Road", mesh)
+        if flush:
+            mesh.quad(KERB, (sign * 4.125, 0.012, 0), (0.25, 20), 1, 1)
+            mesh.quad(PAVEMENT, (sign * 5.25, 0.012, 0), (2, 20), 1, 1)
+            continue
+        # Closed at the ends, where a flush piece may follow.
+        mesh.bevel_box(KERB, (sign * 4.125, 0.06, 0), (0.25, 0.12, 20), 0.03, skip=("-y",))
+        mesh.box(PAVEMENT, (sign * 5.25, 0.05, 0), (2, 0.1, 20), skip=("-y",))
+    return single(name, mesh)
+
+
+# The trunks' radius and height: the city's colliders stand on them.
+PINE_TRUNK = (0.16, 2.2)
+ROUND_TRUNK = (0.18, 2.4)
 
 
 def tree_pine():
     mesh = Mesh()
-    mesh.cylinder(BARK, (0, 1.1, 0), 0.16, 2.2, 7, caps=(False, True))
+    radius, height = PINE_TRUNK
+    mesh.cylinder(BARK, (0, height / 2, 0), radius, height, 7, caps=(False, True))
     for i in range(3):
         y, radius = 1.5 + i * 1.05, 1.7 - i * 0.42
         mesh.lathe(LEAVES, [(y, 0), (y, radius), (y + 1.9, 0)], 7, phase=i * 0.45)
@@ -260,7 +271,8 @@ def tree_pine():
 
 def tree_round():
     mesh = Mesh()
-    mesh.cylinder(BARK, (0, 1.2, 0), 0.18, 2.4, 7, caps=(False, True))
+    radius, height = ROUND_TRUNK
+    mesh.cylinder(BARK, (0, height / 2, 0), radius, height, 7, caps=(False, True))
     mesh.lathe(LEAVES_LIGHT, [(1.8, 0), (1.8, 0.9), (2.4, 1.8), (3.6, 2.1), (4.8, 1.6),
                               (5.5, 0.7), (5.7, 0)], 8)
     return single("TreeRound", mesh)
@@ -390,6 +402,7 @@ def all_models():
         yield spec[0] + ".glb", building(*spec)
     yield "GroundTile.glb", ground_tile()
     yield "Road.glb", road()
+    yield "RoadFlush.glb", road("RoadFlush", flush=True)
     yield "TreePine.glb", tree_pine()
     yield "TreeRound.glb", tree_round()
     yield "LampPost.glb", lamp_post()

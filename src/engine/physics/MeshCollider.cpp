@@ -1,5 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
@@ -35,11 +37,18 @@ struct MeshArrays {
     btTriangleIndexVertexArray arrays;
 };
 
-// A triangle mesh shape that holds its mesh; its bounding volume tree is built at once.
+// A triangle mesh shape that holds its mesh; its bounding volume tree is built at once, and so
+// is what each triangle's edges share with its neighbours, by which the world smooths contacts
+// on the seams between triangles (PhysicsWorld).
 class MeshShape final : MeshArrays, public btBvhTriangleMeshShape {
 public:
     MeshShape(std::shared_ptr<const TriangleMesh> shared, Vector3 scale)
-        : MeshArrays(std::move(shared), scale), btBvhTriangleMeshShape(&arrays, true) {}
+        : MeshArrays(std::move(shared), scale), btBvhTriangleMeshShape(&arrays, true) {
+        btGenerateInternalEdgeInfo(this, &edges_);
+    }
+
+private:
+    btTriangleInfoMap edges_;
 };
 
 }  // namespace

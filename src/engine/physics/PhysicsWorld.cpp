@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include <algorithm>
 #include <cmath>
@@ -88,9 +89,27 @@ const Collider* MaterialOf(const btCollisionObjectWrapper* w) {
     return top->isCompound() ? nullptr : static_cast<const Collider*>(top->getUserPointer());
 }
 
+// A contact on a mesh triangle's edge that it shares with a neighbour in its plane (or over a
+// convex fold) takes the triangle's own normal: Bullet's contact with that edge points any
+// way, so a body sliding over the seams of a road would catch on them, bump and turn. Bullet's
+// edge utility does it, over the edges the mesh collider worked out; it reads them from the
+// object's own shape, so a mesh that is part of a kinematic body goes unsmoothed. Bullet makes
+// a mesh's contacts with the mesh as their second side; either face of a triangle is a front,
+// as rays see them.
+void SmoothSeams(btManifoldPoint& point, const btCollisionObjectWrapper* other,
+                 const btCollisionObjectWrapper* mesh, int part, int index) {
+    if (mesh->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE ||
+        mesh->getCollisionObject()->getCollisionShape()->getShapeType() !=
+            TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        return;
+    btAdjustInternalEdgeContacts(
+        point, mesh, other, part, index,
+        BT_TRIANGLE_CONVEX_DOUBLE_SIDED | BT_TRIANGLE_CONCAVE_DOUBLE_SIDED);
+}
+
 bool MixMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int /*part0*/,
-                  int /*index0*/, const btCollisionObjectWrapper* w1, int /*part1*/,
-                  int /*index1*/) {
+                  int /*index0*/, const btCollisionObjectWrapper* w1, int part1, int index1) {
+    SmoothSeams(point, w0, w1, part1, index1);
     const Collider* c0 = MaterialOf(w0);
     const Collider* c1 = MaterialOf(w1);
     float f0 = c0 ? c0->friction() : w0->getCollisionObject()->getFriction();

@@ -1,7 +1,9 @@
 // Triangle mesh colliders: roads and ramps that bodies roll on and rays hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -58,6 +60,102 @@ TEST_F(MeshColliderTest, ABoxDroppedOnARampSlidesDownIt) {
     float surface = later.z * kRise / 10;
     EXPECT_NEAR((later.y - surface) * std::cos(30 * Mathf::Deg2Rad), 0.5f, 0.1f);
     EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+// A flat road 20 wide along z from 0 to 60, at height 0, as a grid of 1 m squares whose
+// diagonals turn each other way: seams across, along and diagonal every metre. Its triangles
+// face up, or down when `flipped` (either face meets a body).
+std::shared_ptr<const TriangleMesh> Road(bool flipped = false) {
+    std::vector<Vector3> vertices;
+    std::vector<std::uint32_t> indices;
+    const int across = 20, along = 60;
+    for (int z = 0; z <= along; ++z)
+        for (int x = 0; x <= across; ++x)
+            vertices.push_back(
+                {static_cast<float>(x) - static_cast<float>(across) / 2, 0, static_cast<float>(z)});
+    auto at = [&](int x, int z) { return static_cast<std::uint32_t>(z * (across + 1) + x); };
+    for (int z = 0; z < along; ++z)
+        for (int x = 0; x < across; ++x) {
+            std::uint32_t a = at(x, z), b = at(x + 1, z), c = at(x + 1, z + 1), d = at(x, z + 1);
+            if (flipped) std::swap(b, d);
+            if ((x + z) % 2 == 0)
+                indices.insert(indices.end(), {a, d, c, a, c, b});
+            else
+                indices.insert(indices.end(), {a, d, b, b, d, c});
+        }
+    return TriangleMesh::Create(std::move(vertices), std::move(indices));
+}
+
+// A box sliding across the seams of a triangle road neither catches on them nor sinks: it keeps
+// its height, its heading and its line, as it would on one flat box.
+TEST_F(MeshColliderTest, ABoxSlidingOverTheSeamsOfAMeshKeepsItsHeightAndHeading) {
+    const struct {
+        const char* what;
+        float x;        // across the road, on a seam along it or between seams
+        float heading;  // degrees about y
+        bool flipped;
+    } cases[] = {
+        {"straight, on a seam", 0, 0, false},
+        {"straight, between seams", 0.37f, 0, false},
+        {"slanting across the seams", -4.2f, 12, false},
+        {"slanting across the seams of a mesh facing down", -4.2f, 12, true},
+        {"slanting the other way", 4.2f, -20, false},
+    };
+    // Made before the road or after it, the box is the contact's first side or its second.
+    for (bool boxFirst : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (boxFirst ? ", the box made first" : ""));
+            if (!boxFirst) Mesh("Road", Road(c.flipped)).SetFriction(0);
+            GameObject& box = GameObject::Create("Box");
+            const float half = 0.35f;
+            box.transform().SetPositionAndRotation({c.x, half, 2},
+                                                   Quaternion::AngleAxis(c.heading, {0, 1, 0}));
+            box.AddComponent<BoxCollider>().SetSize({1.7f, 2 * half, 3.9f});
+            box.GetComponent<BoxCollider>()->SetFriction(0);
+            Rigidbody& body = box.AddComponent<Rigidbody>();
+            body.SetMass(1000);
+            const Vector3 forward = box.transform().forward();
+            body.SetVelocity(forward * 25);
+            if (boxFirst) Mesh("Road", Road(c.flipped)).SetFriction(0);
+            float lowest = 1e9f, highest = -1e9f, turned = 0, tilted = 0, strayed = 0;
+            for (int step = 0; step < 80; ++step) {
+                world.Run(1);
+                const Transform& t = box.transform();
+                lowest = std::min(lowest, t.position().y);
+                highest = std::max(highest, t.position().y);
+                turned = std::max(turned, Vector3::Angle(t.forward(), forward));
+                tilted = std::max(tilted, Vector3::Angle(t.up(), {0, 1, 0}));
+                const Vector3 off = t.position() - Vector3{c.x, half, 2};
+                strayed =
+                    std::max(strayed, (off - forward * Vector3::Dot(off, forward)).Magnitude());
+            }
+            EXPECT_GT(box.transform().position().z, 35) << "it slid on";
+            EXPECT_GT(lowest, half - 0.02f) << "sank into the road";
+            EXPECT_LT(highest, half + 0.02f) << "bumped up off a seam";
+            EXPECT_LT(turned, 0.5f) << "degrees off its heading";
+            EXPECT_LT(tilted, 0.5f) << "degrees of tilt";
+            EXPECT_LT(strayed, 0.05f) << "metres off its line";
+            world.Reset();
+        }
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+// A wheel's ray straight down onto a seam, a corner where six triangles meet, or just beside
+// either, meets the road at its height and with its normal.
+TEST_F(MeshColliderTest, ARayDownOntoASeamMeetsTheRoad) {
+    Mesh("Road", Road());
+    Mesh("Road Facing Down", Road(true)).transform().SetPosition({30, 0, 0});
+    const Vector3 points[] = {{0, 0, 10},    {0.5f, 0, 10}, {1e-4f, 0, 10.5f},  {-1e-4f, 0, 10},
+                              {2, 0, 20.5f}, {1.5f, 0, 7},  {0.25f, 0, 30.25f}, {30, 0, 10},
+                              {31, 0, 7.5f}, {29.5f, 0, 8}};
+    for (Vector3 p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(p + Vector3{0, 0.6f, 0}, {0, -1, 0}, hit, 1));
+        EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+        ExpectNear(hit.normal, {0, 1, 0}, 1e-4f);
+        EXPECT_NEAR(hit.distance, 0.6f, 1e-4f);
+    }
 }
 
 TEST_F(MeshColliderTest, RaysCastsAndOverlapsMeetTheTriangles) {

@@ -203,7 +203,9 @@ TEST_F(NavigationTest, ACanvasThatKeepsItsKeysIsPassedOver) {
     hud.SetNavigation(false);
     hud.gameObject().AddComponent<UiScreen>();
     Control("Pause", hud, 100, 500);
+    // Below an object that is no part of the UI.
     Canvas& menu = MakeCanvas("Menu");
+    menu.transform().SetParent(&GameObject::Create("Screens").transform(), false);
     int back = 0;
     auto& menuScreen = menu.gameObject().AddComponent<UiScreen>();
     menuScreen.onBack.AddListener(&menuScreen, [&back] { ++back; });

@@ -331,6 +331,19 @@ TEST_F(NavigationTest, ADropdownsListOpensOverEverythingAndClosesOnAChoiceEscape
     EXPECT_FLOAT_EQ(panel.height, 120);
     dropdown.gameObject().SetActive(false);
     EXPECT_FALSE(dropdown.IsExpanded());
+
+    // A list destroyed from outside (a level going) is closed; a dropdown destroyed takes its
+    // list with it.
+    dropdown.gameObject().SetActive(true);
+    dropdown.Show();
+    Destroy(*dropdown.list());
+    world.Frame();
+    EXPECT_FALSE(dropdown.IsExpanded());
+    dropdown.Show();
+    ASSERT_TRUE(dropdown.IsExpanded());
+    Destroy(dropdown.gameObject());
+    world.Frame();
+    EXPECT_EQ(world.Find("Dropdown List"), nullptr);
 }
 
 class ScrollViewTest : public NavigationTest {

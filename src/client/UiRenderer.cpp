@@ -628,9 +628,10 @@ void UiRenderer::DrawFocus(const Selectable& focus) {
     if (!rect) return;
     turn_ = rect->ScreenTurn();
     const Rect r = rect->ScreenRect();
-    // Bright on a dark edge, so that it shows on light and dark alike.
-    Frame({r.x - 3, r.y - 3, r.width + 6, r.height + 6}, 2, kFocusEdge);
-    Frame({r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 3, kFocus);
+    // A bright band between dark lines, so that it shows on light, dark and bright alike.
+    Frame({r.x - 5, r.y - 5, r.width + 10, r.height + 10}, 2, kFocusEdge);
+    Frame({r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 4, kFocus);
+    Frame(r, 1, kFocusEdge);
 }
 
 void UiRenderer::Draw(int width, int height, DrawStats& stats) {

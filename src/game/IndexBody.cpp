@@ -76,7 +76,8 @@ void IndexBody::OnButtonBuy() {
     if (!isLocked) return;
     const AssetBody* entry = asset.Get();
     MnGarage& garage = *MnGarage::ins;
-    if (!entry || !garage.bodyTemp) return;
+    // The cache must hold the body being bought, or the purchase would mark another one owned.
+    if (!entry || !garage.bodyTemp || garage.bodyTemp->id != entry->id) return;
     if (!MnPlayer::ins->AddCashNow(-entry->price, false)) return;
     MnSave::ins->player.SetLastBody(entry->id);
     garage.bodyTemp->owned = true;

@@ -139,8 +139,15 @@ void MnGarage::ResetCache() {
         LogError("MnGarage: no MnSave to reset the cache from");
         return;
     }
-    CreateCache(save->player.LastBody());
+    const std::uint8_t last = save->player.LastBody();
+    CreateCache(last);
     ShowCache();
+    // The price tag and the buy control of what was on the stand go with it, and the browser
+    // goes on from the saved body.
+    if (Engine::GameObject* tag = refObjPrice.Get()) tag->SetActive(false);
+    onButtonBuy = [] {};
+    if (const MnAsset* assets = MnAsset::ins.Get(); assets && assets->dbPart)
+        if (Asset::DBM0* bodies = assets->dbPart->GetDB("Body")) bodies->GetByID(last);
 }
 
 void MnGarage::RefreshGrids() {

@@ -52,7 +52,7 @@ public:
     void ShowCache();
     // The cache, less what is locked in it, stored as the current body.
     void SaveCache();
-    // Back to the saved current body.
+    // Back to the saved current body: nothing is left to buy until the next choice.
     void ResetCache();
     void RefreshGrids();
     void OnButtonBuy();

@@ -14,9 +14,9 @@ namespace Quarn::Tarnwick {
 namespace {
 const Engine::Registered<PowersPanel> registered("PowersPanel");
 
-std::string Fixed(double value, int decimals) {
+std::string Fixed(float value, int decimals) {
     char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
     return text;
 }
 

@@ -232,6 +232,13 @@ TEST_F(GarageTest, ABodyIsLockedUntilItIsBoughtAndASecondBuyChargesNothing) {
     EXPECT_EQ(MnSave::ins->player.LastBody(), 0) << "a locked body is not the car";
     MnGarage::ins->SaveCache();  // as a part chosen for it would
     EXPECT_EQ(MnSave::ins->player.LastBody(), 0) << "nor is it made the car by saving";
+    // Back to the saved car: the Sedan's price tag goes, and buying pays for nothing.
+    Click("GarageUI/Reset");
+    EXPECT_FALSE(Shown("GarageUI/Price"));
+    MnGarage::ins->OnButtonBuy();
+    EXPECT_EQ(Cash(), 30000);
+    EXPECT_FALSE(Stored(1).owned);
+    Click("GarageUI/Next");
 
     Buy();
     EXPECT_EQ(Cash(), 18000);

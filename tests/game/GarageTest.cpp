@@ -9,9 +9,11 @@
 #include "BuildPaths.h"
 #include "asset/AssetParts.h"
 #include "core/MnLoader.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Storage.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Time.h"
@@ -25,6 +27,7 @@
 #include "game/PowersPanel.h"
 #include "localization/Translations.h"
 #include "save/MnSave.h"
+#include "support/ScreenSize.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
 #include "vehicle/Vehicle.h"
@@ -46,6 +49,7 @@ protected:
         MnLoader::loadedLevel = 3;
     }
     ~GarageTest() override {
+        Engine::Input::Reset();
         MnLoader::loadedLevel = 0;
         Localization::Translations::Reset();
     }
@@ -292,6 +296,37 @@ TEST_F(GarageTest, ThePanelShowsTheBodysClassAndItsFiguresFromItsSettings) {
     EXPECT_EQ(TextOf(panel + "SteeringValue"), "30.0");
     EXPECT_EQ(TextOf(panel + "SpeedValue"), "160 Km/h");
     EXPECT_LE(slider("Torque"), 0.12f) << "within the bar's range";
+}
+
+TEST_F(GarageTest, TheStandTurnsByItselfByKeysAndByADragAcrossTheCar) {
+    Engine::Testing::ScreenSize screen(1280, 720);
+    Load(5000);
+    Engine::Transform& stand = *MnGarage::ins->buildPivot;
+    const Engine::Transform& car = MnGarage::ins->builderData->transform();
+    auto angle = [&] { return stand.localEulerAngles().y; };
+    const float start = angle();
+    world.Run(60);  // a second by itself at 12 degrees a second
+    EXPECT_NEAR(angle(), start + 12, 0.5);
+    EXPECT_NEAR(car.position().y, stand.position().y, 1e-3) << "the car stays on its stand";
+
+    // Q held for half a second: 45 degrees back, and then it waits before turning by itself.
+    Engine::Input::InjectKey("Q", true);
+    world.Run(30);
+    Engine::Input::InjectKey("Q", false);
+    world.Run(60);
+    EXPECT_NEAR(angle(), start + 12 - 45, 1);
+
+    // A drag across the car, 100 pixels to the left: 40 degrees the other way.
+    const float before = angle();
+    Engine::PointerInput::Down(0, {640, 330});
+    world.Frame();
+    Engine::PointerInput::Move(0, {590, 330});
+    world.Frame();
+    Engine::PointerInput::Move(0, {540, 330});
+    world.Frame();
+    Engine::PointerInput::Up(0, {540, 330});
+    world.Frame();
+    EXPECT_NEAR(angle(), before + 40, 1);
 }
 
 }  // namespace

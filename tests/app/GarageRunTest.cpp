@@ -1,5 +1,6 @@
 // The garage played by the real executable, headless, with the keyboard alone: a paint bought
-// and a wheel set refused for want of cash, checked in the records the save tool prints.
+// and a wheel set refused for want of cash, checked in the records the save tool prints; and
+// the drive it leads to.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,6 +73,13 @@ TEST_F(GarageRunTest, APaintIsBoughtAndAWheelSetRefusedByKeys) {
     EXPECT_EQ(Member(body, "curWheel"), 0) << "the refused wheels are not fitted";
     const nlohmann::json wheels = Member(body, "wheel");
     EXPECT_TRUE(wheels.is_null() || wheels.size() <= 5 || wheels[5] == false) << wheels;
+}
+
+TEST_F(GarageRunTest, DriveTakesTheSavedCarToTheDrivingLevel) {
+    const Testing::RunResult r = Run({"Space"});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    Testing::ExpectInOrder(r.out, {"Log: LoadLevel: 4", "Log: SpawnClientAvatar"});
+    EXPECT_EQ(r.out.find("Error:"), std::string::npos) << r.out;
 }
 
 }  // namespace

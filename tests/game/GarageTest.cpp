@@ -224,14 +224,14 @@ TEST_F(GarageTest, APartOnlyTriedIsNotSavedWithTheNextPartChosen) {
 
 TEST_F(GarageTest, ABodyIsLockedUntilItIsBoughtAndASecondBuyChargesNothing) {
     Load(30000);
-    EXPECT_TRUE(Shown("GarageUI/Parts"));
+    EXPECT_TRUE(Shown("GarageUI/Unlocked/Parts"));
     Click("GarageUI/Next");  // the Sedan, 12000$
     auto* browser = Find("GarageUI/IndexBody")->GetComponent<IndexBody>();
     ASSERT_TRUE(browser->asset);
     EXPECT_EQ(browser->asset->assetName, "Sedan");
     EXPECT_TRUE(browser->IsLocked());
     EXPECT_TRUE(Shown("GarageUI/Price"));
-    EXPECT_FALSE(Shown("GarageUI/Parts"));
+    EXPECT_FALSE(Shown("GarageUI/Unlocked/Parts"));
     EXPECT_EQ(TextOf("GarageUI/Price/Amount"), "12000$");
     EXPECT_EQ(MnSave::ins->player.LastBody(), 0) << "a locked body is not the car";
     MnGarage::ins->SaveCache();  // as a part chosen for it would
@@ -248,7 +248,7 @@ TEST_F(GarageTest, ABodyIsLockedUntilItIsBoughtAndASecondBuyChargesNothing) {
     EXPECT_EQ(Cash(), 18000);
     EXPECT_FALSE(browser->IsLocked());
     EXPECT_FALSE(Shown("GarageUI/Price"));
-    EXPECT_TRUE(Shown("GarageUI/Parts"));
+    EXPECT_TRUE(Shown("GarageUI/Unlocked/Parts"));
     EXPECT_EQ(MnSave::ins->player.LastBody(), 1);
     EXPECT_TRUE(Stored(1).owned);
     MnGarage::ins->OnButtonBuy();

@@ -12,7 +12,7 @@ public:
 protected:
     Array<bool>& Bought(Save::SvAssetBody& body) const override { return body.color; }
     std::uint8_t& Fitted(Save::SvAssetBody& body) const override { return body.curColor; }
-    const char* Noun() const override { return "paint"; }
+    const char* ChoiceTerm() const override { return "Garage0Paint"; }
     // The button's picture takes the colour's tint.
     void Paint(Engine::GameObject& picture) const override;
 };

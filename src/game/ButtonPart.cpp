@@ -65,7 +65,7 @@ void ButtonPart::ShowUI() {
     if (Engine::Text* price = garage.textPrice.Get())
         price->SetText(std::to_string(entry->price) + "$");
     if (Engine::Text* choice = garage.textChoice.Get())
-        choice->SetText(entry->assetName + " " + Noun());
+        choice->SetText(MnGarage::Named(ChoiceTerm(), entry->assetName));
 }
 
 void ButtonPart::ShowCache() {

@@ -54,8 +54,8 @@ protected:
     // The record's bought flags and fitted id of this kind of part.
     virtual Array<bool>& Bought(Save::SvAssetBody& body) const = 0;
     virtual std::uint8_t& Fitted(Save::SvAssetBody& body) const = 0;
-    // What the price tag calls this kind of part ("paint", "wheels").
-    virtual const char* Noun() const = 0;
+    // The term the price tag names this kind of part by ("Garage0Paint": "{[0]} paint").
+    virtual const char* ChoiceTerm() const = 0;
     virtual void Paint(Engine::GameObject& /*picture*/) const {}
 
 private:

@@ -12,7 +12,7 @@ public:
 protected:
     Array<bool>& Bought(Save::SvAssetBody& body) const override { return body.wheel; }
     std::uint8_t& Fitted(Save::SvAssetBody& body) const override { return body.curWheel; }
-    const char* Noun() const override { return "wheels"; }
+    const char* ChoiceTerm() const override { return "Garage0Wheels"; }
 };
 
 }  // namespace Quarn::Tarnwick

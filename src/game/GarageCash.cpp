@@ -2,6 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "save/MnSave.h"
+#include "services/MnLocalize.h"
 
 namespace Quarn::Tarnwick {
 
@@ -11,17 +12,23 @@ const Engine::Registered<GarageCash> registered("GarageCash");
 
 void GarageCash::Start() {
     Save::SvPlayer::onCash.Add(this, &GarageCash::Show);
-    if (const MnSave* save = MnSave::ins.Get()) Show(save->player.Cash());
+    MnLocalize::onLocalize.Add(this, &GarageCash::Refresh);
+    Refresh();
 }
 
 void GarageCash::OnDestroy() {
     Save::SvPlayer::onCash.Remove(this, &GarageCash::Show);
+    MnLocalize::onLocalize.Remove(this, &GarageCash::Refresh);
+}
+
+void GarageCash::Refresh() {
+    if (const MnSave* save = MnSave::ins.Get()) Show(save->player.Cash());
 }
 
 void GarageCash::Show(int cash) {
     auto* text = gameObject().GetComponent<Engine::Text>();
     if (!text) return;
-    std::string shown = format;
+    std::string shown = MnLocalize::Get(term);
     const std::string sum = std::to_string(cash);
     for (std::size_t at = shown.find("{0}"); at != std::string::npos;
          at = shown.find("{0}", at + sum.size()))
@@ -30,7 +37,7 @@ void GarageCash::Show(int cash) {
 }
 
 void GarageCash::Bind(Engine::TypeBuilder<GarageCash>& type) {
-    type.Field("format", &GarageCash::format);
+    type.Field("term", &GarageCash::term);
 }
 
 }  // namespace Quarn::Tarnwick

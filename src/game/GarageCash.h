@@ -1,6 +1,6 @@
 #pragma once
-// The player's cash in the Text on the same object, kept up to date as it changes: `format`
-// with "{0}" replaced by the sum.
+// The player's cash in the Text on the same object, kept up to date as it changes and as the
+// language does: the translation of `term` with "{0}" replaced by the sum.
 #include <string>
 
 #include "engine/object/Component.h"
@@ -10,11 +10,12 @@ namespace Quarn::Tarnwick {
 
 class GarageCash : public Engine::Component {
 public:
-    std::string format = "{0}$";
+    std::string term = "GarageCash0";
 
     void Start() override;
     void OnDestroy() override;
     void Show(int cash);
+    void Refresh();
 
     static void Bind(Engine::TypeBuilder<GarageCash>& type);
 };

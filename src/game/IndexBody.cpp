@@ -61,7 +61,8 @@ void IndexBody::ShowUI() {
     if (!entry) return;
     if (Engine::Text* price = garage.textPrice.Get())
         price->SetText(std::to_string(entry->price) + "$");
-    if (Engine::Text* choice = garage.textChoice.Get()) choice->SetText("The " + entry->assetName);
+    if (Engine::Text* choice = garage.textChoice.Get())
+        choice->SetText(MnGarage::Named("Garage0Car", entry->assetName));
 }
 
 void IndexBody::ShowCache() {

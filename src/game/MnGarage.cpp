@@ -13,6 +13,7 @@
 #include "game/GridButtonWheel.h"
 #include "game/PowersPanel.h"
 #include "save/MnSave.h"
+#include "services/MnLocalize.h"
 
 namespace Quarn::Tarnwick {
 
@@ -55,6 +56,14 @@ bool MnGarage::PartLocked(const Asset::AssetMainM& entry, const Array<bool>& bou
 bool MnGarage::BodyLocked(const Save::SvAssetBody& body) {
     const Asset::AssetMainM* entry = Entry("Body", body.id);
     return entry && entry->price > 0 && !body.owned;
+}
+
+std::string MnGarage::Named(std::string_view term, const std::string& name) {
+    std::string text = MnLocalize::Get(term);
+    for (std::size_t at = text.find("{[0]}"); at != std::string::npos;
+         at = text.find("{[0]}", at + name.size()))
+        text.replace(at, 5, name);
+    return text;
 }
 
 std::shared_ptr<Save::SvAssetBody> MnGarage::Saved(std::uint8_t id) {

@@ -66,6 +66,8 @@ public:
     static bool PartLocked(const Asset::AssetMainM& entry, const Array<bool>& bought);
     // A body is locked while it has a price above 0 and is not owned.
     static bool BodyLocked(const Save::SvAssetBody& body);
+    // The translation of `term` with its "{[0]}" replaced by `name`.
+    static std::string Named(std::string_view term, const std::string& name);
     // The saved record of this body, or nothing.
     static std::shared_ptr<Save::SvAssetBody> Saved(std::uint8_t id);
 

@@ -6,7 +6,7 @@
 
 #include "asset/AssetParts.h"
 #include "engine/platform/Log.h"
-#include "services/MnLocalize.h"
+#include "game/MnGarage.h"
 #include "vehicle/Vehicle.h"
 
 namespace Quarn::Tarnwick {
@@ -38,12 +38,7 @@ std::string PowersPanel::ClassLetter(int tier) {
 
 void PowersPanel::Set(AssetBody& assetBody) {
     SetText(infos, 0, assetBody.assetName);
-    std::string title = MnLocalize::Get("0Class");
-    const std::string letter = ClassLetter(assetBody.tier);
-    for (std::size_t at = title.find("{[0]}"); at != std::string::npos;
-         at = title.find("{[0]}", at + letter.size()))
-        title.replace(at, 5, letter);
-    SetText(infos, 1, title);
+    SetText(infos, 1, MnGarage::Named("0Class", ClassLetter(assetBody.tier)));
 
     const auto* car = assetBody.gameObject().GetComponent<Vehicle::Vehicle>();
     if (!car) {

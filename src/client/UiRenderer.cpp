@@ -529,7 +529,23 @@ void UiRenderer::Walk(const GameObject& object) {
             glScissor(outer.x, outer.y, outer.width, outer.height);
         else
             glDisable(GL_SCISSOR_TEST);
+        DrawScrollBar(*view, CanvasGroup::AlphaOf(object));
     }
+}
+
+void UiRenderer::DrawScrollBar(const ScrollView& view, float alpha) {
+    const auto* viewport = view.gameObject().GetComponent<RectTransform>();
+    const RectTransform* content = view.content();
+    if (!viewport || !content || !view.vertical() || alpha <= 0) return;
+    const Rect v = viewport->ScreenRect(), c = content->ScreenRect();
+    if (c.height <= v.height + 0.5f || v.height <= 8) return;
+    // A thumb along the right edge: its length the share shown, its place how far scrolled.
+    turn_ = viewport->ScreenTurn();
+    const float length = std::max(12.0f, (v.height - 4) * v.height / c.height);
+    const float top = v.y + v.height - 2 - (v.height - 4 - length) * view.normalizedPosition().y;
+    const float x1 = v.x + v.width - 3;
+    Use(textures_.white(), false);
+    Quad(x1 - 4, top - length, x1, top, 0, 0, 1, 1, Faded(kKnob, alpha * 0.7f));
 }
 
 void UiRenderer::Segment(Vector2 a, Vector2 b, float thickness, Color color) {

@@ -9,7 +9,8 @@
 // The controls draw what a player expects of them where the scene leaves it out: a slider
 // without a fill or handle rectangle gets a fill to its value and a handle at it, a toggle
 // without a checkmark graphic an empty box or a check, a dropdown an arrow. A scroll view clips
-// what lies below it to its rectangle. The keyboard's focus, while it is shown, is a bright frame
+// what lies below it to its rectangle and shows a thumb at its right edge while its content is
+// taller than it. The keyboard's focus, while it is shown, is a bright frame
 // around its control, over everything of its canvas.
 #include <SDL_ttf.h>
 
@@ -26,6 +27,7 @@
 
 namespace Quarn::Engine {
 class GameObject;
+class ScrollView;
 class Selectable;
 class Graphic;
 class Image;
@@ -121,6 +123,7 @@ private:
     // What a slider, toggle or dropdown draws of itself over its graphic.
     void DrawControl(const Engine::Selectable& control, const Engine::Rect& r, float alpha);
     void DrawFocus(const Engine::Selectable& focus);
+    void DrawScrollBar(const Engine::ScrollView& view, float alpha);
     // A line of that thickness in pixels, from the white texture.
     void Segment(Engine::Vector2 a, Engine::Vector2 b, float thickness, Engine::Color color);
     void Frame(const Engine::Rect& r, float thickness, Engine::Color color);

@@ -3,12 +3,19 @@
 // also carries the car's Rigidbody and Vehicle, with the places of its wheels and paint), a
 // wheel set, and a paint colour.
 #include "asset/AssetBase.h"
+#include "engine/containers/Notification.h"
 #include "engine/math/Math.h"
 
 namespace Quarn::Tarnwick {
 
 class AssetBody : public Asset::AssetMainM {
 public:
+    // Raised by every body that is created in the scene (a clone, never the catalogue's own
+    // template): the garage shows the figures of the body that the preview has just built.
+    static inline Engine::Notification<AssetBody&> onCreated;
+
+    void Awake() override { onCreated.Raise(*this); }
+
     static void Bind(Engine::TypeBuilder<AssetBody>& type);
 };
 

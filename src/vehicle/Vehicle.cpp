@@ -203,6 +203,11 @@ bool Vehicle::HasInput() const {
     return steering_ != 0 || throttle_ != 0 || brake_ != 0;
 }
 
+float Vehicle::peakTorque() const {
+    return torqueCurve_.empty() ? 0.0f
+                                : *std::max_element(torqueCurve_.begin(), torqueCurve_.end());
+}
+
 bool Vehicle::grounded() const {
     return std::any_of(state_.begin(), state_.end(), [](const WheelState& w) { return w.contact; });
 }

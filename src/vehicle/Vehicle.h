@@ -87,6 +87,10 @@ public:
     float maxRpm() const { return maxRpm_; }
     int gear() const { return gear_; }                      // 1.. forward, -1 reverse
     float steeringAngle() const { return steeringAngle_; }  // degrees, right positive
+    // What the settings make of the car, whatever it is doing (the live figures read 0 on a
+    // stand): the torque curve's peak (N·m) and the steering lock at a standstill (degrees).
+    float peakTorque() const;
+    float steeringLock() const { return steeringLock_; }
     int wheelCount() const { return static_cast<int>(wheels_.size()); }
     const WheelState& wheel(int index) const { return state_.at(static_cast<std::size_t>(index)); }
     bool grounded() const;  // any wheel touches

@@ -65,10 +65,11 @@ TEST(Main, TheTestDriveLevelDrivesTheCarThroughTheGateAndIntoTheWall) {
     Result unknown =
         RunTarnwick("--headless --level Nowhere --frames 1 --data-dir " + data.path().string());
     EXPECT_EQ(unknown.code, 2);
-    EXPECT_NE(unknown.err.find(
-                  "tarnwick: --level: the build list names no level \"Nowhere\"; "
-                  "its levels are Boot, TestDrive, TestScreen, SaveReset, Drive, TweenDemo\n"),
-              std::string::npos)
+    EXPECT_NE(
+        unknown.err.find(
+            "tarnwick: --level: the build list names no level \"Nowhere\"; "
+            "its levels are Boot, TestDrive, TestScreen, SaveReset, Drive, TweenDemo, Garage\n"),
+        std::string::npos)
         << unknown.err;
 }
 
@@ -243,7 +244,7 @@ TEST(Main, HelpKeepsEveryLineWholeAndListsTheControlsAndTheLevels) {
           "  screenshot                  F12, into the data folder\n",
           "  end the game                Ctrl+Q, or close the window\n",
           "Levels (--level NAME), from the build list of the content in\n",
-          "\n  Boot, TestDrive, TestScreen, SaveReset, Drive, TweenDemo\n"}) {
+          "\n  Boot, TestDrive, TestScreen, SaveReset, Drive, TweenDemo, Garage\n"}) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text << help.out;
     }
     // Content that cannot be read costs the list one line, not the help.
@@ -294,7 +295,7 @@ TEST(Main, ContentNamesAreCheckedBeforeTheWindowOpens) {
     } cases[] = {
         {"--level Foo",
          "tarnwick: --level: the build list names no level \"Foo\"; its levels are Boot, "
-         "TestDrive, TestScreen, SaveReset, Drive, TweenDemo\n"},
+         "TestDrive, TestScreen, SaveReset, Drive, TweenDemo, Garage\n"},
         {"--quality Ugly",
          "tarnwick: --quality: there is no quality level \"Ugly\"; the levels are Fastest, "
          "Fast, Simple, Good, Beautiful, Fantastic\n"},

@@ -93,7 +93,8 @@ void Canvas::Bind(TypeBuilder<Canvas>& type) {
         .Field("scaleFactor", &Canvas::scaleFactor_, Rules::Positive)
         .Field("referenceResolution", &Canvas::referenceResolution_, ResolutionRule)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_, Rules::Fraction)
-        .Field("sortingOrder", &Canvas::sortingOrder_);
+        .Field("sortingOrder", &Canvas::sortingOrder_)
+        .Field("navigation", &Canvas::navigation_);
 }
 
 namespace {

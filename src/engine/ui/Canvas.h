@@ -3,7 +3,8 @@
 // scale turns canvas units into pixels: a constant factor, or one that fits the reference
 // resolution to the screen, matching the width (0), the height (1) or a blend. Canvases draw and
 // take hits in their sort order, the highest on top. A canvas inside another takes its place and
-// scale from the outer one.
+// scale from the outer one. A canvas whose buttons have keys of their own (the driving HUD) turns
+// the keyboard's and pad's navigation off for itself.
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/reflect/Reflection.h"
@@ -30,6 +31,8 @@ public:
     void SetMatchWidthOrHeight(float value);
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int value);
+    bool navigation() const { return navigation_; }
+    void SetNavigation(bool value) { navigation_ = value; }
 
     // Pixels per canvas unit on a screen of that size.
     float ScaleFor(int width, int height) const;
@@ -48,6 +51,7 @@ private:
     Vector2 referenceResolution_{800, 600};
     float matchWidthOrHeight_ = 0;
     int sortingOrder_ = 0;
+    bool navigation_ = true;
     bool changed_ = true;
 };
 

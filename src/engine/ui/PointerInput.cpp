@@ -4,6 +4,7 @@
 #include "engine/object/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/world/World.h"
 
 namespace Quarn::Engine {
@@ -48,9 +49,13 @@ void PointerInput::Install() {
     // and what the pointers held belonged to the world that is gone.
     auto& step = world.inputSteps[World::kPointerInput];
     if (step) return;
-    step = [] { PointerInput::Process(); };
+    step = [] {
+        PointerInput::Process();
+        UiNavigation::Process();
+    };
     queue_.clear();
     pointers_.clear();
+    UiNavigation::Reset();
 }
 
 void PointerInput::Inject(PointerAction action, int pointerId, Vector2 position) {
@@ -159,6 +164,9 @@ void PointerInput::Apply(const Action& a) {
     Pointer& p = Find(a.pointerId);
     p.data.delta = a.position - p.data.position;
     p.data.position = a.position;
+    // The pointer in use hides the keyboard's focus.
+    if (a.action == PointerAction::Down || !(p.data.delta == Vector2{}))
+        UiNavigation::PointerUsed();
     p.hit = hit;
     switch (a.action) {
         case PointerAction::Down: {

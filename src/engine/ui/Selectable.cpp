@@ -3,6 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiNavigation.h"
 
 namespace Quarn::Engine {
 
@@ -20,7 +21,7 @@ bool Selectable::IsInteractable() const {
 SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (down_ && inside_) return SelectionState::Pressed;
-    if (inside_) return SelectionState::Highlighted;
+    if (inside_ || UiNavigation::shownFocus() == this) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 
@@ -49,6 +50,7 @@ void Selectable::SetTargetGraphic(Graphic* value) {
 
 void Selectable::OnPointerEnter(const PointerEventData&) {
     inside_ = true;
+    UiNavigation::PointerEntered(*this);
 }
 
 void Selectable::OnPointerExit(const PointerEventData&) {
@@ -65,6 +67,24 @@ void Selectable::OnPointerUp(const PointerEventData&) {
 
 void Selectable::OnDisable() {
     inside_ = down_ = false;
+}
+
+void Selectable::OnSubmit() {
+    if (!IsInteractable()) return;
+    PointerEventData data;
+    data.pointerCurrentRaycast = &gameObject();
+    data.pointerPress = &gameObject();
+    // By index: a handler may add components.
+    const auto& components = gameObject().Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        auto* handler = dynamic_cast<IPointerClickHandler*>(c);
+        if (handler && c->isActiveAndEnabled()) handler->OnPointerClick(data);
+    }
+}
+
+bool Selectable::OnMove(MoveDirection) {
+    return false;
 }
 
 void Selectable::Bind(TypeBuilder<Selectable>& type) {

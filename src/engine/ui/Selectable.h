@@ -1,7 +1,8 @@
 #pragma once
 // The base of the controls: whether the player may use it, and the visual state the window
 // client tints its target graphic by. A control is interactable when its own flag is set and
-// every group above it allows interaction.
+// every group above it allows interaction. It shows as highlighted while the pointer is over it
+// or the keyboard's focus is shown on it (UiNavigation).
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
@@ -12,15 +13,17 @@ namespace Quarn::Engine {
 
 class Graphic;
 
+// Tints multiply the graphic's colour: a highlight above 1 brightens it.
 struct ColorBlock {
     Color normalColor = Color::white();
-    Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
-    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
-    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color highlightedColor{1.25f, 1.25f, 1.25f, 1};
+    Color pressedColor{0.7f, 0.7f, 0.7f, 1};
+    Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
     static void Bind(TypeBuilder<ColorBlock>& type);
 };
 
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
+enum class MoveDirection;
 
 class Selectable : public Component,
                    public IPointerEnterHandler,
@@ -46,6 +49,13 @@ public:
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
     void OnDisable() override;
+
+    // The keyboard's Enter (or the pad's A) on the focused control: by default a click, to every
+    // component of its object that hears clicks, while it is interactable.
+    virtual void OnSubmit();
+    // A direction key on the focused control; true when the control took it (a slider takes
+    // its own axis), so the focus stays.
+    virtual bool OnMove(MoveDirection direction);
 
     static void Bind(TypeBuilder<Selectable>& type);
 

@@ -9,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/reflect/FieldRules.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiNavigation.h"
 
 namespace Quarn::Engine {
 
@@ -30,7 +31,39 @@ void Slider::Set(float value, bool notify) {
     float kept = Kept(value);
     if (kept == value_) return;
     value_ = kept;
+    Place();
     if (notify) onValueChanged.Raise(value_);
+}
+
+void Slider::Place() {
+    const float at = normalizedValue();
+    if (RectTransform* fill = fillRect_.Get()) {
+        fill->SetAnchorMin({0, fill->anchorMin().y});
+        fill->SetAnchorMax({at, fill->anchorMax().y});
+    }
+    if (RectTransform* handle = handleRect_.Get()) {
+        handle->SetAnchorMin({at, handle->anchorMin().y});
+        handle->SetAnchorMax({at, handle->anchorMax().y});
+    }
+}
+
+void Slider::SetFillRect(RectTransform* value) {
+    fillRect_ = value;
+    Place();
+}
+
+void Slider::SetHandleRect(RectTransform* value) {
+    handleRect_ = value;
+    Place();
+}
+
+bool Slider::OnMove(MoveDirection direction) {
+    if (direction != MoveDirection::Left && direction != MoveDirection::Right) return false;
+    if (!IsInteractable()) return true;
+    const float step = wholeNumbers_ ? 1 : std::abs(maxValue_ - minValue_) / 10;
+    const float sign = (direction == MoveDirection::Right) == (maxValue_ >= minValue_) ? 1 : -1;
+    SetValue(value_ + sign * step);
+    return true;
 }
 
 void Slider::SetMinValue(float value) {
@@ -71,6 +104,7 @@ void Slider::FollowPointer(Vector2 position) {
 
 void Slider::Awake() {
     value_ = Kept(value_);
+    Place();
 }
 
 void Slider::OnPointerDown(const PointerEventData& data) {
@@ -88,6 +122,8 @@ void Slider::Bind(TypeBuilder<Slider>& type) {
         .Field("maxValue", &Slider::maxValue_, Rules::Finite)
         .Field("wholeNumbers", &Slider::wholeNumbers_)
         .Field("value", &Slider::value_, Rules::Finite)
+        .Field("fillRect", &Slider::fillRect_)
+        .Field("handleRect", &Slider::handleRect_)
         .Field("onValueChanged", &Slider::onValueChanged);
 }
 

@@ -2,8 +2,11 @@
 // A value between a minimum and a maximum, optionally whole numbers only. Setting it keeps it
 // within the range and raises the value-changed event when it changed. A press or a drag on it,
 // while it is interactable, sets the value from where the pointer is across its rectangle,
-// minimum at the left edge.
+// minimum at the left edge. The fill rectangle, when set, stretches from the left edge to the
+// value, and the handle rectangle stands at it. Focused, left and right step it by a tenth of
+// its range (by one for whole numbers).
 #include "engine/reflect/EventHook.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace Quarn::Engine {
@@ -24,11 +27,16 @@ public:
     // The value's place in the range, 0..1.
     float normalizedValue() const;
     void SetNormalizedValue(float value);
+    RectTransform* fillRect() const { return fillRect_.Get(); }
+    void SetFillRect(RectTransform* value);
+    RectTransform* handleRect() const { return handleRect_.Get(); }
+    void SetHandleRect(RectTransform* value);
 
     // A value from scene data is brought into the range, silently.
     void Awake() override;
     void OnPointerDown(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
+    bool OnMove(MoveDirection direction) override;
 
     static void Bind(TypeBuilder<Slider>& type);
 
@@ -37,11 +45,14 @@ private:
     float Kept(float value) const;
     void FollowPointer(Vector2 position);
     bool Finite(const char* field, float value) const;
+    // The fill and the handle follow the value.
+    void Place();
 
     float minValue_ = 0;
     float maxValue_ = 1;
     bool wholeNumbers_ = false;
     float value_ = 0;
+    Handle<RectTransform> fillRect_, handleRect_;
 };
 
 }  // namespace Quarn::Engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/Graphic.h"
+
 namespace Quarn::Engine {
 
 bool ToggleGroup::AnyTogglesOn() const {
@@ -32,9 +34,23 @@ void ToggleGroup::Bind(TypeBuilder<ToggleGroup>& type) {
 void Toggle::Set(bool value, bool notify) {
     if (value == isOn_) return;
     isOn_ = value;
+    ShowGraphic();
     if (value && isActiveAndEnabled())
         if (ToggleGroup* g = group_.Get()) g->TurnedOn(*this);
     if (notify) onValueChanged.Raise(value);
+}
+
+void Toggle::ShowGraphic() {
+    if (Graphic* g = graphic_.Get()) g->SetEnabled(isOn_);
+}
+
+void Toggle::SetGraphic(Graphic* value) {
+    graphic_ = value;
+    ShowGraphic();
+}
+
+void Toggle::Awake() {
+    ShowGraphic();
 }
 
 void Toggle::SetGroup(ToggleGroup* value) {
@@ -69,6 +85,7 @@ void Toggle::Bind(TypeBuilder<Toggle>& type) {
     type.Base<Selectable>()
         .Field("isOn", &Toggle::isOn_)
         .Field("group", &Toggle::group_)
+        .Field("graphic", &Toggle::graphic_)
         .Field("onValueChanged", &Toggle::onValueChanged);
 }
 

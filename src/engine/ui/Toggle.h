@@ -2,9 +2,11 @@
 // An on/off control. A click flips it while it is interactable and raises its value-changed
 // event with the new value. Toggles of one group are exclusive: one turned on turns the others
 // off, and unless the group allows switching off, a click on the one that is on leaves it on.
+// Its graphic (the checkmark), when set, is drawn exactly while it is on.
 #include <vector>
 
 #include "engine/reflect/EventHook.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
 namespace Quarn::Engine {
@@ -40,8 +42,11 @@ public:
     void SetIsOnWithoutNotify(bool value) { Set(value, false); }
     ToggleGroup* group() const { return group_.Get(); }
     void SetGroup(ToggleGroup* value);
+    Graphic* graphic() const { return graphic_.Get(); }
+    void SetGraphic(Graphic* value);
 
     void OnPointerClick(const PointerEventData& data) override;
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -49,9 +54,11 @@ public:
 
 private:
     void Set(bool value, bool notify);
+    void ShowGraphic();
 
     bool isOn_ = true;
     Handle<ToggleGroup> group_;
+    Handle<Graphic> graphic_;
 };
 
 }  // namespace Quarn::Engine

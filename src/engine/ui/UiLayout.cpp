@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/world/World.h"
 
 namespace Quarn::Engine {
@@ -199,11 +200,18 @@ Graphic* UiLayout::Raycast(Vector2 point) {
             Graphic* g = n.graphic;
             if (!g || !g->raycastTarget() || !g->isActiveAndEnabled()) continue;
             if (!n.rect->ContainsScreenPoint(point) || !GroupsLetThrough(n)) continue;
-            // A graphic under an inner canvas that is switched off is not drawn.
+            // A graphic under an inner canvas that is switched off is not drawn, nor one outside
+            // the viewport of a scroll view above it.
             bool shown = true;
             for (const Node* at = &n; at && shown;
-                 at = at->parent >= 0 ? &nodes_[static_cast<std::size_t>(at->parent)] : nullptr)
+                 at = at->parent >= 0 ? &nodes_[static_cast<std::size_t>(at->parent)] : nullptr) {
                 shown = !at->canvas || at->canvas->isActiveAndEnabled();
+                if (shown && at != &n) {
+                    const auto* view = at->transform->gameObject().GetComponent<ScrollView>();
+                    if (view && view->isActiveAndEnabled())
+                        shown = at->rect->ContainsScreenPoint(point);
+                }
+            }
             if (shown) return g;
         }
     }

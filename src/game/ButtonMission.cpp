@@ -5,6 +5,7 @@
 #include "advert/ADManager.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Selectable.h"
 #include "game/MissionTable.h"
 #include "game/MnMission.h"
 #include "game/MnPopMission.h"
@@ -50,14 +51,17 @@ void ButtonMission::Setup() {
     if (Engine::Image* i = imageMission.Get()) i->SetSprite(asset_->sprite);
     SetActive(refLock, !isUnlocked_);
     SetActive(refScore, isUnlocked_);
-    if (Engine::Text* t = textScore.Get()) {
-        int score = 0;
-        if (MnSave::ins) {
-            const auto& scores = MnSave::ins->mission.score;
-            if (asset_->id < scores.Length()) score = scores[asset_->id];
-        }
-        t->SetText(std::to_string(score));
+    // Under the lock only the lock's own control takes a press, the keyboard's included.
+    if (auto* control = gameObject().GetComponent<Engine::Selectable>())
+        control->SetInteractable(isUnlocked_);
+    int score = 0;
+    if (MnSave::ins) {
+        const auto& scores = MnSave::ins->mission.score;
+        if (asset_->id < scores.Length()) score = scores[asset_->id];
     }
+    if (Engine::Text* t = textScore.Get()) t->SetText(std::to_string(score));
+    Engine::Debug::Log("Map: " + gameObject().name +
+                       (isUnlocked_ ? " open, score " + std::to_string(score) : " locked"));
 }
 
 void ButtonMission::LockMap() {

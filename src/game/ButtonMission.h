@@ -4,6 +4,7 @@
 // its place in the table (written by the rewarded video that the lock's control asks for, or by
 // the installation's first keys), whatever the progress record says.
 //
+// While locked, the button's own control takes no press: the lock's control (the video) does.
 // A button whose place holds no mission entry hides itself, so the map never offers a mission
 // that cannot start.
 #include <cstdint>

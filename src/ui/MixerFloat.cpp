@@ -1,5 +1,8 @@
 #include "ui/MixerFloat.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/object/GameObject.h"
 #include "engine/platform/Log.h"
 
@@ -7,14 +10,21 @@ namespace Quarn {
 
 namespace {
 const Engine::Registered<MixerFloat> registered("MixerFloat");
+
+std::string Decibels(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
 }
+}  // namespace
 
 void MixerFloat::SetFloat(float decibels) {
     if (!audioMixer) {
         Engine::Debug::LogError("MixerFloat on \"" + gameObject().name + "\": no audio mixer");
         return;
     }
-    audioMixer->SetFloat(parameter, decibels);
+    if (audioMixer->SetFloat(parameter, decibels))
+        Engine::Debug::Log("MixerFloat: " + parameter + " " + Decibels(decibels) + " dB");
 }
 
 void MixerFloat::Bind(Engine::TypeBuilder<MixerFloat>& type) {

@@ -53,6 +53,11 @@ private:
     int runs_ = 0;
 };
 
+// What the first mission's drive gives, as it gives it when started from the command line.
+constexpr const char* kResult =
+    "result: success mission 1 time-left 110.9 s penalties 0 top-speed 64.7 km/h distance 2.18 "
+    "cash +1336 score +668 total-cash 6336\n";
+
 // Enter shows the focus on the menu's play, Enter plays; the map's first mission (open for a new
 // player), its popup's start, the garage's drive. In the drive the first mission's 60 m to its
 // bay, as a driver from the command line would drive them; once the count-up is over, Backspace
@@ -72,14 +77,12 @@ TEST_F(MenusRunTest, FromTheBootLevelToADriveAndBackToTheMapByKeysAlone) {
     const Result r = Run(script, 1200);
     ASSERT_EQ(r.code, 0) << r.err;
     ExpectInOrder(
-        r.out, {"Log: LoadLevel: 1\n", "Log: LevelLoadFinish: 1\n", "Log: LoadLevel: 2\n",
-                "Log: Map: Mission1 open, score 0\n", "Log: Map: Mission2 locked\n",
-                "Log: LoadLevel: 3\n", "Log: LoadLevel: 4\n", "Log: SpawnClientAvatar\n",
-                "result: success mission 1 time-left 110.9 s penalties 0 top-speed "
-                "64.7 km/h distance 2.18 cash +1336 score +668 total-cash 6336\n",
-                "Log: LoadLevel: 2\n", "Log: Map: Mission1 open, score 668\n",
-                "Log: Map: Mission2 locked\n", "Log: Publisher activity: LockMap(\"Mission2\")\n",
-                "Log: Map: Mission2 open, score 0\n"});
+        r.out,
+        {"Log: LoadLevel: 1\n", "Log: LevelLoadFinish: 1\n", "Log: LoadLevel: 2\n",
+         "Log: Map: Mission1 open, score 0\n", "Log: Map: Mission2 locked\n", "Log: LoadLevel: 3\n",
+         "Log: LoadLevel: 4\n", "Log: SpawnClientAvatar\n", kResult, "Log: LoadLevel: 2\n",
+         "Log: Map: Mission1 open, score 668\n", "Log: Map: Mission2 locked\n",
+         "Log: Publisher activity: LockMap(\"Mission2\")\n", "Log: Map: Mission2 open, score 0\n"});
     EXPECT_EQ(r.out.find("Error: "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Warning: "), std::string::npos) << r.out;
     // The drive's progress is kept: the score under the mission's id, the next mission reached.

@@ -10,11 +10,16 @@
 #include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/world/World.h"
 
 namespace Quarn::Client {
@@ -25,6 +30,16 @@ namespace {
 Color Times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
+
+Color Faded(Color c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
+
+constexpr Color kTrack{0.08f, 0.09f, 0.11f, 0.85f};
+constexpr Color kFill{0.3f, 0.62f, 1, 1};
+constexpr Color kKnob{0.96f, 0.96f, 0.98f, 1};
+constexpr Color kFocus{1, 0.8f, 0.15f, 1};
+constexpr Color kFocusEdge{0.05f, 0.05f, 0.07f, 0.9f};
 
 }  // namespace
 
@@ -477,7 +492,146 @@ void UiRenderer::Walk(const GameObject& object) {
         else if (const auto* text = dynamic_cast<const Text*>(graphic))
             DrawText(*text, color);
     }
+    const ScrollView* view = nullptr;
+    for (const auto& c : object.Components()) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (const auto* control = dynamic_cast<const Selectable*>(c.get())) {
+            if (const auto* rect = object.GetComponent<RectTransform>()) {
+                turn_ = rect->ScreenTurn();
+                DrawControl(*control, rect->ScreenRect(), CanvasGroup::AlphaOf(object));
+            }
+        } else if (const auto* v = dynamic_cast<const ScrollView*>(c.get())) {
+            view = v;
+        }
+    }
+    const Clip outer = clip_;
+    if (const RectTransform* rect = view ? object.GetComponent<RectTransform>() : nullptr) {
+        const Rect r = rect->ScreenRect();
+        int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+        int x1 = static_cast<int>(std::ceil(r.x + r.width));
+        int y1 = static_cast<int>(std::ceil(r.y + r.height));
+        if (outer.width >= 0) {
+            x0 = std::max(x0, outer.x);
+            y0 = std::max(y0, outer.y);
+            x1 = std::min(x1, outer.x + outer.width);
+            y1 = std::min(y1, outer.y + outer.height);
+        }
+        Flush();
+        clip_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip_.x, clip_.y, clip_.width, clip_.height);
+    }
     for (const Transform* child : object.transform().Children()) Walk(child->gameObject());
+    if (view) {
+        Flush();
+        clip_ = outer;
+        if (outer.width >= 0)
+            glScissor(outer.x, outer.y, outer.width, outer.height);
+        else
+            glDisable(GL_SCISSOR_TEST);
+        DrawScrollBar(*view, CanvasGroup::AlphaOf(object));
+    }
+}
+
+void UiRenderer::DrawScrollBar(const ScrollView& view, float alpha) {
+    const auto* viewport = view.gameObject().GetComponent<RectTransform>();
+    const RectTransform* content = view.content();
+    if (!viewport || !content || !view.vertical() || alpha <= 0) return;
+    const Rect v = viewport->ScreenRect(), c = content->ScreenRect();
+    if (c.height <= v.height + 0.5f || v.height <= 8) return;
+    // A thumb along the right edge: its length the share shown, its place how far scrolled.
+    turn_ = viewport->ScreenTurn();
+    const float length = std::max(12.0f, (v.height - 4) * v.height / c.height);
+    const float top = v.y + v.height - 2 - (v.height - 4 - length) * view.normalizedPosition().y;
+    const float x1 = v.x + v.width - 3;
+    Use(textures_.white(), false);
+    Quad(x1 - 4, top - length, x1, top, 0, 0, 1, 1, Faded(kKnob, alpha * 0.7f));
+}
+
+void UiRenderer::Segment(Vector2 a, Vector2 b, float thickness, Color color) {
+    const Vector2 along = b - a;
+    const float length = along.Magnitude();
+    if (length <= 0) return;
+    const Vector2 side{-along.y / length * thickness / 2, along.x / length * thickness / 2};
+    const Vector2 p[4] = {turn_(a - side), turn_(b - side), turn_(b + side), turn_(a + side)};
+    Use(textures_.white(), false);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.push_back({p[i].x, p[i].y, 0, 0, 0, color.r, color.g, color.b, color.a});
+}
+
+void UiRenderer::Frame(const Rect& r, float t, Color color) {
+    Use(textures_.white(), false);
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    Quad(x0 - t, y0 - t, x1 + t, y0, 0, 0, 1, 1, color);
+    Quad(x0 - t, y1, x1 + t, y1 + t, 0, 0, 1, 1, color);
+    Quad(x0 - t, y0, x0, y1, 0, 0, 1, 1, color);
+    Quad(x1, y0, x1 + t, y1, 0, 0, 1, 1, color);
+}
+
+void UiRenderer::DrawControl(const Selectable& control, const Rect& r, float alpha) {
+    if (r.width <= 0 || r.height <= 0 || alpha <= 0) return;
+    // Dimmed with the control when it is disabled.
+    const float a = alpha * (control.currentSelectionState() == SelectionState::Disabled
+                                 ? control.colors().disabledColor.a
+                                 : 1);
+    if (const auto* slider = dynamic_cast<const Slider*>(&control)) {
+        if (slider->fillRect() || slider->handleRect()) return;
+        const float inset = std::min(r.height * 0.3f, 6.0f);
+        const Rect track{r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
+        if (track.width <= 0 || track.height <= 0) return;
+        Use(textures_.white(), false);
+        Quad(track.x, track.y, track.x + track.width, track.y + track.height, 0, 0, 1, 1,
+             Faded(kTrack, a));
+        const float at = track.x + track.width * slider->normalizedValue();
+        Quad(track.x, track.y, at, track.y + track.height, 0, 0, 1, 1, Faded(kFill, a));
+        const float knob = std::max(6.0f, r.height * 0.4f);
+        Quad(at - knob / 2 - 1, r.y - 3, at + knob / 2 + 1, r.y + r.height + 3, 0, 0, 1, 1,
+             Faded(kFocusEdge, a));
+        Quad(at - knob / 2, r.y - 2, at + knob / 2, r.y + r.height + 2, 0, 0, 1, 1,
+             Faded(kKnob, a));
+    } else if (const auto* toggle = dynamic_cast<const Toggle*>(&control)) {
+        if (toggle->graphic()) return;
+        const float side = std::min(r.width, r.height);
+        const Rect box{r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+        const float inset = side * 0.18f;
+        if (!toggle->isOn()) {
+            Use(textures_.white(), false);
+            Quad(box.x + inset, box.y + inset, box.x + side - inset, box.y + side - inset, 0, 0, 1,
+                 1, Faded(kTrack, a));
+            return;
+        }
+        // A check: a short stroke down to the right, then a long one up.
+        const float t = std::max(2.0f, side * 0.14f);
+        const Vector2 p0{box.x + side * 0.2f, box.y + side * 0.52f};
+        const Vector2 p1{box.x + side * 0.42f, box.y + side * 0.28f};
+        const Vector2 p2{box.x + side * 0.82f, box.y + side * 0.76f};
+        Segment(p0, p1, t + 2, Faded(kFocusEdge, a * 0.6f));
+        Segment(p1, p2, t + 2, Faded(kFocusEdge, a * 0.6f));
+        Segment(p0, p1, t, Faded(kKnob, a));
+        Segment(p1, p2, t, Faded(kKnob, a));
+    } else if (const auto* dropdown = dynamic_cast<const Dropdown*>(&control)) {
+        // An arrow at the right end: down, or up while the list is open.
+        const float size = std::min(r.height * 0.3f, 12.0f);
+        const Vector2 c{r.x + r.width - r.height * 0.5f, r.y + r.height * 0.5f};
+        const float flip = dropdown->IsExpanded() ? -1.0f : 1.0f;
+        const Vector2 left{c.x - size, c.y + flip * size * 0.5f};
+        const Vector2 right{c.x + size, c.y + flip * size * 0.5f};
+        const Vector2 tip{c.x, c.y - flip * size * 0.5f};
+        Use(textures_.white(), false);
+        const Rect all{0, 0, 1, 1};
+        Triangle(left, tip, right, all, all, Faded(kKnob, a));
+    }
+}
+
+void UiRenderer::DrawFocus(const Selectable& focus) {
+    const auto* rect = focus.gameObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    turn_ = rect->ScreenTurn();
+    const Rect r = rect->ScreenRect();
+    // A bright band between dark lines, so that it shows on light, dark and bright alike.
+    Frame({r.x - 5, r.y - 5, r.width + 10, r.height + 10}, 2, kFocusEdge);
+    Frame({r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 4, kFocus);
+    Frame(r, 1, kFocusEdge);
 }
 
 void UiRenderer::Draw(int width, int height, DrawStats& stats) {
@@ -506,7 +660,17 @@ void UiRenderer::Draw(int width, int height, DrawStats& stats) {
     glUniformMatrix4fv(program_.Uniform("uMatrix"), 1, GL_FALSE, ortho.m.data());
     glBindVertexArray(vao_);
     texture_ = 0;
-    for (const RootCanvas& canvas : canvases_) Walk(*canvas.object);
+    clip_ = {};
+    const Selectable* focus = UiNavigation::shownFocus();
+    for (const RootCanvas& canvas : canvases_) {
+        Walk(*canvas.object);
+        if (!focus) continue;
+        for (const Transform* t = &focus->transform(); t; t = t->parent()) {
+            if (&t->gameObject() != canvas.object) continue;
+            DrawFocus(*focus);
+            break;
+        }
+    }
     Flush();
     glBindVertexArray(0);
     glDisable(GL_BLEND);

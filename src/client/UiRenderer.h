@@ -5,6 +5,13 @@
 // fit with best fit) from glyphs of SDL2_ttf kept in one atlas. A graphic is tinted by its
 // colour, by the state colour of the control it is the target of, and faded by its groups. A
 // graphic whose object or parents are rotated is drawn turned about the pivots.
+//
+// The controls draw what a player expects of them where the scene leaves it out: a slider
+// without a fill or handle rectangle gets a fill to its value and a handle at it, a toggle
+// without a checkmark graphic an empty box or a check, a dropdown an arrow. A scroll view clips
+// what lies below it to its rectangle and shows a thumb at its right edge while its content is
+// taller than it. The keyboard's focus, while it is shown, is a bright frame
+// around its control, over everything of its canvas.
 #include <SDL_ttf.h>
 
 #include <cstdint>
@@ -20,6 +27,8 @@
 
 namespace Quarn::Engine {
 class GameObject;
+class ScrollView;
+class Selectable;
 class Graphic;
 class Image;
 class Sprite;
@@ -111,6 +120,13 @@ private:
 
     void Find(const Engine::GameObject& object, bool underCanvas);
     void Walk(const Engine::GameObject& object);
+    // What a slider, toggle or dropdown draws of itself over its graphic.
+    void DrawControl(const Engine::Selectable& control, const Engine::Rect& r, float alpha);
+    void DrawFocus(const Engine::Selectable& focus);
+    void DrawScrollBar(const Engine::ScrollView& view, float alpha);
+    // A line of that thickness in pixels, from the white texture.
+    void Segment(Engine::Vector2 a, Engine::Vector2 b, float thickness, Engine::Color color);
+    void Frame(const Engine::Rect& r, float thickness, Engine::Color color);
     void DrawImage(const Engine::Image& image, Engine::Color color);
     // Nine parts: the corners of the sprite's border at the canvas's scale, the edges and the
     // middle stretched between them.
@@ -147,6 +163,11 @@ private:
     GLuint texture_ = 0;
     bool coverage_ = false;
     Engine::RectTransform::Turn turn_;  // of the graphic being drawn
+    // The clip of the scroll views being walked, in whole pixels; none when width < 0.
+    struct Clip {
+        int x = 0, y = 0, width = -1, height = -1;
+    };
+    Clip clip_;
     DrawStats* stats_ = nullptr;
 };
 

@@ -104,6 +104,20 @@ TEST(WindowClient, DrawsTheTestScreenAsTheReferenceShowsIt) {
     ExpectScreenshot("TestScreen", 30);
 }
 
+// Played by keys: the slider's fill moved to 0.7, the toggle switched off and on again (its
+// check drawn), and the dropdown's list open over the debug overlay, the focus on its chosen row.
+TEST(WindowClient, DrawsTheTestScreenPlayedByKeysAsTheReferenceShowsIt) {
+    std::string script;
+    int frame = 3;
+    for (const char* key : {"DownArrow", "DownArrow", "DownArrow", "LeftArrow", "LeftArrow",
+                            "LeftArrow", "DownArrow", "Return", "Return", "DownArrow", "Return"}) {
+        script += "at frame " + std::to_string(frame) + " key down " + key + "\n";
+        script += "at frame " + std::to_string(frame + 1) + " key up " + key + "\n";
+        frame += 2;
+    }
+    ExpectScreenshot("TestScreen", 30, script, "TestScreenKeys");
+}
+
 TEST(WindowClient, DrawsTheTestDriveAsTheReferenceShowsIt) {
     ExpectScreenshot("TestDrive", 150);
 }

@@ -31,6 +31,13 @@ public:
     static Graphic* Raycast(Vector2 point);
     // The rectangles in the list (tests and benchmarks).
     static std::size_t Size();
+    // The outermost canvases as of the last pass, in no set order (keyboard navigation), and
+    // each one's place in hierarchy order.
+    static std::size_t CanvasCount() { return canvases_.size(); }
+    static Canvas* CanvasAt(std::size_t i) {
+        return nodes_[static_cast<std::size_t>(canvases_[i])].canvas;
+    }
+    static int CanvasPlace(std::size_t i) { return canvases_[i]; }
 
     // A UI component was made or destroyed.
     static void StructureChanged() { ++structure_; }

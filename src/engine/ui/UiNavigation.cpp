@@ -12,9 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/world/Time.h"
-#include "engine/world/World.h"
 
 namespace Quarn::Engine {
 
@@ -76,16 +76,19 @@ void UiNavigation::Gather() {
     screens_.clear();
     gatheredScope_ = nullptr;
     gatheredScreen_ = nullptr;
-    for (Transform* root : World::Get().Roots()) {
-        if (!root) continue;
-        GameObject& object = root->gameObject();
-        const auto* canvas = object.GetComponent<Canvas>();
+    UiLayout::UpdateIfChanged();
+    for (std::size_t i = 0; i < UiLayout::CanvasCount(); ++i) {
+        Canvas* canvas = UiLayout::CanvasAt(i);
         if (!canvas || !canvas->isActiveAndEnabled() || !canvas->navigation()) continue;
-        canvases_.push_back({&object, canvas->sortingOrder()});
+        canvases_.push_back(
+            {&canvas->gameObject(), canvas->sortingOrder(), UiLayout::CanvasPlace(i)});
     }
     // Topmost first: the highest order, of equal ones the later.
+    auto above = [](const CanvasRef& a, const CanvasRef& b) {
+        return a.order > b.order || (a.order == b.order && a.place > b.place);
+    };
     for (std::size_t i = 1; i < canvases_.size(); ++i)
-        for (std::size_t j = i; j > 0 && canvases_[j].order >= canvases_[j - 1].order; --j)
+        for (std::size_t j = i; j > 0 && above(canvases_[j], canvases_[j - 1]); --j)
             std::swap(canvases_[j], canvases_[j - 1]);
     for (const CanvasRef& canvas : canvases_) {
         Collect(*canvas.object);

@@ -80,6 +80,7 @@ private:
     struct CanvasRef {
         GameObject* object;
         int order;
+        int place;  // in hierarchy order
     };
 
     // The controls the focus may take now, and what they belong to.

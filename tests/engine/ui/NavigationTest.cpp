@@ -203,7 +203,9 @@ TEST_F(NavigationTest, ACanvasThatKeepsItsKeysIsPassedOver) {
     hud.SetNavigation(false);
     hud.gameObject().AddComponent<UiScreen>();
     Control("Pause", hud, 100, 500);
+    // Below an object that is no part of the UI.
     Canvas& menu = MakeCanvas("Menu");
+    menu.transform().SetParent(&GameObject::Create("Screens").transform(), false);
     int back = 0;
     auto& menuScreen = menu.gameObject().AddComponent<UiScreen>();
     menuScreen.onBack.AddListener(&menuScreen, [&back] { ++back; });
@@ -329,6 +331,19 @@ TEST_F(NavigationTest, ADropdownsListOpensOverEverythingAndClosesOnAChoiceEscape
     EXPECT_FLOAT_EQ(panel.height, 120);
     dropdown.gameObject().SetActive(false);
     EXPECT_FALSE(dropdown.IsExpanded());
+
+    // A list destroyed from outside (a level going) is closed; a dropdown destroyed takes its
+    // list with it.
+    dropdown.gameObject().SetActive(true);
+    dropdown.Show();
+    Destroy(*dropdown.list());
+    world.Frame();
+    EXPECT_FALSE(dropdown.IsExpanded());
+    dropdown.Show();
+    ASSERT_TRUE(dropdown.IsExpanded());
+    Destroy(dropdown.gameObject());
+    world.Frame();
+    EXPECT_EQ(world.Find("Dropdown List"), nullptr);
 }
 
 class ScrollViewTest : public NavigationTest {

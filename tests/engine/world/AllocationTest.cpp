@@ -33,7 +33,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiNavigation.h"
 #include "game/ButtonSignal.h"
 #include "input/MnInput.h"
 #include "input/MnInputGyro.h"
@@ -419,6 +421,51 @@ TEST_F(AllocationTest, ASteadyFrameOfAScreenOf200WidgetsAllocatesNothing) {
     long long during = allocations.load() - before;
     EXPECT_EQ(during, 0) << "heap allocations in 100 steady frames of the screen";
     EXPECT_EQ(clicks - clicksBefore, 100);
+#endif
+}
+
+// The keys move the shown focus across a grid of 60 buttons and a slider, and Enter presses.
+TEST_F(AllocationTest, ASteadyFrameOfKeyNavigationAllocatesNothing) {
+#if !TARNWICK_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs the plain heap";
+#else
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto child = [](GameObject& parent, const char* name) -> GameObject& {
+        GameObject& g = GameObject::Create(name);
+        g.transform().SetParent(&parent.transform(), false);
+        g.AddComponent<RectTransform>();
+        return g;
+    };
+    GameObject& grid = child(canvas, "Grid");
+    grid.GetComponent<RectTransform>()->SetAnchorMin({0, 0});
+    grid.GetComponent<RectTransform>()->SetAnchorMax({1, 1});
+    grid.GetComponent<RectTransform>()->SetSizeDelta({0, 0});
+    grid.AddComponent<GridLayoutGroup>().SetCellSize({60, 30});
+    int clicks = 0;
+    for (int i = 0; i < 60; ++i) {
+        GameObject& b = child(grid, "Button");
+        b.AddComponent<Image>();
+        b.AddComponent<Button>().onClick.AddListener(&clicks, [&clicks] { ++clicks; });
+        child(b, "Label").AddComponent<Text>().SetText("Button");
+    }
+    child(canvas, "Slider").AddComponent<Slider>();
+    const char* keys[] = {"RightArrow", "LeftArrow"};
+    auto frame = [&](int i) {
+        const bool down = i % 2 == 0;
+        Input::InjectKey(keys[(i / 2) % 2], down);
+        if (i % 8 == 1) Input::InjectKey("Return", true);
+        if (i % 8 == 2) Input::InjectKey("Return", false);
+        world.Frame();
+    };
+    for (int i = 0; i < 32; ++i) frame(i);  // warm-up
+    ASSERT_NE(UiNavigation::shownFocus(), nullptr);
+    int clicksBefore = clicks;
+    long long before = allocations.load();
+    for (int i = 0; i < 96; ++i) frame(i);
+    long long during = allocations.load() - before;
+    EXPECT_EQ(during, 0) << "heap allocations in 96 steady frames of key navigation";
+    EXPECT_EQ(clicks - clicksBefore, 12);
 #endif
 }
 

@@ -8,6 +8,7 @@
 
 #include "BuildPaths.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ButtonDemoLevel.h"
@@ -54,7 +55,7 @@ protected:
     void Start(const std::string& buttons = R"({"name": "Mission1", "components": [
             {"type": "ButtonMission", "index": 1, "textHeader": "Mission1/Header",
              "imageMission": "Mission1", "refLock": "Mission1/Lock", "refScore": "Mission1/Score",
-             "textScore": "Mission1/Score"}, {"type": "Image"}], "children": [
+             "textScore": "Mission1/Score"}, {"type": "Image"}, {"type": "Button"}], "children": [
             {"name": "Header", "components": [{"type": "Text"}]},
             {"name": "Lock"}, {"name": "Score", "components": [{"type": "Text"}]}]})") {
         LoadText(R"({"objects": [
@@ -102,6 +103,9 @@ TEST_F(MissionMapTest, AMissionButtonShowsItsLockOrItsScoreByTheMapKey) {
         EXPECT_EQ(b.isUnlocked(), c.unlocked);
         EXPECT_EQ(Active("Mission1/Lock"), !c.unlocked);
         EXPECT_EQ(Active("Mission1/Score"), c.unlocked);
+        EXPECT_EQ(world.Find("Mission1")->GetComponent<Engine::Button>()->interactable(),
+                  c.unlocked)
+            << "under the lock only the lock's control takes a press";
         EXPECT_EQ(Text("Mission1/Score"), "465") << "the score stored under the mission's id";
         EXPECT_EQ(Text("Mission1/Header"), "First delivery");
         ASSERT_TRUE(b.asset());

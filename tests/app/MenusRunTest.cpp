@@ -59,15 +59,15 @@ constexpr const char* kResult =
     "cash +1336 score +668 total-cash 6336\n";
 
 // Enter shows the focus on the menu's play, Enter plays; the map's first mission (open for a new
-// player), its popup's start, the garage's drive. In the drive the first mission's 60 m to its
-// bay, as a driver from the command line would drive them; once the count-up is over, Backspace
+// player), its popup's start, the garage's drive (Space). In the drive the first mission's 60 m to
+// its bay, as a driver from the command line would drive them; once the count-up is over, Backspace
 // leaves to the map, which shows the score, and the second mission's lock opens it with a video.
 TEST_F(MenusRunTest, FromTheBootLevelToADriveAndBackToTheMapByKeysAlone) {
     std::string script = Keys({{20, "Return"},
                                {25, "Return"},
                                {45, "Return"},
                                {50, "Return"},
-                               {60, "Return"},
+                               {60, "Space"},
                                {1000, "Backspace"},
                                {1020, "RightArrow"},
                                {1025, "Return"}});

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and runs it; arguments go to tarnwick
-# (see: scripts/play.sh --help). Without arguments it opens the test drive in a window; where
+# (see: scripts/play.sh --help). Without arguments it opens the game's menu in a window; where
 # there is no display it runs the game headless (without arguments, for ten seconds of game
 # time) and says so.
 set -euo pipefail
@@ -10,8 +10,13 @@ if [[ ${1:-} == --help || ${1:-} == -h ]]; then
 Usage: scripts/play.sh [tarnwick options]
 
 Installs what the build needs (scripts/deps.sh build), builds the game into build/ and runs it.
-Without options it opens the test drive (--level TestDrive) in a window. The car drives its
-demonstration course until you touch a driving control; from then on it is yours:
+Without options it opens the game in a window, at its menu: play (the mission map), the
+garage, the settings, the store, reset and quit. The mouse, the keyboard and a game pad reach
+every screen:
+  arrows, d-pad       move between the screen's controls (the first key shows where you are)
+  Enter, pad A        presses the control; Escape, pad B, goes back a screen
+In a drive (and in the test drive, --level TestDrive, whose car drives its course until you
+touch a driving control):
   arrows or W A S D   up drives, down brakes and then reverses, left and right steer
   space               the handbrake
   game pad            right trigger drives, left trigger brakes and reverses, the left stick
@@ -44,7 +49,5 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && ${SDL_VIDEODRIVER:-} != offs
     echo "play.sh: no display here (DISPLAY and WAYLAND_DISPLAY are unset): running the game headless"
     if (($# == 0)); then set -- --frames 600; fi
     set -- --headless "$@"
-elif (($# == 0)); then
-    set -- --level TestDrive
 fi
 exec build/tarnwick "$@"

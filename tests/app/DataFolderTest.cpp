@@ -26,12 +26,14 @@ namespace fs = std::filesystem;
 using Testing::Slurp;
 using Result = Testing::RunResult;
 
-// One headless frame with the given data folder; shellSetup runs first in the same shell.
+// One headless frame of a level that writes nothing itself, with the given data folder;
+// shellSetup runs first in the same shell.
 Result RunOneFrame(const fs::path& dataDir, const std::string& shellSetup = "") {
-    return Testing::RunShell(shellSetup + "exec " + std::string(TARNWICK_BINARY) +
-                             " --headless --frames 1 --content " TARNWICK_SOURCE_DIR
-                             "/content --data-dir '" +
-                             dataDir.string() + "'");
+    return Testing::RunShell(
+        shellSetup + "exec " + std::string(TARNWICK_BINARY) +
+        " --headless --level PauseDemo --frames 1 --content " TARNWICK_SOURCE_DIR
+        "/content --data-dir '" +
+        dataDir.string() + "'");
 }
 
 // The files beside prefs.json whose names start with "prefs.json.<what>-".

@@ -180,7 +180,7 @@ TEST_F(DriveRunTest, ThePauseWindowStopsTheDriveAndResumesItWhereItWas) {
     EXPECT_TRUE(ResultLines(held.out).empty()) << held.out;
 }
 
-TEST_F(DriveRunTest, ThePauseWindowRetriesTheDriveOrLeavesToTheFirstLevel) {
+TEST_F(DriveRunTest, ThePauseWindowRetriesTheDriveOrLeavesToTheMissionMap) {
     // Retry starts the drive afresh: the held pedal then takes the new car into the wall.
     const Result retry = Run("--mission 1 --until-result --frames 3000",
                              "at frame 1 axis Vertical 1\n"
@@ -197,7 +197,8 @@ TEST_F(DriveRunTest, ThePauseWindowRetriesTheDriveOrLeavesToTheFirstLevel) {
                              "at frame 30 key down Escape\n"
                              "at frame 60 click Hud/PauseWindow/Panel/Leave\n");
     EXPECT_EQ(leave.code, 0) << leave.err;
-    Testing::ExpectInOrder(leave.out, {"Log: LevelLoadFinish: 0", "Log: Pause: False"});
+    Testing::ExpectInOrder(
+        leave.out, {"Log: LoadLevel: 2", "Log: LevelLoadFinish: 2", "Log: OnLevelLoadFinishLate"});
     EXPECT_TRUE(ResultLines(leave.out).empty());
 }
 

@@ -23,11 +23,12 @@ using Testing::RunShell;
 using Testing::RunTarnwick;
 using Result = Testing::RunResult;
 
-TEST(Main, AHeadlessRunShowsTheFirstLevelAtWork) {
+TEST(Main, AHeadlessRunShowsTheClocksManagersAtWork) {
     Engine::Testing::TempDir data;
-    Result r = RunTarnwick("--headless --frames 300 --seed 3 --content " TARNWICK_SOURCE_DIR
-                           "/content --data-dir " +
-                           data.path().string());
+    Result r = RunTarnwick(
+        "--headless --level PauseDemo --frames 300 --seed 3 --content " TARNWICK_SOURCE_DIR
+        "/content --data-dir " +
+        data.path().string());
     ASSERT_EQ(r.code, 0) << r.err;
     ExpectInOrder(
         r.out,
@@ -45,9 +46,10 @@ TEST(Main, AHeadlessRunShowsTheFirstLevelAtWork) {
     EXPECT_EQ(r.out.find("seed"), std::string::npos) << "a given seed is not shown";
     // The virtual clock makes every run the same; without --content the build folder's link
     // to the content serves.
-    EXPECT_EQ(
-        RunTarnwick("--headless --frames 300 --seed 3 --data-dir " + data.path().string()).out,
-        r.out);
+    EXPECT_EQ(RunTarnwick("--headless --level PauseDemo --frames 300 --seed 3 --data-dir " +
+                          data.path().string())
+                  .out,
+              r.out);
 }
 
 TEST(Main, TheTestDriveLevelDrivesTheCarThroughTheGateAndIntoTheWall) {
@@ -65,11 +67,10 @@ TEST(Main, TheTestDriveLevelDrivesTheCarThroughTheGateAndIntoTheWall) {
     Result unknown =
         RunTarnwick("--headless --level Nowhere --frames 1 --data-dir " + data.path().string());
     EXPECT_EQ(unknown.code, 2);
-    EXPECT_NE(
-        unknown.err.find(
-            "tarnwick: --level: the build list names no level \"Nowhere\"; "
-            "its levels are Boot, TestDrive, TestScreen, SaveReset, Drive, TweenDemo, Garage\n"),
-        std::string::npos)
+    EXPECT_NE(unknown.err.find("tarnwick: --level: the build list names no level \"Nowhere\"; "
+                               "its levels are Boot, Menu, Map, Garage, Drive, TestDrive, "
+                               "TestScreen, SaveReset, TweenDemo, PauseDemo\n"),
+              std::string::npos)
         << unknown.err;
 }
 
@@ -244,7 +245,8 @@ TEST(Main, HelpKeepsEveryLineWholeAndListsTheControlsAndTheLevels) {
           "  screenshot                  F12, into the data folder\n",
           "  end the game                Ctrl+Q, or close the window\n",
           "Levels (--level NAME), from the build list of the content in\n",
-          "\n  Boot, TestDrive, TestScreen, SaveReset, Drive, TweenDemo, Garage\n"}) {
+          "\n  Boot, Menu, Map, Garage, Drive, TestDrive, TestScreen, SaveReset, TweenDemo,\n"
+          "  PauseDemo\n"}) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text << help.out;
     }
     // Content that cannot be read costs the list one line, not the help.
@@ -295,7 +297,7 @@ TEST(Main, ContentNamesAreCheckedBeforeTheWindowOpens) {
     } cases[] = {
         {"--level Foo",
          "tarnwick: --level: the build list names no level \"Foo\"; its levels are Boot, "
-         "TestDrive, TestScreen, SaveReset, Drive, TweenDemo, Garage\n"},
+         "Menu, Map, Garage, Drive, TestDrive, TestScreen, SaveReset, TweenDemo, PauseDemo\n"},
         {"--quality Ugly",
          "tarnwick: --quality: there is no quality level \"Ugly\"; the levels are Fastest, "
          "Fast, Simple, Good, Beautiful, Fantastic\n"},
@@ -448,9 +450,7 @@ TEST(Main, AnInstalledPrefixRuns) {
                                     " && TARNWICK_DATA_DIR=" + (elsewhere / "data").string() + " ";
     Result run = RunShell(inElsewhere + tarnwick + " --headless --frames 10");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.out.find("Log: Interval: frame 1, virtual time 0.017 s since start"),
-              std::string::npos)
-        << run.out;
+    EXPECT_NE(run.out.find("Log: LevelLoadFinish: 1\n"), std::string::npos) << run.out;
 
     fs::remove_all(prefix / "share");
     Result lost = RunShell(inElsewhere + tarnwick + " --headless --frames 10");

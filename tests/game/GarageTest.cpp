@@ -183,8 +183,8 @@ TEST_F(GarageTest, AWheelSetThePlayerCannotAffordShowsTheRefusalAndChangesNothin
     Try(racing);
     EXPECT_EQ(TextOf("GarageUI/Price/Amount"), "5000$");
     Buy();
-    EXPECT_TRUE(Shown("GarageUI/Window"));
-    EXPECT_EQ(TextOf("GarageUI/Window/Info"),
+    EXPECT_TRUE(Shown("Services/Window"));
+    EXPECT_EQ(TextOf("Services/Window/Panel/Info"),
               "You don't have enough cash.\nYou can add money from the store.");
     EXPECT_EQ(Cash(), 1000);
     EXPECT_TRUE(racing->isLockedShown());
@@ -193,8 +193,8 @@ TEST_F(GarageTest, AWheelSetThePlayerCannotAffordShowsTheRefusalAndChangesNothin
     EXPECT_EQ(Current().curWheel, 0);
     EXPECT_EQ(Stored(0).curWheel, 0);
     EXPECT_FALSE(Bought(Stored(0).wheel, racing->asset->id));
-    Click("GarageUI/Window/Accept");
-    EXPECT_FALSE(Shown("GarageUI/Window"));
+    Click("Services/Window/Panel/Accept");
+    EXPECT_FALSE(Shown("Services/Window"));
 }
 
 TEST_F(GarageTest, APartOnlyTriedIsNotSavedWithTheNextPartChosen) {

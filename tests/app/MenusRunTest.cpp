@@ -1,0 +1,160 @@
+// The game as a player starts it: the real executable, headless, from the boot level through the
+// menu and the mission map to a drive and back, by keys alone; the settings a player chooses,
+// kept for the next run; the menu's reset and quit.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/RunTarnwick.h"
+#include "support/TempDir.h"
+
+namespace Quarn::App {
+namespace {
+
+using Testing::ExpectInOrder;
+using Testing::RunTarnwick;
+using Result = Testing::RunResult;
+
+// A script of key presses, each held for one frame.
+std::string Keys(const std::vector<std::pair<int, const char*>>& presses) {
+    std::string script;
+    for (const auto& [frame, key] : presses) {
+        script += "at frame " + std::to_string(frame) + " key down " + key + "\n";
+        script += "at frame " + std::to_string(frame + 1) + " key up " + key + "\n";
+    }
+    return script;
+}
+
+class MenusRunTest : public ::testing::Test {
+protected:
+    Result Run(const std::string& script, int frames) {
+        const std::filesystem::path file = scripts / ("s" + std::to_string(++runs_) + ".txt");
+        std::ofstream(file) << script;
+        return RunTarnwick("--headless --seed 7 --frames " + std::to_string(frames) +
+                           " --data-dir " + data.path().string() + " --script " + file.string());
+    }
+    nlohmann::json Member(const char* record, const std::string& name) {
+        const Result r = RunTarnwick("save dump " + (data / record).string());
+        EXPECT_EQ(r.code, 0) << r.err;
+        const nlohmann::json dump = nlohmann::json::parse(r.out);
+        for (const auto& m : dump["members"])
+            if (m["name"] == name) return m["value"];
+        ADD_FAILURE() << "no member " << name << " in " << record;
+        return {};
+    }
+
+    Engine::Testing::TempDir data, scripts;
+
+private:
+    int runs_ = 0;
+};
+
+// What the first mission's drive gives, as it gives it when started from the command line.
+constexpr const char* kResult =
+    "result: success mission 1 time-left 110.9 s penalties 0 top-speed 64.7 km/h distance 2.18 "
+    "cash +1336 score +668 total-cash 6336\n";
+
+// Enter shows the focus on the menu's play, Enter plays; the map's first mission (open for a new
+// player), its popup's start, the garage's drive (Space). In the drive the first mission's 60 m to
+// its bay, as a driver from the command line would drive them; once the count-up is over, Backspace
+// leaves to the map, which shows the score, and the second mission's lock opens it with a video.
+TEST_F(MenusRunTest, FromTheBootLevelToADriveAndBackToTheMapByKeysAlone) {
+    std::string script = Keys({{20, "Return"},
+                               {25, "Return"},
+                               {45, "Return"},
+                               {50, "Return"},
+                               {60, "Space"},
+                               {1000, "Backspace"},
+                               {1020, "RightArrow"},
+                               {1025, "Return"}});
+    script +=
+        "at frame 61 axis Vertical 1\nat frame 318 axis Vertical -1\n"
+        "at frame 444 axis Vertical 0\n";
+    const Result r = Run(script, 1200);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ExpectInOrder(
+        r.out,
+        {"Log: LoadLevel: 1\n", "Log: LevelLoadFinish: 1\n", "Log: LoadLevel: 2\n",
+         "Log: Map: Mission1 open, score 0\n", "Log: Map: Mission2 locked\n", "Log: LoadLevel: 3\n",
+         "Log: LoadLevel: 4\n", "Log: SpawnClientAvatar\n", kResult, "Log: LoadLevel: 2\n",
+         "Log: Map: Mission1 open, score 668\n", "Log: Map: Mission2 locked\n",
+         "Log: Publisher activity: LockMap(\"Mission2\")\n", "Log: Map: Mission2 open, score 0\n"});
+    EXPECT_EQ(r.out.find("Error: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Warning: "), std::string::npos) << r.out;
+    // The drive's progress is kept: the score under the mission's id, the next mission reached.
+    EXPECT_EQ(Member("SvMission.dat", "max"), 2);
+
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data.path());
+    EXPECT_EQ(Run(script, 1200).out, r.out) << "the same seed, the same run";
+}
+
+// Settings chosen by keys in one run (steering wheel, hood camera, the lowest quality, music off)
+// hold in the next; the menu's quit ends the run cleanly, and its reset, accepted in the popup
+// window, gives the next start a first run's settings.
+TEST_F(MenusRunTest, SettingsHoldInTheNextRunAndTheMenusResetForgetsThem) {
+    const Result chosen =
+        Run(Keys({{20, "DownArrow"},  {24, "DownArrow"},  {28, "DownArrow"}, {32, "Return"},
+                  {40, "Return"},     {44, "UpArrow"},    {48, "UpArrow"},   {52, "Return"},
+                  {60, "DownArrow"},  {64, "DownArrow"},  {68, "Return"},    {72, "DownArrow"},
+                  {76, "Return"},     {84, "DownArrow"},  {88, "Return"},    {92, "UpArrow"},
+                  {96, "UpArrow"},    {100, "UpArrow"},   {104, "Return"},   {112, "DownArrow"},
+                  {116, "DownArrow"}, {120, "Return"},    {130, "Escape"},   {140, "DownArrow"},
+                  {144, "DownArrow"}, {148, "DownArrow"}, {152, "Return"}}),
+            600);
+    EXPECT_EQ(chosen.code, 0) << chosen.err;
+    ExpectInOrder(chosen.out, {"Log: MixerFloat: refMasterMusic -80 dB\n",
+                               "Log: Publisher activity: Exit()\n"});
+    EXPECT_EQ(chosen.out.find("Log: Map:"), std::string::npos) << "quit before the map";
+    EXPECT_EQ(Member("SvSettings.dat", "control"), 1);
+    EXPECT_EQ(Member("SvSettings.dat", "camera"), 1);
+    EXPECT_EQ(Member("SvSettings.dat", "music"), 0.0);
+    EXPECT_EQ(Member("SvSettings.dat", "effect"), 1.0);
+
+    // The next run applies them from its start: the music's group silent, the effects not, the
+    // lowest quality. Then the menu's reset: Enter on it, and on the window's accept.
+    const Result next = Run(Keys({{20, "DownArrow"},
+                                  {24, "DownArrow"},
+                                  {28, "DownArrow"},
+                                  {32, "DownArrow"},
+                                  {36, "DownArrow"},
+                                  {40, "Return"},
+                                  {48, "LeftArrow"},
+                                  {52, "Return"}}),
+                            600);
+    EXPECT_EQ(next.code, 0) << next.err;
+    ExpectInOrder(next.out, {"Log: MixerFloat: refMasterMusic -80 dB\n",
+                             "Log: MixerFloat: refMasterEffect 0 dB\n", "Log: LoadLevel: 1\n",
+                             "Log: OnChange: 0\n", "Log: Publisher activity: Exit()\n"});
+    EXPECT_EQ(Member("SvSettings.dat", "control"), 1) << "nothing changed them";
+
+    const Result fresh = Run("", 30);
+    EXPECT_EQ(fresh.code, 0) << fresh.err;
+    EXPECT_NE(fresh.out.find("Log: MixerFloat: refMasterMusic 0 dB\n"), std::string::npos)
+        << fresh.out;
+    EXPECT_EQ(Member("SvSettings.dat", "control"), 3) << "the first run's value, after the reset";
+}
+
+// The menu's store: the window that a refused spending opens too, whose video pays 500 once
+// watched.
+TEST_F(MenusRunTest, TheMenusStorePaysForAWatchedVideo) {
+    const Result r = Run(Keys({{20, "DownArrow"},
+                               {24, "DownArrow"},
+                               {28, "DownArrow"},
+                               {32, "DownArrow"},
+                               {36, "Return"},
+                               {44, "Return"}}),
+                         150);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ExpectInOrder(r.out, {"Log: Publisher activity: AddCash()\n", "Log: AddCashNow: 500\n",
+                          "Log: Total Cash: 5500\n",
+                          "Log: Publisher activity: video watched, buttonVideo.GiftCash\n"});
+    EXPECT_EQ(Member("SvPlayer.dat", "cash"), 5500);
+}
+
+}  // namespace
+}  // namespace Quarn::App

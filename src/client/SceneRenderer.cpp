@@ -65,6 +65,7 @@ uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowFade;
 uniform float uGloss;
 uniform float uShininess;
+uniform vec3 uEmission;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -130,7 +131,7 @@ void main() {
         specular += uLightColor[i].rgb * Highlight(dot(n, normalize(ld + v))) * uGloss * nd * fade;
     }
 #endif
-    vec3 color = base.rgb * diffuse + specular;
+    vec3 color = base.rgb * diffuse + specular + uEmission;
     float fog = clamp((distance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     outColor = vec4(mix(color, uFogColor, fog), base.a);
 })";
@@ -281,6 +282,7 @@ SceneRenderer::Lit::Lit(bool shadows, bool textured, int lights)
       lightDir(program.Uniform("uLightDir")),
       color(program.Uniform("uColor")),
       gloss(program.Uniform("uGloss")),
+      emission(program.Uniform("uEmission")),
       shininess(program.Uniform("uShininess")) {}
 
 struct SceneRenderer::FrameLight {
@@ -591,10 +593,12 @@ void SceneRenderer::DrawBatch(const Item& item, std::size_t slot, int count,
         const Material* m = s < materials.size() ? materials[s].get() : nullptr;
         Color color{0.7f, 0.7f, 0.7f, 1};
         float gloss = 0.2f;
+        Color emission{0, 0, 0, 0};
         GLuint texture = 0;
         if (m) {
             if (m->HasProperty("_Color")) color = m->GetColor("_Color");
             if (m->HasProperty("_Glossiness")) gloss = Mathf::Clamp01(m->GetFloat("_Glossiness"));
+            if (m->HasProperty("_EmissionColor")) emission = m->GetColor("_EmissionColor");
             if (m->HasProperty("_MainTex"))
                 if (const auto& picture = m->GetTexture("_MainTex"))
                     texture = textures_.Get(picture);
@@ -615,6 +619,7 @@ void SceneRenderer::DrawBatch(const Item& item, std::size_t slot, int count,
         }
         glUniform4f(lit.color, color.r, color.g, color.b, color.a);
         glUniform1f(lit.gloss, gloss);
+        glUniform3f(lit.emission, emission.r, emission.g, emission.b);
         glUniform1f(lit.shininess, std::exp2(10 * gloss + 1));
         if (texture) glBindTexture(GL_TEXTURE_2D, texture);
         // One mesh has one part here: every material slot draws it whole.

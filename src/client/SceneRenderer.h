@@ -112,7 +112,7 @@ private:
     struct Lit {
         Lit(bool shadows, bool textured, int lights);
         Program program;
-        GLint lightPos, lightColor, lightDir, color, gloss, shininess;
+        GLint lightPos, lightColor, lightDir, color, gloss, emission, shininess;
         int frame = -1;
     };
     // The program for such surfaces, compiled the first time one is asked for.

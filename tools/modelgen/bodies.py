@@ -11,7 +11,8 @@ lights would switch):
     Glass, Interior      the windows and the dark cabin seen through them
     Trim, Arches         bumpers, grille, mirrors, sills; the wheel wells and the underside
     Chrome, Plate        bright work, number plates
-    HeadLamps, TailLamps, BrakeLamps, Indicators, ReverseLamps
+    HeadLamps, TailLamps, BrakeLamps, ReverseLamps
+    IndicatorsLeft, IndicatorsRight   each side's three: front, wing repeater, rear
 
 The shell is an extrusion of the side profile: the floor with the wheel arches cut out of it
 below, the bonnet, waist and boot line above, sampled in strips along z. Its sides stand
@@ -40,7 +41,8 @@ REVERSE = Material("ReverseLamp", (0.95, 0.95, 0.97), roughness=0.2, emissive=(0
 ROLES = [("Body", PAINT), ("Cabin", PAINT), ("Glass", GLASS), ("Interior", INTERIOR),
          ("Trim", TRIM), ("Arches", ARCHES), ("Chrome", CHROME), ("Plate", PLATE),
          ("HeadLamps", HEAD), ("TailLamps", TAIL), ("BrakeLamps", BRAKE),
-         ("Indicators", INDICATOR), ("ReverseLamps", REVERSE)]
+         ("IndicatorsLeft", INDICATOR), ("IndicatorsRight", INDICATOR),
+         ("ReverseLamps", REVERSE)]
 MATERIAL = dict(ROLES)
 
 BEVEL = 0.06  # the chamfer along the shell's top edges
@@ -210,9 +212,11 @@ def ends(p, s, grille, head, tail):
     hy, (hw, hh) = head
     ty, (tw, th) = tail
     for sign in (-1, 1):
+        # Front towards +z, so the left side is -x.
+        indicators = "IndicatorsLeft" if sign < 0 else "IndicatorsRight"
         hx = sign * (h - 0.1 - hw / 2)
         p.box("HeadLamps", (hx, hy, s.front), (hw, hh, 0.05), 0.015)
-        p.box("Indicators", (sign * (h - 0.06), hy, s.front - 0.005), (0.08, hh * 0.8, 0.05),
+        p.box(indicators, (sign * (h - 0.06), hy, s.front - 0.005), (0.08, hh * 0.8, 0.05),
               0.01)
         # The rear cluster: the tail lamp outboard, the brake lamp inboard, the reverse lamp
         # and the indicator below them.
@@ -221,11 +225,11 @@ def ends(p, s, grille, head, tail):
         p.box("BrakeLamps", (tx - sign * tw / 4, ty, s.rear), (tw / 2, th, 0.05), 0.012)
         p.box("ReverseLamps", (tx - sign * tw / 4, ty - th / 2 - 0.04, s.rear), (tw / 2, 0.06,
                                                                                   0.05), 0.01)
-        p.box("Indicators", (tx + sign * tw / 4, ty - th / 2 - 0.04, s.rear), (tw / 2, 0.06,
+        p.box(indicators, (tx + sign * tw / 4, ty - th / 2 - 0.04, s.rear), (tw / 2, 0.06,
                                                                                 0.05), 0.01)
         # A repeater on each front wing, behind the arch.
         zr = s.wheel_z[0] - s.arch - 0.12
-        p.box("Indicators", (sign * (h + 0.003), profile_at(s.top, zr) - 0.16, zr),
+        p.box(indicators, (sign * (h + 0.003), profile_at(s.top, zr) - 0.16, zr),
               (0.01, 0.03, 0.07))
     # Sills between the arches.
     for sign in (-1, 1):

@@ -16,7 +16,7 @@ import bodies  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 TYRE_RADIUS, TYRE_HALF_WIDTH = 0.31, 0.11
-LAMPS = ("HeadLamps", "TailLamps", "BrakeLamps", "Indicators", "ReverseLamps")
+LAMPS = ("HeadLamps", "TailLamps", "BrakeLamps", "IndicatorsLeft", "IndicatorsRight", "ReverseLamps")
 
 
 def template(name):

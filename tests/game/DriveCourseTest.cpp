@@ -9,7 +9,9 @@
 
 #include "BuildPaths.h"
 #include "core/MnTime.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Storage.h"
 #include "engine/world/Time.h"
 #include "game/AiVehicle.h"
@@ -119,6 +121,25 @@ TEST_F(DriveCourseTest, TheLightsGoRoundAndTheCrossTrafficQueuesAtItsRedAndDrive
         }
     }
     EXPECT_GT(moving, 50) << "the cross street's green lets its traffic go";
+}
+
+// The traffic's kinematic boxes stop the player's car as a wall would: the drive ends in a crash.
+TEST_F(DriveCourseTest, DrivingIntoTheQueuedTrafficCrashesTheMission) {
+    Seconds(15);  // the cross street's cars queued at their red
+    ASSERT_TRUE(MnAvatar::ins && MnAvatar::ins->controller);
+    Engine::Transform& car = MnAvatar::ins->controller->transform();
+    // Across the junction towards the first car of the eastbound queue, at 30 km/h.
+    car.SetPositionAndRotation({-1, 0.6f, 16.75f}, Engine::Quaternion::Euler(0, 270, 0));
+    auto* body = car.gameObject().GetComponent<Engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    body->SetVelocity({-8.3f, 0, 0});
+    Seconds(2);
+    EXPECT_TRUE(MnMission::ins->outcome.IsFailed());
+    EXPECT_EQ(MnMission::ins->outcome.Cause(), FailCause::Crash);
+    const Engine::Collider* struck = MnAvatar::ins->controller->lastImpact().other.Get();
+    ASSERT_NE(struck, nullptr);
+    EXPECT_NE(struck->gameObject().GetComponent<xCommon::AiVehicle>(), nullptr)
+        << struck->gameObject().name;
 }
 
 }  // namespace

@@ -33,8 +33,10 @@ constexpr const char* kRetries =
     "at frame 530 key down R\n"
     "at frame 531 key up R\n"
     "at frame 600 axis Vertical 1\n"
-    "at frame 855 axis Vertical -1\n"
-    "at frame 980 axis Vertical 0\n";
+    "at frame 780 axis Vertical 0.15\n"
+    "at frame 1156 axis Vertical -1\n"
+    "at frame 1156 axis Jump 1\n"
+    "at frame 1246 axis Vertical 0\n";
 
 Testing::RunResult Drive(const Engine::Testing::TempDir& dir, const std::string& name) {
     const std::filesystem::path data = dir / name, script = dir / (name + ".txt");

@@ -55,11 +55,11 @@ private:
 
 // What the first mission's drive gives, as it gives it when started from the command line.
 constexpr const char* kResult =
-    "result: success mission 1 time-left 110.9 s penalties 0 top-speed 64.7 km/h distance 2.18 "
-    "cash +1336 score +668 total-cash 6336\n";
+    "result: success mission 1 time-left 108.5 s penalties 0 top-speed 58.0 km/h distance 4.69 "
+    "cash +1363 score +682 total-cash 6363\n";
 
 // Enter shows the focus on the menu's play, Enter plays; the map's first mission (open for a new
-// player), its popup's start, the garage's drive (Space). In the drive the first mission's 60 m to
+// player), its popup's start, the garage's drive (Space). In the drive the first mission's 130 m to
 // its bay, as a driver from the command line would drive them; once the count-up is over, Backspace
 // leaves to the map, which shows the score, and the second mission's lock opens it with a video.
 TEST_F(MenusRunTest, FromTheBootLevelToADriveAndBackToTheMapByKeysAlone) {
@@ -68,20 +68,20 @@ TEST_F(MenusRunTest, FromTheBootLevelToADriveAndBackToTheMapByKeysAlone) {
                                {45, "Return"},
                                {50, "Return"},
                                {60, "Space"},
-                               {1000, "Backspace"},
-                               {1020, "RightArrow"},
-                               {1025, "Return"}});
+                               {1100, "Backspace"},
+                               {1120, "RightArrow"},
+                               {1125, "Return"}});
     script +=
-        "at frame 61 axis Vertical 1\nat frame 318 axis Vertical -1\n"
-        "at frame 444 axis Vertical 0\n";
-    const Result r = Run(script, 1200);
+        "at frame 61 axis Vertical 1\nat frame 241 axis Vertical 0.15\n"
+        "at frame 617 axis Vertical -1\nat frame 617 axis Jump 1\nat frame 707 axis Vertical 0\n";
+    const Result r = Run(script, 1300);
     ASSERT_EQ(r.code, 0) << r.err;
     ExpectInOrder(
         r.out,
         {"Log: LoadLevel: 1\n", "Log: LevelLoadFinish: 1\n", "Log: LoadLevel: 2\n",
          "Log: Map: Mission1 open, score 0\n", "Log: Map: Mission2 locked\n", "Log: LoadLevel: 3\n",
          "Log: LoadLevel: 4\n", "Log: SpawnClientAvatar\n", kResult, "Log: LoadLevel: 2\n",
-         "Log: Map: Mission1 open, score 668\n", "Log: Map: Mission2 locked\n",
+         "Log: Map: Mission1 open, score 682\n", "Log: Map: Mission2 locked\n",
          "Log: Publisher activity: LockMap(\"Mission2\")\n", "Log: Map: Mission2 open, score 0\n"});
     EXPECT_EQ(r.out.find("Error: "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Warning: "), std::string::npos) << r.out;
@@ -90,7 +90,7 @@ TEST_F(MenusRunTest, FromTheBootLevelToADriveAndBackToTheMapByKeysAlone) {
 
     std::filesystem::remove_all(data.path());
     std::filesystem::create_directories(data.path());
-    EXPECT_EQ(Run(script, 1200).out, r.out) << "the same seed, the same run";
+    EXPECT_EQ(Run(script, 1300).out, r.out) << "the same seed, the same run";
 }
 
 // Settings chosen by keys in one run (steering wheel, hood camera, the lowest quality, music off)

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "support/GlUnderSanitizer.h"
+#include "support/OffscreenClient.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn::Client {
@@ -27,25 +28,8 @@ namespace {
 
 using namespace Engine;
 
-class ClientTest : public Testing::WorldTest {
+class ClientTest : public OffscreenClientTest {
 protected:
-    void SetUp() override {
-        if (Testing::kUnderLeakCheck) GTEST_SKIP() << Testing::kLeakCheckReason;
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ClientOptions options;
-        options.window = {.width = 160, .height = 120, .fullscreen = false, .vsync = false};
-        try {
-            client = std::make_unique<Client>(options);
-        } catch (const WindowError& e) {
-            GTEST_SKIP() << "no OpenGL 3.3 off the screen here: " << e.what();
-        }
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        client.reset();
-        QualitySettings::Reset();
-    }
-
     // Quality levels of these settings, the first in force.
     void Levels(const std::string& levels) {
         WriteContent("quality.json", R"({"levels": [)" + levels + "]}");
@@ -62,8 +46,6 @@ protected:
     }
 
     Color32 Pixel(const Texture2D& t, int x, int y) { return t.GetPixel32(x, y); }
-
-    std::unique_ptr<Client> client;
 };
 
 TEST_F(ClientTest, KeysReachTheKeyboardAndCtrlQOrClosingEndsTheRun) {

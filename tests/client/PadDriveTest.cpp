@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
 #include "support/GlUnderSanitizer.h"
+#include "support/OffscreenClient.h"
 #include "support/VirtualPad.h"
 #include "support/WorldFixture.h"
 #include "vehicle/Vehicle.h"
@@ -24,27 +25,15 @@ namespace {
 
 using namespace Engine;
 
-class PadDriveTest : public Testing::WorldTest {
+class PadDriveTest : public OffscreenClientTest {
 protected:
-    void SetUp() override {
-        if (Testing::kUnderLeakCheck) GTEST_SKIP() << Testing::kLeakCheckReason;
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    void Configure(ClientOptions& options) override {
         // A window off the screen never has the focus, without which SDL holds back the pads.
         ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        ClientOptions options;
-        options.window = {.width = 320, .height = 180, .fullscreen = false, .vsync = false};
+        options.window.width = 320;
+        options.window.height = 180;
         options.frames = 180;
-        try {
-            client = std::make_unique<Client>(options);
-        } catch (const WindowError& e) {
-            GTEST_SKIP() << "no OpenGL 3.3 off the screen here: " << e.what();
-        }
     }
-    void TearDown() override {
-        World::Get().Reset();
-        client.reset();
-    }
-    std::unique_ptr<Client> client;
 };
 
 TEST_F(PadDriveTest, AVirtualPadReversesTheTestDrivesCarAndTheDisplayFollows) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiNavigation.h"
 #include "support/GlUnderSanitizer.h"
+#include "support/OffscreenClient.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn::Client {
@@ -17,25 +18,7 @@ namespace {
 
 using namespace Engine;
 
-class UiControlsTest : public Testing::WorldTest {
-protected:
-    void SetUp() override {
-        if (Testing::kUnderLeakCheck) GTEST_SKIP() << Testing::kLeakCheckReason;
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ClientOptions options;
-        options.window = {.width = 160, .height = 120, .fullscreen = false, .vsync = false};
-        try {
-            client = std::make_unique<Client>(options);
-        } catch (const WindowError& e) {
-            GTEST_SKIP() << "no OpenGL 3.3 off the screen here: " << e.what();
-        }
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        client.reset();
-    }
-    std::unique_ptr<Client> client;
-};
+using UiControlsTest = OffscreenClientTest;
 
 bool Near(Color32 a, Color32 b) {
     return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;

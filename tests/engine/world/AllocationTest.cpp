@@ -371,6 +371,31 @@ TEST_F(AllocationTest, ASteadyPhysicsFrameAllocatesNothing) {
 #endif
 }
 
+#if TARNWICK_COUNT_ALLOCATIONS
+// A UI object with its rectangle under `parent`.
+GameObject& UiChild(GameObject& parent, const char* name) {
+    GameObject& g = GameObject::Create(name);
+    g.transform().SetParent(&parent.transform(), false);
+    g.AddComponent<RectTransform>();
+    return g;
+}
+
+// A grid over the whole canvas of 60 labelled buttons, each click counted in `clicks`.
+void ButtonGrid(GameObject& canvas, int& clicks) {
+    GameObject& grid = UiChild(canvas, "Grid");
+    grid.GetComponent<RectTransform>()->SetAnchorMin({0, 0});
+    grid.GetComponent<RectTransform>()->SetAnchorMax({1, 1});
+    grid.GetComponent<RectTransform>()->SetSizeDelta({0, 0});
+    grid.AddComponent<GridLayoutGroup>().SetCellSize({60, 30});
+    for (int i = 0; i < 60; ++i) {
+        GameObject& b = UiChild(grid, "Button");
+        b.AddComponent<Image>();
+        b.AddComponent<Button>().onClick.AddListener(&clicks, [&clicks] { ++clicks; });
+        UiChild(b, "Label").AddComponent<Text>().SetText("Button");
+    }
+}
+#endif
+
 TEST_F(AllocationTest, ASteadyFrameOfAScreenOf200WidgetsAllocatesNothing) {
 #if !TARNWICK_COUNT_ALLOCATIONS
     GTEST_SKIP() << "allocation counting needs the plain heap";
@@ -379,28 +404,12 @@ TEST_F(AllocationTest, ASteadyFrameOfAScreenOf200WidgetsAllocatesNothing) {
     // moves from one button to another, clicks it, and a text changes.
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
-    auto child = [](GameObject& parent, const char* name) -> GameObject& {
-        GameObject& g = GameObject::Create(name);
-        g.transform().SetParent(&parent.transform(), false);
-        g.AddComponent<RectTransform>();
-        return g;
-    };
-    GameObject& grid = child(canvas, "Grid");
-    grid.GetComponent<RectTransform>()->SetAnchorMin({0, 0});
-    grid.GetComponent<RectTransform>()->SetAnchorMax({1, 1});
-    grid.GetComponent<RectTransform>()->SetSizeDelta({0, 0});
-    grid.AddComponent<GridLayoutGroup>().SetCellSize({60, 30});
     int clicks = 0;
-    for (int i = 0; i < 60; ++i) {
-        GameObject& b = child(grid, "Button");
-        b.AddComponent<Image>();
-        b.AddComponent<Button>().onClick.AddListener(&clicks, [&clicks] { ++clicks; });
-        child(b, "Label").AddComponent<Text>().SetText("Button");
-    }
+    ButtonGrid(canvas, clicks);
     std::vector<Text*> texts;
-    for (int i = 0; i < 40; ++i) texts.push_back(&child(canvas, "Text").AddComponent<Text>());
-    for (int i = 0; i < 39; ++i) child(canvas, "Image").AddComponent<Image>();
-    child(canvas, "Dropdown")
+    for (int i = 0; i < 40; ++i) texts.push_back(&UiChild(canvas, "Text").AddComponent<Text>());
+    for (int i = 0; i < 39; ++i) UiChild(canvas, "Image").AddComponent<Image>();
+    UiChild(canvas, "Dropdown")
         .AddComponent<Dropdown>()
         .AddOptions(std::vector<std::string>{"one", "two", "three"});
     char count[] = "clicks 0";
@@ -431,25 +440,9 @@ TEST_F(AllocationTest, ASteadyFrameOfKeyNavigationAllocatesNothing) {
 #else
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
-    auto child = [](GameObject& parent, const char* name) -> GameObject& {
-        GameObject& g = GameObject::Create(name);
-        g.transform().SetParent(&parent.transform(), false);
-        g.AddComponent<RectTransform>();
-        return g;
-    };
-    GameObject& grid = child(canvas, "Grid");
-    grid.GetComponent<RectTransform>()->SetAnchorMin({0, 0});
-    grid.GetComponent<RectTransform>()->SetAnchorMax({1, 1});
-    grid.GetComponent<RectTransform>()->SetSizeDelta({0, 0});
-    grid.AddComponent<GridLayoutGroup>().SetCellSize({60, 30});
     int clicks = 0;
-    for (int i = 0; i < 60; ++i) {
-        GameObject& b = child(grid, "Button");
-        b.AddComponent<Image>();
-        b.AddComponent<Button>().onClick.AddListener(&clicks, [&clicks] { ++clicks; });
-        child(b, "Label").AddComponent<Text>().SetText("Button");
-    }
-    child(canvas, "Slider").AddComponent<Slider>();
+    ButtonGrid(canvas, clicks);
+    UiChild(canvas, "Slider").AddComponent<Slider>();
     const char* keys[] = {"RightArrow", "LeftArrow"};
     auto frame = [&](int i) {
         const bool down = i % 2 == 0;

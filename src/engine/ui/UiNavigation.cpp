@@ -28,6 +28,14 @@ float Gap(float a0, float a1, float b0, float b1) {
     return std::max({0.0f, b0 - a1, a0 - b1});
 }
 
+// A rectangle's extent along one axis.
+struct Span {
+    float lo, hi;
+};
+Span Along(const Rect& r, bool vertical) {
+    return vertical ? Span{r.y, r.y + r.height} : Span{r.x, r.x + r.width};
+}
+
 bool Below(const GameObject& object, const GameObject& root) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
         if (&t->gameObject() == &root) return true;
@@ -132,35 +140,22 @@ Selectable* UiNavigation::First() {
 Selectable* UiNavigation::Nearest(const Rect& from, MoveDirection direction,
                                   const Selectable* not_) {
     const Vector2 fc = Centre(from);
+    const bool vertical = direction == MoveDirection::Up || direction == MoveDirection::Down;
+    const bool forward = direction == MoveDirection::Right || direction == MoveDirection::Up;
     Selectable* best = nullptr;
     float bestScore = 0, bestDistance = 0;
     for (const Candidate& c : candidates_) {
         if (c.selectable == not_) continue;
         const Rect& r = c.rect;
         const Vector2 cc = Centre(r);
-        float beyond = 0, gap = 0, side = 0;
-        switch (direction) {
-            case MoveDirection::Left:
-                beyond = fc.x - cc.x;
-                gap = from.x - (r.x + r.width);
-                side = Gap(from.y, from.y + from.height, r.y, r.y + r.height);
-                break;
-            case MoveDirection::Right:
-                beyond = cc.x - fc.x;
-                gap = r.x - (from.x + from.width);
-                side = Gap(from.y, from.y + from.height, r.y, r.y + r.height);
-                break;
-            case MoveDirection::Up:
-                beyond = cc.y - fc.y;
-                gap = r.y - (from.y + from.height);
-                side = Gap(from.x, from.x + from.width, r.x, r.x + r.width);
-                break;
-            case MoveDirection::Down:
-                beyond = fc.y - cc.y;
-                gap = from.y - (r.y + r.height);
-                side = Gap(from.x, from.x + from.width, r.x, r.x + r.width);
-                break;
-        }
+        // Along the move's axis: how far the control's centre lies ahead, and the gap between
+        // the two rectangles' facing edges; across it, how far apart they stand.
+        const Span f = Along(from, vertical), t = Along(r, vertical);
+        const Span fs = Along(from, !vertical), ts = Along(r, !vertical);
+        const float ahead = (t.lo + t.hi - f.lo - f.hi) / 2;
+        const float beyond = forward ? ahead : -ahead;
+        const float gap = forward ? t.lo - f.hi : f.lo - t.hi;
+        const float side = Gap(fs.lo, fs.hi, ts.lo, ts.hi);
         if (beyond < 0.5f) continue;
         // A control in line beats one off to the side that is a little nearer.
         const float score = std::max(0.0f, gap) + 3 * side;

@@ -82,13 +82,7 @@ private:
     int runs_ = 0;
 };
 
-std::vector<std::string> ResultLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with("result: ")) lines.push_back(line);
-    return lines;
-}
+using Testing::ResultLines;
 
 // The whole number after `key` in a result line ("cash +1336" gives 1336).
 int Figure(const std::string& line, const std::string& key) {

@@ -14,13 +14,7 @@
 namespace Quarn::App {
 namespace {
 
-std::vector<std::string> ResultLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with("result: ")) lines.push_back(line);
-    return lines;
-}
+using Testing::ResultLines;
 
 TEST(SolidCityRunTest, ACarDrivenFlatOutIntoABuildingOrATreeCrashesTheMission) {
     const struct {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,15 @@ inline void ExpectInOrder(const std::string& out, const std::vector<std::string>
         ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out;
         at = found;
     }
+}
+
+// The "result: " lines of a run's output, in order.
+inline std::vector<std::string> ResultLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("result: ")) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace Quarn::Testing

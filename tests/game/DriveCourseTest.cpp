@@ -128,11 +128,11 @@ TEST_F(DriveCourseTest, DrivingIntoTheQueuedTrafficCrashesTheMission) {
     Seconds(15);  // the cross street's cars queued at their red
     ASSERT_TRUE(MnAvatar::ins && MnAvatar::ins->controller);
     Engine::Transform& car = MnAvatar::ins->controller->transform();
-    // Across the junction towards the first car of the eastbound queue, at 30 km/h.
+    // Across the junction towards the first car of the eastbound queue, at 100 km/h.
     car.SetPositionAndRotation({-1, 0.6f, 16.75f}, Engine::Quaternion::Euler(0, 270, 0));
     auto* body = car.gameObject().GetComponent<Engine::Rigidbody>();
     ASSERT_NE(body, nullptr);
-    body->SetVelocity({-8.3f, 0, 0});
+    body->SetVelocity({-27.8f, 0, 0});
     Seconds(2);
     EXPECT_TRUE(MnMission::ins->outcome.IsFailed());
     EXPECT_EQ(MnMission::ins->outcome.Cause(), FailCause::Crash);

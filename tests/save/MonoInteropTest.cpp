@@ -141,7 +141,7 @@ std::string Describe(const Serialization::Generic::ISerializable& record) {
     return o.str();
 }
 
-InfoMatch Match(std::uint8_t turn, std::vector<float> scores) {
+InfoMatch Match(std::uint8_t turn, const std::vector<float>& scores) {
     InfoMatch m;
     m.curTurn = turn;
     for (float score : scores) {

@@ -32,7 +32,7 @@ InfoMatch::InfoMatch(const ValueList& info) {
         onlineProfile = nullptr;
         return;
     }
-    // 256 participants would rank the last one first again.
+    // Positions are counted in a byte: from 256 participants on, the count wraps.
     if (static_cast<std::size_t>(stored.Length()) > kMaxParticipants)
         Refuse(std::to_string(stored.Length()) + " participants, more than a match holds (" +
                std::to_string(kMaxParticipants) + ")");

@@ -9,7 +9,7 @@
 #   then:               the platform packages (vehicle, localization, messenger, publisher)
 #                       | the record codec (save/nrbf, which stands alone)
 #                       | the pieces that the game's folders share (common) | the advert bridge
-#   the game's library: core | motion | asset input | save | services | tween ui
+#   the game's library: core | motion | asset input | save | services | tween ui | online
 #   then:               the driving game (game) | client | app
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +32,7 @@ rank_of() {  # folder key -> rank (empty when unknown), in $rank
         save) rank=76 ;;  # the records of vehicle ownership are sized from the catalogue
         services) rank=78 ;;
         tween | ui) rank=80 ;;  # the audio tweens drive the services' mixer
+        online) rank=82 ;;  # the turn-based matches' tiles and relays
         game) rank=85 ;;
         client) rank=90 ;;
         app) rank=100 ;;

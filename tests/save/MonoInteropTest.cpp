@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "BuildPaths.h"
+#include "save/InfoMatch.h"
+#include "save/OnlineProfile.h"
 #include "save/StSerializer.h"
 #include "save/SvAssetBody.h"
 #include "save/SvMission.h"
@@ -122,8 +124,32 @@ std::string Describe(const Serialization::Generic::ISerializable& record) {
             for (int i = 0; i < b->upgrade.Length(); ++i)
                 o << (i ? "," : "") << Bits(b->upgrade[i]);
         }
+    } else if (auto* op = dynamic_cast<const OnlineProfile*>(&record)) {
+        o << "score=" << Bits(op->score);
+    } else if (auto* match = dynamic_cast<const InfoMatch*>(&record)) {
+        o << "curTurn=" << int{match->curTurn} << " onlineProfile=";
+        if (match->onlineProfile.IsNull()) {
+            o << "null";
+        } else {
+            o << match->onlineProfile.Length() << ':';
+            for (int i = 0; i < match->onlineProfile.Length(); ++i) {
+                const auto& participant = match->onlineProfile[i];
+                o << (i ? "," : "") << (participant ? Bits(participant->score) : "null");
+            }
+        }
     }
     return o.str();
+}
+
+InfoMatch Match(std::uint8_t turn, const std::vector<float>& scores) {
+    InfoMatch m;
+    m.curTurn = turn;
+    for (float score : scores) {
+        auto p = std::make_shared<OnlineProfile>();
+        p->score = score;
+        m.onlineProfile.Items().push_back(p);
+    }
+    return m;
 }
 
 // "<case>\t<description>" lines into a map.
@@ -187,23 +213,34 @@ TEST_F(MonoInteropTest, StreamsOfTheStandardSerialiserReadWithTheSameValues) {
     const Outcome wrote = Peer("write " + Quote(theirs));
     ASSERT_EQ(wrote.status, 0) << wrote.out;
     const auto expected = Lines(wrote.out);
-    ASSERT_EQ(expected.size(), 14u) << wrote.out;
+    ASSERT_EQ(expected.size(), 21u) << wrote.out;
 
     // Records of the game's own shape: ours writes them back byte for byte, but for the
     // library name, which the standard serialiser writes with version, culture and key.
-    const std::set<std::string> sameBytes = {"settings",         "profile_null", "player",
-                                             "player_null_nick", "mission_null", "mission_empty",
-                                             "mission_255",      "body",         "body_new"};
+    const std::set<std::string> sameBytes = {
+        "settings",      "profile_null", "player",     "player_null_nick", "mission_null",
+        "mission_empty", "mission_255",  "body",       "body_new",         "online_profile",
+        "match",         "match_empty",  "match_null", "match_255"};
     for (const auto& [name, description] : expected) {
         SCOPED_TRACE(name);
         const Bytes stream = Engine::FileSystem::ReadFile(theirs / (name + ".dat")).value();
         log.Clear();
         const RecordPtr record = StSerializer::Deserialize(stream);
+        if (name == "match_256") {
+            // A byte cannot rank the 256th participant: the match is refused as it is read.
+            EXPECT_FALSE(record);
+            EXPECT_TRUE(Warned("InfoMatch: 256 participants, more than a match holds (255)"));
+            EXPECT_TRUE(Warned("Fail Deserialize"));
+            continue;
+        }
         ASSERT_TRUE(record);
         EXPECT_EQ(Describe(*record), description);
         if (name == "player_old") {
             EXPECT_EQ(Warnings(), 1);
             EXPECT_TRUE(Warned("TryGetInt: energy"));
+        } else if (name == "match_old") {
+            EXPECT_EQ(Warnings(), 1);
+            EXPECT_TRUE(Warned("TryGetObject: onlineProfile"));
         } else {
             EXPECT_EQ(Warnings(), 0);
         }
@@ -282,6 +319,21 @@ TEST_F(MonoInteropTest, OurStreamsReadBackWithTheStandardSerialiser) {
     SvAssetBody fresh;
     fresh.id = 254;
     record("body_new", fresh);
+    OnlineProfile participant;
+    participant.score = 12.5f;
+    participant.rank = 3;  // not stored, nor are the place and the local player's mark
+    participant.index = 2;
+    participant.isMine = true;
+    record("online_profile", participant);
+    InfoMatch match = Match(2, {10, 30.5f, -4});
+    match.RefreshLists();
+    record("match", match);
+    record("match_empty", Match(0, {}));
+    InfoMatch noneYet;
+    noneYet.curTurn = 1;
+    noneYet.onlineProfile = nullptr;
+    record("match_null", noneYet);
+    record("match_255", Match(254, std::vector<float>(255, 0.0f)));
 
     const std::string cls(SvPlayer::kFullClassName);
     ValueList old(cls);

@@ -263,6 +263,63 @@ namespace Quarn.Save
         }
     }
 
+    // A participant of a turn-based match: only its score is stored.
+    [Serializable]
+    public class OnlineProfile : ISerializable
+    {
+        public byte index;
+        public bool isMine;
+        public float score;
+        public byte rank;
+
+        public OnlineProfile() { }
+
+        protected OnlineProfile(SerializationInfo info, StreamingContext context)
+        {
+            score = Peer.Get(info, "score", 0f);
+        }
+
+        public void GetObjectData(SerializationInfo info, StreamingContext context)
+        {
+            info.AddValue("score", score);
+        }
+
+        public override string ToString()
+        {
+            return "score=" + Peer.Bits(score);
+        }
+    }
+
+    [Serializable]
+    public class InfoMatch : ISerializable
+    {
+        public byte curTurn;
+        public OnlineProfile[] onlineProfile = new OnlineProfile[0];
+
+        public InfoMatch() { }
+
+        protected InfoMatch(SerializationInfo info, StreamingContext context)
+        {
+            curTurn = Peer.Get(info, "curTurn", (byte)0);
+            onlineProfile = Peer.Get(info, "onlineProfile", new OnlineProfile[0]);
+        }
+
+        public void GetObjectData(SerializationInfo info, StreamingContext context)
+        {
+            info.AddValue("curTurn", curTurn);
+            if (Peer.mode != "old") info.AddValue("onlineProfile", onlineProfile);
+        }
+
+        public override string ToString()
+        {
+            if (onlineProfile == null) return "curTurn=" + curTurn + " onlineProfile=null";
+            var parts = new string[onlineProfile.Length];
+            for (int i = 0; i < onlineProfile.Length; ++i)
+                parts[i] = onlineProfile[i] == null ? "null" : Peer.Bits(onlineProfile[i].score);
+            return "curTurn=" + curTurn + " onlineProfile=" + onlineProfile.Length + ":" + string.Join(",", parts);
+        }
+    }
+
     static class Program
     {
         const string Picture =
@@ -276,6 +333,13 @@ namespace Quarn.Save
                 m.unlocked[i] = i % 3 != 1;
                 m.score[i] = i * 1000 - 70000;
             }
+            return m;
+        }
+
+        static InfoMatch Match(byte turn, params float[] scores)
+        {
+            var m = new InfoMatch { curTurn = turn, onlineProfile = new OnlineProfile[scores.Length] };
+            for (int i = 0; i < scores.Length; ++i) m.onlineProfile[i] = new OnlineProfile { score = scores[i] };
             return m;
         }
 
@@ -300,6 +364,13 @@ namespace Quarn.Save
                                           wheel = new[] { true, false, true }, color = new bool[0],
                                           upgrade = new[] { 1.5f, -2f } });
             add("body_new", new SvAssetBody { id = 254 });
+            add("online_profile", new OnlineProfile { score = 12.5f, rank = 3, index = 2, isMine = true });
+            add("match", Match(2, 10f, 30.5f, -4f));
+            add("match_empty", Match(0));
+            add("match_null", new InfoMatch { curTurn = 1, onlineProfile = null });
+            add("match_old", Match(3, 1f));
+            add("match_255", Match(254, new float[255]));
+            add("match_256", Match(0, new float[256]));
             return c;
         }
 

@@ -51,6 +51,15 @@ void MnAdvert::SetReceiver(Engine::Component& owner, std::function<void()> show,
     onReward = hold(std::move(reward));
 }
 
+bool MnAdvert::RequestRewarded(Engine::Component& owner, std::function<void()> reward) {
+    MnAdvert* manager = ins.Get();
+    if (!manager) return false;
+    manager->SetReceiver(owner, {}, {}, std::move(reward));
+    if (!manager->TryShowRewarded())
+        Engine::Debug::Log("MnAdvert: no rewarded video ready for " + owner.gameObject().name);
+    return true;
+}
+
 // Each runs a copy: the receiver may replace itself from inside its call.
 void MnAdvert::OnShow() {
     const auto call = onShow;

@@ -34,6 +34,11 @@ public:
     void OnClose();
     void OnReward();
 
+    // A rewarded video for a component of the game: it becomes the receiver, and `reward` runs
+    // once the video has been watched. False when there is no manager, so the caller can ask the
+    // publisher's activity instead.
+    static bool RequestRewarded(Engine::Component& owner, std::function<void()> reward);
+
     void Start() override;
     void OnDestroy() override;
 

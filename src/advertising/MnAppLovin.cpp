@@ -12,7 +12,7 @@ void MnAppLovin::Start() {
         Publisher::NoticeNetwork::Current().Start(gameObject().name, "onAppLovinEventReceived");
 }
 
-void MnAppLovin::onAppLovinEventReceived(std::string value) {
+void MnAppLovin::onAppLovinEventReceived(const std::string& value) {
     Engine::Debug::Log(value);
     const struct {
         const char* name;

@@ -25,7 +25,7 @@ public:
 
 private:
     // A text may carry several names: each is tested on its own, in the table's order.
-    void onAppLovinEventReceived(std::string value);
+    void onAppLovinEventReceived(const std::string& value);
 };
 
 }  // namespace Quarn::Advert

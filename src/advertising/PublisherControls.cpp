@@ -45,7 +45,7 @@ void EmailManager::OnEnable() {
     if (auto* button = gameObject().GetComponent<Engine::Button>()) button->SetEnabled(false);
 }
 
-void EmailManager::setEmail(std::string value) {
+void EmailManager::setEmail(const std::string& value) {
     if (HideOn(value)) return;
     Engine::Text* label = EmailNum.Get();
     if (!label) {

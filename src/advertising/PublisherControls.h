@@ -38,7 +38,7 @@ public:
     static void Bind(Engine::TypeBuilder<EmailManager>& type);
 
 private:
-    void setEmail(std::string value);
+    void setEmail(const std::string& value);
     Engine::Handle<Engine::Text> EmailNum;
 };
 
@@ -65,7 +65,7 @@ public:
     static void Bind(Engine::TypeBuilder<MoreGameManager>& type);
 
 private:
-    void setMoreGame(std::string value) { Answer(value); }
+    void setMoreGame(const std::string& value) { Answer(value); }
 };
 
 class PolicyManager : public PublisherButton {
@@ -74,7 +74,7 @@ public:
     static void Bind(Engine::TypeBuilder<PolicyManager>& type);
 
 private:
-    void setPolicy(std::string value) { Answer(value); }
+    void setPolicy(const std::string& value) { Answer(value); }
 };
 
 }  // namespace Quarn::Advert

@@ -124,9 +124,10 @@ void Activity::Call(std::string_view method, const std::vector<std::string>& arg
         if (method != ask || arguments.size() != 3) continue;
         AfterRealSeconds(0, [object = arguments[0], answer = arguments[1], value = arguments[2]] {
             GameObject* target = World::Get().FindByName(object);
-            if (!target || target->SendMessage(answer, Value(value)) == 0)
-                Debug::LogWarning("Publisher activity: no object \"" + object +
-                                  "\" with a method " + answer + " to answer");
+            if (target && target->SendMessage(answer, Value(value)) > 0) return;
+            std::string fault = "Publisher activity: no object \"" + object;
+            fault += "\" with a method " + answer + " to answer";
+            Debug::LogWarning(fault);
         });
         return;
     }

@@ -76,9 +76,13 @@ Engine::Routine xAdvert::TryLoadXml() {
         // The stored URL carries a query already; the stamp keeps caches from answering.
         request.url = url + "&p=" + std::to_string(Engine::Random::Range(1, 1000000));
         request.maxBytes = kMaxDocumentBytes;
-        const auto limit = std::chrono::milliseconds(static_cast<long>(downloadTimeout * 1000));
-        request.timeout = limit;
-        request.connectTimeout = std::min(request.connectTimeout, limit);
+        // No limit of the scene's (0 or less) keeps the download's own.
+        if (downloadTimeout > 0) {
+            const auto limit =
+                std::chrono::milliseconds(std::max(1L, static_cast<long>(downloadTimeout * 1000)));
+            request.timeout = limit;
+            request.connectTimeout = std::min(request.connectTimeout, limit);
+        }
         auto download = Engine::Download::Start(std::move(request));
         co_await Engine::WaitForDownload(download);
         if (!download->error().empty())

@@ -26,7 +26,8 @@ public:
     Engine::Notification<> onShow;
     Engine::Notification<> onClose;
     Engine::Notification<> onReward;
-    // The order document's download gives up after this many real seconds.
+    // The order document's download gives up after this many real seconds (0 or less: the
+    // download's own limits).
     float downloadTimeout = 30;
 
     // Shows the first loaded unit, from the current one on along the order; whether one showed.

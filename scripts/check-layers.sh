@@ -9,7 +9,8 @@
 #   then:               the platform packages (vehicle, localization, messenger, publisher)
 #                       | the record codec (save/nrbf, which stands alone)
 #                       | the pieces that the game's folders share (common) | the advert bridge
-#   the game's library: core | motion | asset input | save | services | tween ui | online
+#   the game's library: core | motion | asset input | save | services | advertising | tween ui
+#                       | online
 #   then:               the driving game (game) | client | app
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +32,7 @@ rank_of() {  # folder key -> rank (empty when unknown), in $rank
         asset | input) rank=74 ;;
         save) rank=76 ;;  # the records of vehicle ownership are sized from the catalogue
         services) rank=78 ;;
+        advertising) rank=79 ;;  # the advert units and groups look their ids up in the services
         tween | ui) rank=80 ;;  # the audio tweens drive the services' mixer
         online) rank=82 ;;  # the turn-based matches' tiles and relays
         game) rank=85 ;;

@@ -1,5 +1,7 @@
 #include "advert/ADManager.h"
 
+#include <vector>
+
 #include "engine/object/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/world/World.h"
@@ -28,6 +30,13 @@ void ADManager::ShowAD(const std::string& method) {
 void ADManager::ShowAD(const std::string& method, const std::string& arg) {
     Log(method);
     Publisher::Activity::Current().Call(method, arg);
+}
+
+void ADManager::ShowAD(const std::string& method, const std::string& objectName,
+                       const std::string& callback, const std::string& value) {
+    Log(method);
+    Publisher::Activity::Current().Call(method,
+                                        std::vector<std::string>{objectName, callback, value});
 }
 
 void ADManager::ShowYS() {

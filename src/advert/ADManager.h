@@ -22,6 +22,10 @@ public:
     // Logs the method name and calls it on the current activity.
     void ShowAD(const std::string& method);
     void ShowAD(const std::string& method, const std::string& arg);
+    // Asks the activity for an answer: it calls `callback` with its value on the scene object
+    // named `objectName`, later; `value` is what it answers when it has nothing of its own.
+    void ShowAD(const std::string& method, const std::string& objectName,
+                const std::string& callback, const std::string& value);
 
     void ShowYS();
     void ShowCtrl();

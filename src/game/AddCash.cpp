@@ -1,6 +1,7 @@
 #include "game/AddCash.h"
 
 #include "advert/ADManager.h"
+#include "advertising/MnAdvert.h"
 #include "engine/platform/Log.h"
 #include "game/MnPlayer.h"
 
@@ -12,6 +13,8 @@ constexpr int kReward = 500;
 }  // namespace
 
 void AddCash::Add(int /*value*/) {
+    // Through the rewarded advert group; without one, the publisher's activity shows the video.
+    if (Advert::MnAdvert::RequestRewarded(*this, [this] { Pay(); })) return;
     ++videosAsked_;
     Advert::ADManager::Instance().ShowVideo("AddCash", "buttonVideo", "GiftCash");
 }
@@ -25,6 +28,10 @@ void AddCash::GiftCash() {
         return;
     }
     --videosAsked_;
+    Pay();
+}
+
+void AddCash::Pay() {
     if (!MnPlayer::ins) {
         Engine::Debug::LogError("AddCash: no wallet (MnPlayer) to pay the video's reward");
         return;

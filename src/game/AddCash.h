@@ -1,7 +1,8 @@
 #pragma once
-// The watch-a-video-for-cash button, on a scene object named "buttonVideo": the video's
-// call-back GiftCash pays 500, once for each video the button asked for (a GiftCash nobody
-// asked for pays nothing).
+// The watch-a-video-for-cash button, on a scene object named "buttonVideo": a watched video of
+// the rewarded advert group pays 500. Without an advert manager the publisher's activity shows
+// the video, and its call-back GiftCash pays, once for each video the button asked for (a
+// GiftCash nobody asked for pays nothing).
 #include "engine/object/Component.h"
 #include "engine/reflect/Reflection.h"
 
@@ -19,6 +20,7 @@ public:
     static void Bind(Engine::TypeBuilder<AddCash>& type);
 
 private:
+    void Pay();
     int videosAsked_ = 0;  // asked for and not yet rewarded
 };
 

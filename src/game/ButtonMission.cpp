@@ -3,6 +3,7 @@
 #include <string>
 
 #include "advert/ADManager.h"
+#include "advertising/MnAdvert.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Selectable.h"
@@ -65,6 +66,8 @@ void ButtonMission::Setup() {
 }
 
 void ButtonMission::LockMap() {
+    // Through the rewarded advert group; without one, the publisher's activity shows the video.
+    if (Advert::MnAdvert::RequestRewarded(*this, [this] { Unlock(); })) return;
     ++videosAsked_;
     const std::string& name = gameObject().name;
     Advert::ADManager::Instance().ShowVideo("LockMap", name, "GiftMap", name);
@@ -78,6 +81,10 @@ void ButtonMission::GiftMap() {
         return;
     }
     --videosAsked_;
+    Unlock();
+}
+
+void ButtonMission::Unlock() {
     Engine::PlayerPrefs::SetInt(Key(index), 1);
     Engine::PlayerPrefs::Save();
     isUnlocked_ = true;

@@ -37,9 +37,10 @@ public:
     // Selects the mission and fills the popup; it does not ask whether the mission is unlocked
     // (the lock overlay covers the button).
     void ButtonSelect();
-    // Asks for the rewarded video that unlocks the mission on the map.
+    // Asks for the rewarded video that unlocks the mission on the map: one of the rewarded advert
+    // group, or without an advert manager one that the publisher's activity shows.
     void LockMap();
-    // The video's call-back: unlocks the mission on the map. Only a video this button asked
+    // The activity's call-back: unlocks the mission on the map. Only a video this button asked
     // for unlocks it, once.
     void GiftMap();
     void Setup();
@@ -53,6 +54,7 @@ public:
     static void Bind(Engine::TypeBuilder<ButtonMission>& type);
 
 private:
+    void Unlock();
     std::shared_ptr<AssetMission> asset_;
     bool isUnlocked_ = false;
     int videosAsked_ = 0;  // asked for and not yet rewarded

@@ -9,6 +9,7 @@
 #include "engine/reflect/Value.h"
 #include "engine/world/Time.h"
 #include "engine/world/World.h"
+#include "publisher/AdNetworks.h"
 
 namespace Quarn::Publisher {
 
@@ -115,6 +116,19 @@ void Activity::Call(std::string_view method, const std::vector<std::string>& arg
     Debug::Log(line + ")");
     if (method == "Exit") {
         Application::Quit();
+        return;
+    }
+    // The controls that ask whether to show themselves are answered with the value they gave
+    // as their fallback: a desktop has no answer of its own.
+    for (std::string_view ask : {"SetEmail", "SetMoreGame", "SetPolicy"}) {
+        if (method != ask || arguments.size() != 3) continue;
+        AfterRealSeconds(0, [object = arguments[0], answer = arguments[1], value = arguments[2]] {
+            GameObject* target = World::Get().FindByName(object);
+            if (target && target->SendMessage(answer, Value(value)) > 0) return;
+            std::string fault = "Publisher activity: no object \"" + object;
+            fault += "\" with a method " + answer + " to answer";
+            Debug::LogWarning(fault);
+        });
         return;
     }
     StartVideo(*this, method, arguments.empty() ? std::string_view() : arguments.front());

@@ -6,7 +6,9 @@
 //
 // A desktop has no publisher activity, so this is a stand-in: it logs each call, answers the
 // rewarded videos as if one had been watched (a moment later, on the real clock), or refuses
-// them when rewards are off, and ends the main loop on "Exit".
+// them when rewards are off, answers the controls that ask whether to show themselves
+// ("SetEmail", "SetMoreGame", "SetPolicy": object, method, fallback value) with their own fallback
+// value on the next frame, and ends the main loop on "Exit".
 #include <string>
 #include <string_view>
 #include <vector>

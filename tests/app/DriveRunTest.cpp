@@ -40,15 +40,15 @@ constexpr const char* kCrash =
     "at frame 760 axis Vertical 1\n"
     "at frame 880 axis Vertical 0\n";
 
-// Mission 1's 120 s run out with the car at the start; the offer's 30 s, then the bay as above
-// (the light is green again from 116 s).
+// Mission 1's 120 s run out with the car at the start; the offer's video (a second), its 30 s,
+// then the bay as above (the light is green again from 116 s).
 constexpr const char* kTimeOut =
     "at frame 7400 click ResultWindows/Fail/ExtraTime/Accept\n"
-    "at frame 7420 axis Vertical 1\n"
-    "at frame 7600 axis Vertical 0.15\n"
-    "at frame 7970 axis Vertical -1\n"
-    "at frame 7970 axis Jump 1\n"
-    "at frame 8060 axis Vertical 0\n";
+    "at frame 7480 axis Vertical 1\n"
+    "at frame 7660 axis Vertical 0.15\n"
+    "at frame 8030 axis Vertical -1\n"
+    "at frame 8030 axis Jump 1\n"
+    "at frame 8120 axis Vertical 0\n";
 
 class DriveRunTest : public ::testing::Test {
 protected:
@@ -156,6 +156,13 @@ TEST_F(DriveRunTest, TheTimeRunsOutAndTheExtraTimeOfferRestartsTheCountdown) {
     const float left = Seconds(lines[1], "time-left");
     EXPECT_GT(left, 15);
     EXPECT_LT(left, 30);
+
+    // A video closed early grants no time: the drive stays failed.
+    Forget();
+    const Result refused = Run("--mission 1 --frames 9000 --no-rewards", kTimeOut);
+    ASSERT_EQ(refused.code, 0) << refused.err;
+    EXPECT_EQ(ResultLines(refused.out),
+              std::vector<std::string>{"result: failure mission 1 cause time-out"});
 }
 
 TEST_F(DriveRunTest, ThePauseWindowStopsTheDriveAndResumesItWhereItWas) {

@@ -31,11 +31,12 @@ std::string Keys(const std::vector<std::pair<int, const char*>>& presses) {
 
 class MenusRunTest : public ::testing::Test {
 protected:
-    Result Run(const std::string& script, int frames) {
+    Result Run(const std::string& script, int frames, const std::string& options = "") {
         const std::filesystem::path file = scripts / ("s" + std::to_string(++runs_) + ".txt");
         std::ofstream(file) << script;
-        return RunTarnwick("--headless --seed 7 --frames " + std::to_string(frames) +
-                           " --data-dir " + data.path().string() + " --script " + file.string());
+        return RunTarnwick("--headless --seed 7 --frames " + std::to_string(frames) + " " +
+                           options + " --data-dir " + data.path().string() + " --script " +
+                           file.string());
     }
     nlohmann::json Member(const char* record, const std::string& name) {
         const Result r = RunTarnwick("save dump " + (data / record).string());
@@ -82,7 +83,7 @@ TEST_F(MenusRunTest, FromTheBootLevelToADriveAndBackToTheMapByKeysAlone) {
          "Log: Map: Mission1 open, score 0\n", "Log: Map: Mission2 locked\n", "Log: LoadLevel: 3\n",
          "Log: LoadLevel: 4\n", "Log: SpawnClientAvatar\n", kResult, "Log: LoadLevel: 2\n",
          "Log: Map: Mission1 open, score 682\n", "Log: Map: Mission2 locked\n",
-         "Log: Publisher activity: LockMap(\"Mission2\")\n", "Log: Map: Mission2 open, score 0\n"});
+         "Log: Video network: play incentivized=1\n", "Log: Map: Mission2 open, score 0\n"});
     EXPECT_EQ(r.out.find("Error: "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Warning: "), std::string::npos) << r.out;
     // The drive's progress is kept: the score under the mission's id, the next mission reached.
@@ -139,21 +140,32 @@ TEST_F(MenusRunTest, SettingsHoldInTheNextRunAndTheMenusResetForgetsThem) {
     EXPECT_EQ(Member("SvSettings.dat", "control"), 3) << "the first run's value, after the reset";
 }
 
-// The menu's store: the window that a refused spending opens too, whose video pays 500 once
-// watched.
+// The menu's store: the window that a refused spending opens too, whose video (the rewarded
+// advert group's) pays 500 once watched, and nothing when it is closed early.
 TEST_F(MenusRunTest, TheMenusStorePaysForAWatchedVideo) {
-    const Result r = Run(Keys({{20, "DownArrow"},
-                               {24, "DownArrow"},
-                               {28, "DownArrow"},
-                               {32, "DownArrow"},
-                               {36, "Return"},
-                               {44, "Return"}}),
-                         150);
+    const std::string store = Keys({{20, "DownArrow"},
+                                    {24, "DownArrow"},
+                                    {28, "DownArrow"},
+                                    {32, "DownArrow"},
+                                    {36, "Return"},
+                                    {44, "Return"}});
+    const Result r = Run(store, 150);
     ASSERT_EQ(r.code, 0) << r.err;
-    ExpectInOrder(r.out, {"Log: Publisher activity: AddCash()\n", "Log: AddCashNow: 500\n",
-                          "Log: Total Cash: 5500\n",
-                          "Log: Publisher activity: video watched, buttonVideo.GiftCash\n"});
+    ExpectInOrder(
+        r.out, {"Log: Video network: play incentivized=1\n", "Log: onClose: Rewarded\n",
+                "Log: onReward: Rewarded\n", "Log: AddCashNow: 500\n", "Log: Total Cash: 5500\n"});
+    EXPECT_EQ(r.out.find("AddCashNow: 500", r.out.find("AddCashNow: 500") + 1), std::string::npos)
+        << "paid once";
     EXPECT_EQ(Member("SvPlayer.dat", "cash"), 5500);
+
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data.path());
+    const Result refused = Run(store, 150, "--no-rewards");
+    ASSERT_EQ(refused.code, 0) << refused.err;
+    ExpectInOrder(refused.out,
+                  {"Log: Video network: play incentivized=1\n",
+                   "Log: Video network: video closed early\n", "Log: onClose: Rewarded\n"});
+    EXPECT_EQ(refused.out.find("AddCashNow: 500"), std::string::npos) << refused.out;
 }
 
 }  // namespace

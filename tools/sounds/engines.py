@@ -82,8 +82,8 @@ BODIES = {
                     tones=((6, 0.4, 0.0), (12, 0.14, 0.4), (3, 0.1, 1.0), (18, 0.04, 0.2)),
                     rumble=0.45, rumble_hz=180, seed=0x5345444E),
     # A V8 with a cross-plane crank: uneven gaps between firings give its burble. Recorded at
-    # 2,000 rpm, deep and loud.
-    "Pickup": Engine(rpm=2000, cylinders=8, cycles=10,
+    # 2,250 rpm, deep and loud.
+    "Pickup": Engine(rpm=2250, cylinders=8, cycles=10,
                      gains=(1.0, 0.8, 0.9, 0.75, 0.95, 0.85, 0.7, 0.9),
                      spacing=(0.0, 0.115, 0.25, 0.385, 0.5, 0.615, 0.75, 0.885),
                      resonances=((210, 1.0), (470, 0.45)), decay=0.006,

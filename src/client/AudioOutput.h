@@ -64,8 +64,9 @@ private:
     struct Voice {
         unsigned source = 0;  // 0 when OpenAL had none left
         std::shared_ptr<Engine::AudioClip> clip;
-        bool playing = false;  // asked of OpenAL
-        float lastTime = 0;    // the source's time at the last update
+        bool playing = false;     // asked of OpenAL
+        float lastTime = 0;       // the source's time at the last update
+        std::uint32_t plays = 0;  // the source's plays at the last update
         bool seen = false;
     };
     struct Buffer {

@@ -222,5 +222,28 @@ TEST(AudioOutput, WithoutASoundDeviceItPlaysSilentlyAndSaysSoOnce) {
     World::Get().Reset();
 }
 
+// A one-shot played between frames is heard whole, from its start: one shorter than a frame
+// (which the game's clock has run out before the sound out sees it) and one a little longer
+// (which the clock has already run a frame into).
+TEST_F(AudioOutputTest, AOneShotIsHeardWholeFromItsStartHoweverShort) {
+    for (const double seconds : {0.02, 0.08}) {
+        SCOPED_TRACE(seconds);
+        const int rate = 44100, n = static_cast<int>(seconds * rate);
+        auto clip = AudioClip::Create("Blip", n, 1, rate);
+        clip->SetData(std::vector<float>(static_cast<std::size_t>(n), 0.5f), 0);
+        AudioSource& source = Source(clip);
+        source.SetLoop(false);
+        source.Stop();
+        Play(2);
+        source.Play();
+        const Heard heard = Play(4, 0);
+        int loud = 0;
+        for (float v : heard.left) loud += std::fabs(v) > 0.1f ? 1 : 0;
+        EXPECT_NEAR(loud, seconds * kRate, 0.1 * seconds * kRate) << "samples heard";
+        Destroy(source.gameObject());
+        Play(1);
+    }
+}
+
 }  // namespace
 }  // namespace Quarn::Client

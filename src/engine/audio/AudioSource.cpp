@@ -41,6 +41,7 @@ void AudioSource::SetSpatialBlend(float value) {
 
 void AudioSource::Play() {
     if (!clip_) return;
+    ++plays_;
     playing_ = true;
     paused_ = false;
     time_ = pitch_ < 0 ? clip_->length() : 0;

@@ -4,6 +4,7 @@
 // window client plays the enabled, playing sources once per frame. Each frame the source's time
 // advances by the game time times its pitch, so "playing" and "time" behave the same with or
 // without a sound device: a clip that does not loop stops at its end, one that loops wraps.
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -47,6 +48,9 @@ public:
     void Pause();
     void UnPause();
     bool isPlaying() const { return playing_; }
+    // How many times it was played: the sound out starts a clip that a frame both played and ran
+    // to its end (one shorter than the frame), which it would otherwise never see playing.
+    std::uint32_t plays() const { return plays_; }
     // Seconds into the clip: 0..length. A time set outside is clamped into it.
     float time() const { return time_; }
     void SetTime(float value);
@@ -72,6 +76,7 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     float time_ = 0;
+    std::uint32_t plays_ = 0;
 };
 
 }  // namespace Quarn::Engine

@@ -15,7 +15,7 @@ class ImpactSound final : public Engine::Component {
 public:
     Engine::Handle<Engine::AudioSource> audioSource;
     float minVolume = 0.45f;
-    float fullImpulse = 8000;
+    float fullImpulse = 20000;  // a small car at about 60 km/h
 
     void Awake() override;
     void OnEnable() override;

@@ -210,8 +210,10 @@ void AudioOutput::Sync(const AudioSource& source, Voice& voice) {
     }
     if (!voice.clip) return;
 
-    // The game's clock moves the source's time: a paused game (time scale 0) holds its sounds.
-    const float pitch = std::abs(source.pitch()) * Time::timeScale();
+    // The game's clock moves the source's time: a paused game (time scale 0) holds its sounds,
+    // but for those that run on real time.
+    const float pitch =
+        std::abs(source.pitch()) * (source.ignoreTimeScale() ? 1.0f : Time::timeScale());
     alSourcef(al, AL_GAIN, source.EffectiveVolume());
     if (pitch > 0) alSourcef(al, AL_PITCH, pitch);
     alSourcei(al, AL_LOOPING, source.loop() ? AL_TRUE : AL_FALSE);
@@ -240,8 +242,9 @@ void AudioOutput::Sync(const AudioSource& source, Voice& voice) {
         // Played in this frame, the source's clock has already run the frame's length (or less,
         // played after its step): the card starts from where it was played, so that a short
         // sound is heard from its start.
-        const float from =
-            replayed && forwards ? std::max(0.0f, time - Time::deltaTime() * source.pitch()) : time;
+        const float from = replayed && forwards
+                               ? std::max(0.0f, time - source.DeltaTime() * source.pitch())
+                               : time;
         // Set while stopped, the offset applies when it plays.
         if (!voice.playing || restarted || drifted)
             alSourcef(al, AL_SEC_OFFSET, std::min(from, length * 0.999f));
@@ -259,7 +262,7 @@ void AudioOutput::Sync(const AudioSource& source, Voice& voice) {
         // to its end on the card, which started it up to a frame later; any other stop holds.
         const bool ranOut = !source.loop() && !source.isPlaying() && pitch > 0 &&
                             source.pitch() > 0 &&
-                            voice.lastTime + Time::deltaTime() * source.pitch() >= length;
+                            voice.lastTime + source.DeltaTime() * source.pitch() >= length;
         if (!ranOut) alSourcePause(al);
         voice.playing = false;
     }

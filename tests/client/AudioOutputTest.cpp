@@ -245,5 +245,19 @@ TEST_F(AudioOutputTest, AOneShotIsHeardWholeFromItsStartHoweverShort) {
     }
 }
 
+// A paused game (time scale 0) holds its sounds; the screens' sounds, on real time, play on.
+TEST_F(AudioOutputTest, APauseHoldsTheGamesSoundsAndNotThoseOnRealTime) {
+    AudioSource& game = Source(Tone(440));
+    AudioSource& screen = Source(Tone(660));
+    screen.SetIgnoreTimeScale(true);
+    Time::SetTimeScale(0);
+    const Heard paused = Play(11);  // 0.55 s: half a tone's length past its last wrap
+    Time::SetTimeScale(1);
+    EXPECT_LT(Amplitude(paused.left, 440), 1e-3);
+    EXPECT_GT(Amplitude(paused.left, 660), 0.3);
+    EXPECT_EQ(game.time(), 0.0f);
+    EXPECT_GT(screen.time(), 0.0f);
+}
+
 }  // namespace
 }  // namespace Quarn::Client

@@ -6,7 +6,8 @@ sound is synthesised from fixed numbers and seeded noise, so each run writes the
     python3 tools/sounds/build.py            rebuilds them
     python3 tools/sounds/build.py --out DIR  writes them into DIR
     python3 tools/sounds/build.py --check    fails when a committed file differs from what the
-                                             generators write now
+                                             generators write now, or a template plays an
+                                             engine's loop at another speed than it was made at
 
 Before anything is written or compared, every sound is checked as it will play: its peak below
 -1 dBFS, a loop's end joining its start without a click, a one-shot starting and ending near
@@ -14,6 +15,7 @@ silence (synth.problems)."""
 
 import argparse
 import os
+import re
 import sys
 import tempfile
 
@@ -49,8 +51,38 @@ def write_all(folder, files):
             f.write(data)
 
 
-def check(files):
+def engine_settings():
+    """Each engine's loop is played by the templates that name it at the speed it was made at:
+    a template whose EngineSound's recordedRpm differs would play it out of tune."""
     problems = []
+    rpm = {"EngineLoop.wav": engines.SMALL_CAR.rpm}
+    rpm.update({f"Engine{body}.wav": engine.rpm for body, engine in engines.BODIES.items()})
+    content = os.path.join(ROOT, "content")
+    pattern = re.compile(r'"clip":\s*"sounds/(Engine\w*\.wav)".*?"recordedRpm":\s*([0-9.]+)',
+                         re.S)
+    named = set()
+    for folder, _, names in sorted(os.walk(content)):
+        for name in sorted(names):
+            if not name.endswith(".json"):
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            for clip, recorded in pattern.findall(text):
+                named.add(clip)
+                where = os.path.relpath(path, ROOT)
+                if clip not in rpm:
+                    problems.append(f"{where} names sounds/{clip}, which no generator writes")
+                elif float(recorded) != rpm[clip]:
+                    problems.append(f"{where} plays sounds/{clip} at recordedRpm {recorded}; "
+                                    f"it was made at {rpm[clip]}")
+    for clip in sorted(set(rpm) - named):
+        problems.append(f"content/sounds/{clip} is played by no template's EngineSound")
+    return problems
+
+
+def check(files):
+    problems = engine_settings()
     with tempfile.TemporaryDirectory() as fresh:
         write_all(fresh, files)
         for name, data in files:
@@ -75,8 +107,9 @@ def main():
         problems = check(files)
         for p in problems:
             print(f"sounds: {p}", file=sys.stderr)
-        if problems:
+        if any(p.endswith(("is stale", "is missing")) for p in problems):
             print(f"sounds: run `{REBUILD}` and commit the result", file=sys.stderr)
+        if problems:
             return 1
         print(f"sounds: {len(files)} files are current and pass their checks")
         return 0

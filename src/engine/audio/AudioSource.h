@@ -32,6 +32,12 @@ public:
     void SetSpatialBlend(float value);
     bool mute() const { return mute_; }
     void SetMute(bool value) { mute_ = value; }
+    // Runs on real time, as the screens' sounds do: a paused game (time scale 0) holds every
+    // other source, not this one.
+    bool ignoreTimeScale() const { return ignoreTimeScale_; }
+    void SetIgnoreTimeScale(bool value) { ignoreTimeScale_ = value; }
+    // The seconds its clock runs this frame before its pitch: the game's or the real ones.
+    float DeltaTime() const;
     bool playOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool value) { playOnAwake_ = value; }
     // Null plays straight to the output.
@@ -73,6 +79,7 @@ private:
     bool loop_ = false;
     bool mute_ = false;
     bool playOnAwake_ = true;
+    bool ignoreTimeScale_ = false;
     bool playing_ = false;
     bool paused_ = false;
     float time_ = 0;

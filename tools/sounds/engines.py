@@ -93,7 +93,7 @@ BODIES = {
     "Coupe": Engine(rpm=3600, cylinders=4, cycles=18, gains=(1.0, 0.9, 0.96, 0.88),
                     resonances=((690, 1.0), (1650, 0.5), (2900, 0.2)), decay=0.0025,
                     tones=((4, 0.3, 0.0), (8, 0.22, 0.6), (12, 0.12, 1.2), (2, 0.1, 0.4)),
-                    rumble=0.5, rumble_hz=320, seed=0x434F5550, growl=0.5),
+                    rumble=0.5, rumble_hz=320, seed=0x434F5550, growl=0.2),
 }
 
 

@@ -111,8 +111,9 @@ TEST_F(MenuSoundTest, TheMusicSwitchSilencesTheMusicAndNotTheClicks) {
     for (std::size_t f = 4; f < menu.size(); ++f) EXPECT_GT(menu[f].rms, 0.01) << "frame " << f;
 
     // The settings, then their music switch: each press clicks.
+    // A click over the music does not clip.
     ASSERT_TRUE(Tarnwick::HudKeys::Click(Find("Menu/Buttons/Settings")));
-    Listen(4);
+    for (const Heard& h : Listen(4)) EXPECT_LT(h.peak, 0.95f);
     ASSERT_TRUE(Tarnwick::HudKeys::Click(Find("Menu/Settings/Music")));
     EXPECT_EQ(MnSave::ins->settings.Music(), 0);
     const std::vector<Heard> off = Listen(20);

@@ -210,8 +210,10 @@ void AudioOutput::Sync(const AudioSource& source, Voice& voice) {
     }
     if (!voice.clip) return;
 
-    // The game's clock moves the source's time: a paused game (time scale 0) holds its sounds.
-    const float pitch = std::abs(source.pitch()) * Time::timeScale();
+    // The game's clock moves the source's time: a paused game (time scale 0) holds its sounds,
+    // but for those that run on real time.
+    const float pitch =
+        std::abs(source.pitch()) * (source.ignoreTimeScale() ? 1.0f : Time::timeScale());
     alSourcef(al, AL_GAIN, source.EffectiveVolume());
     if (pitch > 0) alSourcef(al, AL_PITCH, pitch);
     alSourcei(al, AL_LOOPING, source.loop() ? AL_TRUE : AL_FALSE);
@@ -222,6 +224,8 @@ void AudioOutput::Sync(const AudioSource& source, Voice& voice) {
 
     const float time = source.time();
     const float length = voice.clip->length();
+    const bool replayed = source.plays() != voice.plays;
+    voice.plays = source.plays();
     if (source.isPlaying() && pitch > 0) {
         ALint state = 0;
         alGetSourcei(al, AL_SOURCE_STATE, &state);
@@ -231,17 +235,35 @@ void AudioOutput::Sync(const AudioSource& source, Voice& voice) {
         const bool forwards = source.pitch() > 0;
         // A clip that does not loop may end on the sound card a moment before the game's clock
         // gets there; it starts again only when the source went back in its clip.
-        const bool restarted = forwards && !source.loop() && time + kResyncSeconds < voice.lastTime;
+        const bool restarted =
+            replayed || (forwards && !source.loop() && time + kResyncSeconds < voice.lastTime);
         const bool drifted = forwards && state == AL_PLAYING &&
                              Apart(time, playedTo, length, source.loop()) > kResyncSeconds;
+        // Played in this frame, the source's clock has already run the frame's length (or less,
+        // played after its step): the card starts from where it was played, so that a short
+        // sound is heard from its start.
+        const float from = replayed && forwards
+                               ? std::max(0.0f, time - source.DeltaTime() * source.pitch())
+                               : time;
         // Set while stopped, the offset applies when it plays.
         if (!voice.playing || restarted || drifted)
-            alSourcef(al, AL_SEC_OFFSET, std::min(time, length * 0.999f));
+            alSourcef(al, AL_SEC_OFFSET, std::min(from, length * 0.999f));
         if (state != AL_PLAYING && (!voice.playing || restarted || state != AL_STOPPED))
             alSourcePlay(al);
         voice.playing = true;
+    } else if (replayed && !source.loop() && pitch > 0 && source.pitch() > 0) {
+        // Played and run out within one frame: the card plays it whole and stops at its end.
+        alSourceStop(al);
+        alSourcef(al, AL_SEC_OFFSET, 0);
+        alSourcePlay(al);
+        voice.playing = false;
     } else if (voice.playing) {
-        alSourcePause(al);
+        // A clip that does not loop and ran to its end in the game's clock this frame plays on
+        // to its end on the card, which started it up to a frame later; any other stop holds.
+        const bool ranOut = !source.loop() && !source.isPlaying() && pitch > 0 &&
+                            source.pitch() > 0 &&
+                            voice.lastTime + source.DeltaTime() * source.pitch() >= length;
+        if (!ranOut) alSourcePause(al);
         voice.playing = false;
     }
     voice.lastTime = time;
@@ -268,6 +290,8 @@ void AudioOutput::Update() {
         Voice& voice = it->second;
         voice.seen = true;
         if (added) {
+            // What it played before it had a voice is over, or plays on at its time.
+            voice.plays = source->plays();
             alGetError();
             alGenSources(1, &voice.source);
             if (alGetError() != AL_NO_ERROR) {

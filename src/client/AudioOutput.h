@@ -7,7 +7,8 @@
 //
 // The output knows nothing of the window, so tests render it into memory through the loopback
 // device. Where no sound device can be opened, the output is silent, with one information line.
-// Sounds run with the game's clock: its time scale multiplies their pitch, and at 0 they hold.
+// Sounds run with the game's clock: its time scale multiplies their pitch, and at 0 they hold
+// (a source that ignores the time scale runs on).
 // OpenAL cannot play backwards: a negative pitch plays forwards at its size.
 #include <cstdint>
 #include <memory>
@@ -64,8 +65,9 @@ private:
     struct Voice {
         unsigned source = 0;  // 0 when OpenAL had none left
         std::shared_ptr<Engine::AudioClip> clip;
-        bool playing = false;  // asked of OpenAL
-        float lastTime = 0;    // the source's time at the last update
+        bool playing = false;     // asked of OpenAL
+        float lastTime = 0;       // the source's time at the last update
+        std::uint32_t plays = 0;  // the source's plays at the last update
         bool seen = false;
     };
     struct Buffer {

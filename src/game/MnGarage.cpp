@@ -6,6 +6,7 @@
 #include "advert/ADManager.h"
 #include "asset/AssetParts.h"
 #include "asset/MnAsset.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "engine/world/World.h"
@@ -111,6 +112,11 @@ void MnGarage::ShowCache() {
     std::vector<Engine::Rigidbody*> bodies;
     preview.GetComponentsInChildren(bodies, true);
     for (Engine::Rigidbody* body : bodies) body->SetIsKinematic(true);
+    // The car on the stand is shown, not started: its engine and other sounds stay silent under
+    // the menus' music.
+    std::vector<Engine::AudioSource*> sounds;
+    preview.GetComponentsInChildren(sounds, true);
+    for (Engine::AudioSource* sound : sounds) sound->SetMute(true);
 }
 
 void MnGarage::SaveCache() {

@@ -222,5 +222,42 @@ TEST(AudioOutput, WithoutASoundDeviceItPlaysSilentlyAndSaysSoOnce) {
     World::Get().Reset();
 }
 
+// A one-shot played between frames is heard whole, from its start: one shorter than a frame
+// (which the game's clock has run out before the sound out sees it) and one a little longer
+// (which the clock has already run a frame into).
+TEST_F(AudioOutputTest, AOneShotIsHeardWholeFromItsStartHoweverShort) {
+    for (const double seconds : {0.02, 0.08}) {
+        SCOPED_TRACE(seconds);
+        const int rate = 44100, n = static_cast<int>(seconds * rate);
+        auto clip = AudioClip::Create("Blip", n, 1, rate);
+        clip->SetData(std::vector<float>(static_cast<std::size_t>(n), 0.5f), 0);
+        AudioSource& source = Source(clip);
+        source.SetLoop(false);
+        source.Stop();
+        Play(2);
+        source.Play();
+        const Heard heard = Play(4, 0);
+        int loud = 0;
+        for (float v : heard.left) loud += std::fabs(v) > 0.1f ? 1 : 0;
+        EXPECT_NEAR(loud, seconds * kRate, 0.1 * seconds * kRate) << "samples heard";
+        Destroy(source.gameObject());
+        Play(1);
+    }
+}
+
+// A paused game (time scale 0) holds its sounds; the screens' sounds, on real time, play on.
+TEST_F(AudioOutputTest, APauseHoldsTheGamesSoundsAndNotThoseOnRealTime) {
+    AudioSource& game = Source(Tone(440));
+    AudioSource& screen = Source(Tone(660));
+    screen.SetIgnoreTimeScale(true);
+    Time::SetTimeScale(0);
+    const Heard paused = Play(11);  // 0.55 s: half a tone's length past its last wrap
+    Time::SetTimeScale(1);
+    EXPECT_LT(Amplitude(paused.left, 440), 1e-3);
+    EXPECT_GT(Amplitude(paused.left, 660), 0.3);
+    EXPECT_EQ(game.time(), 0.0f);
+    EXPECT_GT(screen.time(), 0.0f);
+}
+
 }  // namespace
 }  // namespace Quarn::Client

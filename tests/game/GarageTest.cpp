@@ -9,6 +9,7 @@
 #include "BuildPaths.h"
 #include "asset/AssetParts.h"
 #include "core/MnLoader.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -308,6 +309,11 @@ TEST_F(GarageTest, TheStandTurnsByItselfByKeysAndByADragAcrossTheCar) {
     world.Run(60);  // a second by itself at 12 degrees a second
     EXPECT_NEAR(angle(), start + 12, 0.5);
     EXPECT_NEAR(car.position().y, stand.position().y, 1e-3) << "the car stays on its stand";
+    std::vector<Engine::AudioSource*> sounds;
+    car.gameObject().GetComponentsInChildren(sounds, true);
+    EXPECT_FALSE(sounds.empty());
+    for (const Engine::AudioSource* sound : sounds)
+        EXPECT_EQ(sound->EffectiveVolume(), 0.0f) << sound->gameObject().name << " on the stand";
 
     // Q held for half a second: 45 degrees back, and then it waits before turning by itself.
     Engine::Input::InjectKey("Q", true);

@@ -177,6 +177,12 @@ TEST_F(ParkingTest, TheSensorsRaysSetTheRatiosThePitchAndTheDisplay) {
     EXPECT_FLOAT_EQ(sensor.ratioFront, 1);
     EXPECT_FLOAT_EQ(sensor.ratioBack, 1);
     EXPECT_FLOAT_EQ(sensor.audioSource->pitch(), 1);
+    // The beep loops on the effects while the sensor is on.
+    ASSERT_TRUE(sensor.audioSource->clip());
+    EXPECT_EQ(sensor.audioSource->clip()->name, "ParkBeep");
+    EXPECT_TRUE(sensor.audioSource->isPlaying() && sensor.audioSource->loop());
+    ASSERT_TRUE(sensor.audioSource->outputAudioMixerGroup());
+    EXPECT_EQ(sensor.audioSource->outputAudioMixerGroup()->name(), "Effects");
 
     Wall("Ahead", {0, 0, 3.5f}, {4, 2, 1});    // 1.0 m ahead of the front rays
     Wall("Behind", {0, 0, -6.5f}, {4, 2, 1});  // 4.0 m behind the rear ones
@@ -187,6 +193,13 @@ TEST_F(ParkingTest, TheSensorsRaysSetTheRatiosThePitchAndTheDisplay) {
     EXPECT_EQ(ui.image[0]->color(), danger);
     EXPECT_NEAR(ui.image[1]->color().b, 0.6f, 1e-4f);
     EXPECT_NEAR(ui.image[1]->color().r, 0.4f, 1e-4f);
+    // Near the wall the beep runs faster with its pitch; the sensor switched off is silent.
+    const float before = sensor.audioSource->time();
+    world.Frame();
+    const float step = sensor.audioSource->time() - before;
+    EXPECT_NEAR(step, 1.2f * Time::deltaTime(), 1e-4f);
+    sensor.gameObject().SetActive(false);
+    EXPECT_FALSE(sensor.audioSource->isPlaying());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "asset/MnAsset.h"
 #include "core/MnTime.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Storage.h"
 #include "engine/scene/Scene.h"
@@ -173,6 +174,23 @@ TEST_F(ResultScreenTest, SuccessPaysAtOnceAndTheCountUpShowsTheFiguresAsTheyStoo
     EXPECT_EQ(Text(result->cashMission), "500");
     EXPECT_TRUE(Shown(result->refAnimFinish));
     EXPECT_TRUE(Shown(result->refNewRecord));
+}
+
+// The coins' loop sounds from the start of the count-up to its end ("LoopCoin").
+TEST_F(ResultScreenTest, TheCoinsLoopWhileThePayCountsUp) {
+    Transform* coins = result->transform().Find("Coins");
+    ASSERT_NE(coins, nullptr);
+    const auto& sound = *coins->gameObject().GetComponent<AudioSource>();
+    ASSERT_TRUE(sound.clip());
+    EXPECT_EQ(sound.clip()->name, "CoinLoop");
+    EXPECT_FALSE(sound.isPlaying());
+    Drive(30, 0, 80, 2.0f);
+    result->SetSuccess();
+    EXPECT_TRUE(sound.isPlaying());
+    world.Run(19);  // 4.75 s of the 5 at 0.25 s a frame
+    EXPECT_TRUE(sound.isPlaying() && sound.loop());
+    world.Run(2);
+    EXPECT_FALSE(sound.isPlaying());
 }
 
 TEST_F(ResultScreenTest, ALowerScoreReplacesTheRecordWithoutTheBadgeAndANegativeOneLowersTheTotal) {

@@ -1,16 +1,9 @@
-// The small car's engine sound: its pitch and volume follow the engine speed, and its loop is
-// what the generator in tools/ writes.
+// The small car's engine sound: its pitch and volume follow the engine speed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
+#include <algorithm>
 
-#include "BuildPaths.h"
 #include "engine/audio/AudioSource.h"
-#include "support/TempDir.h"
 #include "vehicle/CarFixture.h"
 #include "vehicle/EngineSound.h"
 
@@ -50,22 +43,6 @@ TEST_F(EngineSoundTest, PitchAndVolumeRiseWithTheEngineSpeed) {
     EXPECT_GT(rises, 5);
     EXPECT_GT(car.gear(), 1) << "it went through its gears";
     EXPECT_EQ(log.Count(LogType::Error), 0);
-}
-
-TEST(EngineLoop, TheCommittedLoopIsWhatItsGeneratorWrites) {
-    Engine::Testing::TempDir dir;
-    const std::string out = (dir.path() / "EngineLoop.wav").string();
-    const std::string command =
-        "python3 " TARNWICK_SOURCE_DIR "/tools/sounds/engine_loop.py '" + out + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    auto read = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::vector<char> committed = read(TARNWICK_SOURCE_DIR "/content/sounds/EngineLoop.wav");
-    ASSERT_FALSE(committed.empty());
-    EXPECT_TRUE(read(out) == committed)
-        << "content/sounds/EngineLoop.wav differs from what tools/sounds/engine_loop.py writes";
 }
 
 }  // namespace

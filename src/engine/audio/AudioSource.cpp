@@ -41,6 +41,7 @@ void AudioSource::SetSpatialBlend(float value) {
 
 void AudioSource::Play() {
     if (!clip_) return;
+    ++plays_;
     playing_ = true;
     paused_ = false;
     time_ = pitch_ < 0 ? clip_->length() : 0;
@@ -82,10 +83,14 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
+float AudioSource::DeltaTime() const {
+    return ignoreTimeScale_ ? Time::unscaledDeltaTime() : Time::deltaTime();
+}
+
 void AudioSource::Update() {
     if (!playing_ || !clip_) return;
     const float length = clip_->length();
-    time_ += Time::deltaTime() * pitch_;
+    time_ += DeltaTime() * pitch_;
     if (time_ >= 0 && time_ < length) return;
     if (!loop_) {
         Stop();
@@ -103,6 +108,7 @@ void AudioSource::Bind(TypeBuilder<AudioSource>& type) {
         .Field("spatialBlend", &AudioSource::spatialBlend_, Rules::Fraction)
         .Field("mute", &AudioSource::mute_)
         .Field("playOnAwake", &AudioSource::playOnAwake_)
+        .Field("ignoreTimeScale", &AudioSource::ignoreTimeScale_)
         .Field("outputAudioMixerGroup", &AudioSource::output_);
 }
 

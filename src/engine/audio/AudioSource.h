@@ -4,6 +4,7 @@
 // window client plays the enabled, playing sources once per frame. Each frame the source's time
 // advances by the game time times its pitch, so "playing" and "time" behave the same with or
 // without a sound device: a clip that does not loop stops at its end, one that loops wraps.
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -31,6 +32,12 @@ public:
     void SetSpatialBlend(float value);
     bool mute() const { return mute_; }
     void SetMute(bool value) { mute_ = value; }
+    // Runs on real time, as the screens' sounds do: a paused game (time scale 0) holds every
+    // other source, not this one.
+    bool ignoreTimeScale() const { return ignoreTimeScale_; }
+    void SetIgnoreTimeScale(bool value) { ignoreTimeScale_ = value; }
+    // The seconds its clock runs this frame before its pitch: the game's or the real ones.
+    float DeltaTime() const;
     bool playOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool value) { playOnAwake_ = value; }
     // Null plays straight to the output.
@@ -47,6 +54,9 @@ public:
     void Pause();
     void UnPause();
     bool isPlaying() const { return playing_; }
+    // How many times it was played: the sound out starts a clip that a frame both played and ran
+    // to its end (one shorter than the frame), which it would otherwise never see playing.
+    std::uint32_t plays() const { return plays_; }
     // Seconds into the clip: 0..length. A time set outside is clamped into it.
     float time() const { return time_; }
     void SetTime(float value);
@@ -69,9 +79,11 @@ private:
     bool loop_ = false;
     bool mute_ = false;
     bool playOnAwake_ = true;
+    bool ignoreTimeScale_ = false;
     bool playing_ = false;
     bool paused_ = false;
     float time_ = 0;
+    std::uint32_t plays_ = 0;
 };
 
 }  // namespace Quarn::Engine

@@ -3,7 +3,9 @@
 namespace Quarn::Engine {
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) onClick.Raise();
+    if (!IsInteractable()) return;
+    onPress.Raise(*this);
+    onClick.Raise();
 }
 
 void Button::Bind(TypeBuilder<Button>& type) {

@@ -30,6 +30,7 @@ public:
     void OnPointerClick(const PointerEventData&) override {
         Dropdown* d = owner.Get();
         if (!d || !IsInteractable()) return;
+        onPress.Raise(*this);
         d->SetValue(index);
         d->Hide();
     }
@@ -204,6 +205,7 @@ void Dropdown::Hide() {
 }
 
 void Dropdown::OnPointerClick(const PointerEventData&) {
+    if (IsInteractable()) onPress.Raise(*this);
     Show();
 }
 

@@ -3,6 +3,7 @@
 // client tints its target graphic by. A control is interactable when its own flag is set and
 // every group above it allows interaction. It shows as highlighted while the pointer is over it
 // or the keyboard's focus is shown on it (UiNavigation).
+#include "engine/containers/Notification.h"
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
@@ -31,6 +32,10 @@ class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
 public:
+    // Every press that a button, toggle or dropdown takes (by pointer, key or pad), with the
+    // control: the UI's click sound hears them all in one place.
+    static inline Notification<Selectable&> onPress;
+
     bool interactable() const { return interactable_; }
     void SetInteractable(bool value) { interactable_ = value; }
     bool IsInteractable() const;

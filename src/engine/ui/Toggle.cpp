@@ -64,6 +64,7 @@ void Toggle::SetGroup(ToggleGroup* value) {
 
 void Toggle::OnPointerClick(const PointerEventData&) {
     if (!IsInteractable()) return;
+    onPress.Raise(*this);
     ToggleGroup* g = group_.Get();
     if (isOn_ && g && !g->allowSwitchOff()) return;
     SetIsOn(!isOn_);

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "support/Loopback.h"
 #include "support/WorldFixture.h"
 
 namespace Quarn::Client {
@@ -18,42 +19,11 @@ namespace {
 
 using namespace Engine;
 
-constexpr int kRate = 48000;
-constexpr double kFrame = 0.05;  // seconds a frame
-constexpr std::size_t kFrameSamples = 2400;
-
-// A tenth of a second of a sine that fills it with whole periods, so it loops without a seam.
-std::shared_ptr<AudioClip> Tone(int hz) {
-    constexpr int rate = 44100, n = rate / 10;
-    std::vector<float> s(n);
-    for (int i = 0; i < n; ++i)
-        s[static_cast<std::size_t>(i)] =
-            static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / static_cast<double>(rate)));
-    auto clip = AudioClip::Create("Tone" + std::to_string(hz), n, 1, rate);
-    clip->SetData(s, 0);
-    return clip;
-}
+using namespace Loopback;
 
 struct Heard {
     std::vector<float> left, right;
 };
-
-// The amplitude of one frequency in a channel (a single DFT bin).
-double Amplitude(const std::vector<float>& s, double hz) {
-    double re = 0, im = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const double phase = 2 * std::numbers::pi * hz * static_cast<double>(i) / kRate;
-        re += static_cast<double>(s[i]) * std::cos(phase);
-        im += static_cast<double>(s[i]) * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / static_cast<double>(s.size());
-}
-
-double Rms(const std::vector<float>& s) {
-    double sum = 0;
-    for (float v : s) sum += static_cast<double>(v) * static_cast<double>(v);
-    return std::sqrt(sum / static_cast<double>(s.size()));
-}
 
 class AudioOutputTest : public Testing::WorldTest {
 protected:
@@ -81,11 +51,9 @@ protected:
     // what the first `settle` frames played is not kept.
     Heard Play(int frames, int settle = 2) {
         Heard heard;
-        std::vector<float> block(2 * kFrameSamples);
+        std::vector<float> block;
         for (int f = 0; f < frames; ++f) {
-            world.Frame();
-            output->Update();
-            output->Render(block);
+            HearFrame(world, *output, block);
             if (f < settle) continue;
             for (std::size_t i = 0; i < kFrameSamples; ++i) {
                 heard.left.push_back(block[2 * i]);

@@ -22,6 +22,7 @@
 #include "localization/Translations.h"
 #include "messenger/Messenger.h"
 #include "save/MnSave.h"
+#include "support/Loopback.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
@@ -30,8 +31,7 @@ namespace {
 
 using namespace Engine;
 
-constexpr int kRate = 48000;
-constexpr std::size_t kFrameSamples = 2400;  // 0.05 s a frame
+using namespace Loopback;
 
 struct Heard {
     float peak = 0;
@@ -43,7 +43,7 @@ protected:
     MenuSoundTest() {
         Storage::SetDataDir(data.path());
         PlayerPrefs::Reload();
-        Time::SetClock(std::make_unique<VirtualClock>(0.05));
+        Time::SetClock(std::make_unique<VirtualClock>(kFrame));
         Content::SetRoot(TARNWICK_SOURCE_DIR "/content");
         Physics::LoadSettings();
         Localization::Translations::Load();
@@ -75,11 +75,9 @@ protected:
     // The frames' output, each frame's left channel on its own.
     std::vector<Heard> Listen(int frames) {
         std::vector<Heard> heard;
-        std::vector<float> block(2 * kFrameSamples);
+        std::vector<float> block;
         for (int f = 0; f < frames; ++f) {
-            world.Frame();
-            output->Update();
-            output->Render(block);
+            HearFrame(world, *output, block);
             Heard h;
             for (std::size_t i = 0; i < kFrameSamples; ++i) {
                 h.peak = std::max(h.peak, std::fabs(block[2 * i]));

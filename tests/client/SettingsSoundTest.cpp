@@ -15,6 +15,7 @@
 #include "messenger/Messenger.h"
 #include "save/MnSave.h"
 #include "support/CatalogueFixture.h"
+#include "support/Loopback.h"
 #include "ui/ToggleSound.h"
 
 namespace Quarn::Client {
@@ -22,34 +23,12 @@ namespace {
 
 using namespace Engine;
 
-constexpr int kRate = 48000;
-constexpr std::size_t kFrameSamples = 2400;  // 0.05 s a frame
-
-std::shared_ptr<AudioClip> Tone(int hz) {
-    constexpr int rate = 44100, n = rate / 10;
-    std::vector<float> s(n);
-    for (int i = 0; i < n; ++i)
-        s[static_cast<std::size_t>(i)] =
-            static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / static_cast<double>(rate)));
-    auto clip = AudioClip::Create("Tone" + std::to_string(hz), n, 1, rate);
-    clip->SetData(s, 0);
-    return clip;
-}
-
-double Amplitude(const std::vector<float>& s, double hz) {
-    double re = 0, im = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const double phase = 2 * std::numbers::pi * hz * static_cast<double>(i) / kRate;
-        re += static_cast<double>(s[i]) * std::cos(phase);
-        im += static_cast<double>(s[i]) * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / static_cast<double>(s.size());
-}
+using namespace Loopback;
 
 class SettingsSoundTest : public Quarn::Testing::CatalogueTest {
 protected:
     void SetUp() override {
-        Time::SetClock(std::make_unique<VirtualClock>(0.05));
+        Time::SetClock(std::make_unique<VirtualClock>(kFrame));
         output = AudioOutput::OpenLoopback(kRate);
         ASSERT_TRUE(output) << "OpenAL has no loopback device here";
         std::filesystem::create_directories(content / "mixers");
@@ -93,11 +72,9 @@ protected:
     }
     // Half a second after a settling frame or two.
     std::vector<float> Listen() {
-        std::vector<float> left, block(2 * kFrameSamples);
+        std::vector<float> left, block;
         for (int f = 0; f < 12; ++f) {
-            world.Frame();
-            output->Update();
-            output->Render(block);
+            HearFrame(world, *output, block);
             if (f < 2) continue;
             for (std::size_t i = 0; i < kFrameSamples; ++i) left.push_back(block[2 * i]);
         }

@@ -357,7 +357,6 @@ def block(rng, col, row):
                     parts.append(place(f"Row {k}", "ParkingRow", x + 10.4, z + dz, yaw))
                     parts += parked_cars(rng, x + 10.4, z + dz, 8, yaw, f"Row {k}")
             z += 17
-        parts += trees(rng, x0 + 2, x0 + 6, z0 + 4, z1 - 4, 4, "W")
     return {"name": name, "children": parts}
 
 
@@ -432,8 +431,9 @@ def junction(X, Z, phase):
         zones[name] = []
         if carried:
             for off in lanes(road, along_z, dx or dz):
-                zx = X - dx * (back + 0.5) + (off if along_z else 0)
-                zz = Z - dz * (back + 0.5) + (0 if along_z else off)
+                # A metre before the line: a car slows to a stop within about a metre.
+                zx = X - dx * (back + 1.5) + (off if along_z else 0)
+                zz = Z - dz * (back + 1.5) + (0 if along_z else off)
                 zsize = [3, 2, 1] if along_z else [1, 2, 3]
                 zones[name].append({"name": "trafficStop", "position": [num(zx), 0.75, num(zz)],
                                     "components": [{"type": "BoxCollider", "size": zsize,

@@ -2,8 +2,8 @@
 generated models and the city's solid ones: a 600 by 600 m grid of streets (8 m wide, two
 lanes) and two avenues (14 m, four lanes) crossing in its middle, each junction with traffic
 lights on poles facing its four approaches, zebra crossings and stop lines; blocks of
-buildings of several kinds on paving as high as a kerb, parks with trees and hedges, parking
-lots with parked cars, a square with a monument, a tower and a radio mast to find the way by;
+buildings of several kinds on paving as high as a kerb, lay-bys with parked cars along the
+quiet streets, parks with trees and hedges, parking lots with parked cars, a square with a monument, a tower and a radio mast to find the way by;
 a crash barrier round it all; and the traffic: cars looping along the avenues' and some
 streets' lanes (a teleporter at each lane's end puts a car back at its start), stopping at
 their red lights and behind one another.
@@ -22,9 +22,9 @@ from city import SOLIDS, box, dump, num
 from models import FLOOR
 
 SEED = 20270105
-HEADER = """// The city district: a grid of streets and two avenues with lights at every junction, blocks of
-// buildings, parks, parking lots, a square, a tower and a mast, a barrier round it and the
-// looping traffic. Written by tools/modelgen/district.py: change the layout there and run
+HEADER = """// The city district: a grid of streets and two avenues with lights at every junction, blocks
+// of buildings, lay-bys, parks, parking lots, a square, a tower and a mast, a barrier round it
+// and the looping traffic. Written by tools/modelgen/district.py: change the layout there and run
 // `python3 tools/modelgen/build.py`.
 """
 
@@ -114,8 +114,6 @@ def solid_template(kind):
     elif kind.startswith("Parked"):
         child = {"template": f"models/Traffic{kind[6:]}.glb", "name": "Model",
                  "position": [0, 0.75, 0]}
-        for side in (-0.8, 0.8):
-            pass
         what = f"A parked car ({kind[6:]})"
     else:
         child = {"template": f"models/{kind}.glb", "name": "Model"}
@@ -295,6 +293,79 @@ def parked_cars(rng, x, z, bays, yaw, prefix):
     return out
 
 
+# Lay-bys: a bay cut 2.5 m into the pavement along a street without traffic, 30 m long, where
+# cars park beside the road. (x0, x1, z0, z1, side) each; the lamp posts keep out of them.
+LAY_BY_DEPTH, LAY_BY_LENGTH = 2.5, 30
+LAY_BYS = []
+
+
+def road_of(side, x0, x1, z0, z1):
+    """The road a block's side faces, and whether it runs along z."""
+    for line in LINES:
+        if side == "S" and abs(line + half(line) - z0) < 0.01 or \
+                side == "N" and abs(line - half(line) - z1) < 0.01:
+            return line, False
+        if side == "W" and abs(line + half(line) - x0) < 0.01 or \
+                side == "E" and abs(line - half(line) - x1) < 0.01:
+            return line, True
+    return None, None
+
+
+def lay_by(col, row, kind, x0, x1, z0, z1):
+    """The lay-by of a block of buildings every other block, on its first side that faces a
+    street without traffic; None where it has none."""
+    if kind != "buildings" or (col + row) % 2:
+        return None
+    for side in street_sides(x0, x1, z0, z1):
+        road, along_z = road_of(side, x0, x1, z0, z1)
+        if road is None or road in (TRAFFIC_X if along_z else TRAFFIC_Z):
+            continue
+        if along_z:
+            mid = (z0 + z1) / 2
+            bx = (x0, x0 + LAY_BY_DEPTH) if side == "W" else (x1 - LAY_BY_DEPTH, x1)
+            rect = (*bx, mid - LAY_BY_LENGTH / 2, mid + LAY_BY_LENGTH / 2, side)
+        else:
+            mid = (x0 + x1) / 2
+            bz = (z0, z0 + LAY_BY_DEPTH) if side == "S" else (z1 - LAY_BY_DEPTH, z1)
+            rect = (mid - LAY_BY_LENGTH / 2, mid + LAY_BY_LENGTH / 2, *bz, side)
+        LAY_BYS.append(rect)
+        return rect
+    return None
+
+
+def paving_round(bay, x0, x1, z0, z1):
+    """A block's paving as boxes round its lay-by: the rest of the block, and the pavement on
+    each side of the bay."""
+    bx0, bx1, bz0, bz1, side = bay
+    if side in "SN":
+        inner = (x0, x1, bz1, z1) if side == "S" else (x0, x1, z0, bz0)
+        pieces = [inner, (x0, bx0, bz0, bz1), (bx1, x1, bz0, bz1)]
+    else:
+        inner = (bx1, x1, z0, z1) if side == "W" else (x0, bx0, z0, z1)
+        pieces = [inner, (bx0, bx1, z0, bz0), (bx0, bx1, bz1, z1)]
+    return [slab(f"Paving {i + 1}", *p) for i, p in enumerate(pieces)]
+
+
+def bay_parts(rng, bay):
+    """The lay-by's markings and the cars parked in it, along the road."""
+    bx0, bx1, bz0, bz1, side = bay
+    cx, cz = (bx0 + bx1) / 2, (bz0 + bz1) / 2
+    along_z = side in "WE"
+    # The marking's edge line lies on the model's -x: turned towards the road.
+    parts = [place("Lay-by", "LayByMarks", cx, cz, {"W": 0, "E": 180, "S": 270, "N": 90}[side])]
+    kinds = car_kinds()
+    for k in range(5):
+        if rng.random() < 0.35:
+            continue
+        off = (k - 2) * 6
+        shape, colour = rng.choice(kinds)
+        x, z = (cx, cz + off) if along_z else (cx + off, cz)
+        yaw = (0 if side == "E" else 180) if along_z else (90 if side == "S" else 270)
+        # On the asphalt: a parked car's template stands on its road.
+        parts.append(place(f"Lay-by Car {k + 1}", f"Parked{shape}{colour}", x, z, yaw))
+    return parts
+
+
 def block(rng, col, row):
     (x0, x1), (z0, z1) = CELLS[col], CELLS[row]
     kind = SPECIAL.get((col, row), "buildings")
@@ -303,7 +374,11 @@ def block(rng, col, row):
     sides = street_sides(x0, x1, z0, z1)
     outer = col in (0, 5) or row in (0, 5)
     pool = OUTER if outer else INNER
-    parts = [slab("Paving", x0, x1, z0, z1, lawn=kind == "park")]
+    bay = lay_by(col, row, kind, x0, x1, z0, z1)
+    if bay:
+        parts = paving_round(bay, x0, x1, z0, z1) + bay_parts(rng, bay)
+    else:
+        parts = [slab("Paving", x0, x1, z0, z1, lawn=kind == "park")]
     if kind == "buildings":
         parts += row_of_buildings(rng, pool, x0, x1, z0, z1, sides, "B")
         if not outer:
@@ -378,8 +453,14 @@ def lamps():
                 out.append(place(f"Lamp X{line} {num(at)} N", "LampPost",
                                  at + LAMP_SPACING / 2, line + offset, 270, dm.SLAB_HEIGHT))
                 at += LAMP_SPACING
-    return [o for o in out if all(abs(c) < EDGE - 3 for c in (o["position"][0],
-                                                             o["position"][2]))]
+    def clear(o):
+        x, _, z = o["position"]
+        if any(bx0 - 1 <= x <= bx1 + 1 and bz0 - 1 <= z <= bz1 + 1
+               for bx0, bx1, bz0, bz1, _ in LAY_BYS):
+            return False
+        return abs(x) < EDGE - 3 and abs(z) < EDGE - 3
+
+    return [o for o in out if clear(o)]
 
 
 # --- Junctions ----------------------------------------------------------------------------------
@@ -541,6 +622,7 @@ def traffic(rng):
 
 def layout():
     rng = random.Random(SEED)
+    LAY_BYS.clear()
     blocks = [block(rng, c, r) for c in range(len(CELLS)) for r in range(len(CELLS))]
     fence = barrier.layout_for((-EDGE, EDGE), (-EDGE, EDGE))
     return {"name": "District", "children": [

@@ -96,6 +96,16 @@ def parking_row(bays=8, width=2.6, depth=5.0):
     return single("ParkingRow", mesh)
 
 
+def lay_by_marks(length=30, depth=2.5, bay=6):
+    """A lay-by's bays along z: an edge line beside the road (+x in the game, -x in the file)
+    and a line across at each bay's end."""
+    mesh = Mesh()
+    mesh.quad(STOP_PAINT, (depth / 2 - 0.1, MARK_Y, 0), (0.12, length), 1, 1)
+    for k in range(int(length / bay) + 1):
+        mesh.quad(STOP_PAINT, (0, MARK_Y, -length / 2 + k * bay), (depth, 0.12), 1, 1)
+    return single("LayByMarks", mesh)
+
+
 def lot_surface():
     """A parking lot's asphalt over a block's paving (a unit square the layout scales)."""
     mesh = Mesh()
@@ -133,7 +143,8 @@ def traffic_wheel():
     mesh = Mesh()
     mesh.cylinder(TYRE, (0, 0, 0), WHEEL_RADIUS, 0.24, 10, axis="x", caps=(False, False))
     for side in (-1, 1):
-        mesh.cylinder(HUB, (side * 0.121, 0, 0), 0.18, 0.002, 10, axis="x", caps=(side < 0, side > 0))
+        mesh.cylinder(HUB, (side * 0.121, 0, 0), 0.18, 0.002, 10, axis="x",
+                      caps=(side < 0, side > 0))
     return single("TrafficWheel", mesh)
 
 
@@ -226,6 +237,7 @@ def all_models():
         yield spec[0] + ".glb", marks(*spec)
     yield "ParkingRow.glb", parking_row()
     yield "LotSurface.glb", lot_surface()
+    yield "LayByMarks.glb", lay_by_marks()
     colours = dict(COLOURS)
     for shape in CAR_SHAPES:
         for colour in CAR_COLOURS[shape[0]]:

@@ -79,6 +79,13 @@ def _solids():
     solids["Fountain"] = [([8, 0.6, 8], [0, 0.3, 0]), ([0.6, 2, 0.6], [0, 1, 0])]
     solids["RadioMast"] = [([5, 46, 5], [0, 23, 0])]
     solids["Hedge"] = [([10, 1.2, 1], [0, 0.6, 0])]
+    # The piers and the stairs beyond them; the deck is well above any car.
+    span = dm.BRIDGE_SPAN / 2
+    stairs = 6.0
+    solids["FootBridge"] = [([1.2, dm.BRIDGE_DECK, 1.2], [side * span, dm.BRIDGE_DECK / 2, 0])
+                            for side in (-1, 1)] + \
+        [([stairs, dm.BRIDGE_DECK, 2.2], [side * (span + 1.2 + stairs / 2), dm.BRIDGE_DECK / 2, 0])
+         for side in (-1, 1)]
     solids["TrafficPole"] = [([0.3, 4.2, 0.3], [0, 2.1, 0])]
     for shape, *_ in dm.CAR_SHAPES:
         for colour in dm.CAR_COLOURS[shape]:
@@ -225,6 +232,29 @@ def street_sides(x0, x1, z0, z1):
     return [s for s, v in (("S", z0), ("N", z1), ("W", x0), ("E", x1)) if abs(v) != EDGE]
 
 
+# Footbridges over the avenues, one each way: (x, z, yaw), the deck across the road.
+BRIDGES = [(0, 60, 0), (-60, 0, 90)]
+
+
+def _keep_out():
+    """Where the footbridges' piers and stairs stand: (x0, x1, z0, z1) each, kept clear."""
+    reach = dm.BRIDGE_SPAN / 2 + 1.2 + 6 + 1.5
+    out = []
+    for x, z, yaw in BRIDGES:
+        if yaw == 0:
+            out.append((x - reach, x + reach, z - 2.6, z + 2.6))
+        else:
+            out.append((x - 2.6, x + 2.6, z - reach, z + reach))
+    return out
+
+
+KEEP_OUT = _keep_out()
+
+
+def kept_out(x0, x1, z0, z1):
+    return any(x0 < b1 and b0 < x1 and z0 < c1 and c0 < z1 for b0, b1, c0, c1 in KEEP_OUT)
+
+
 def row_of_buildings(rng, pool, x0, x1, z0, z1, sides, prefix):
     """Buildings along each side that faces a road, their fronts towards it."""
     out = []
@@ -257,7 +287,9 @@ def row_of_buildings(rng, pool, x0, x1, z0, z1, sides, prefix):
                 x, z, yaw = x0 + into, centre, 270
             else:
                 x, z, yaw = x1 - into, centre, 90
-            out.append(place(f"{prefix} {kind} {len(out) + 1}", kind, x, z, yaw, y))
+            fx, fz = (w, d) if side in "SN" else (d, w)
+            if not kept_out(x - fx / 2, x + fx / 2, z - fz / 2, z + fz / 2):
+                out.append(place(f"{prefix} {kind} {len(out) + 1}", kind, x, z, yaw, y))
             at += w + rng.choice((1, 2, 3, 4, 6))
     return out
 
@@ -269,7 +301,8 @@ def trees(rng, x0, x1, z0, z1, count, prefix, spacing=7):
     while len(spots) < count and tries < count * 20:
         tries += 1
         x, z = rng.uniform(x0, x1), rng.uniform(z0, z1)
-        if all((x - a) ** 2 + (z - b) ** 2 > spacing ** 2 for a, b in spots):
+        if all((x - a) ** 2 + (z - b) ** 2 > spacing ** 2 for a, b in spots) and \
+                not kept_out(x - 2, x + 2, z - 2, z + 2):
             spots.append((x, z))
     for i, (x, z) in enumerate(spots):
         kind = "TreeRound" if rng.random() < 0.6 else "TreePine"
@@ -433,6 +466,11 @@ def block(rng, col, row):
                     parts += parked_cars(rng, x + 10.4, z + dz, 8, yaw, f"Row {k}")
             z += 17
     return {"name": name, "children": parts}
+
+
+def bridges():
+    return [place(f"Footbridge {i + 1}", "FootBridge", x, z, yaw, dm.SLAB_HEIGHT)
+            for i, (x, z, yaw) in enumerate(BRIDGES)]
 
 
 def lamps():
@@ -629,6 +667,7 @@ def layout():
         {"name": "Roads", "children": roads()},
         {"name": "Blocks", "children": blocks},
         {"name": "Lamp Posts", "children": lamps()},
+        {"name": "Footbridges", "children": bridges()},
         {"name": "Junctions", "children": junctions()},
         {"name": "Traffic", "children": traffic(rng)},
         fence,

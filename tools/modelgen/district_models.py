@@ -182,6 +182,35 @@ def fountain():
     return single("Fountain", mesh)
 
 
+BRIDGE_SPAN = 17  # between the piers' centres, across an avenue and into its pavements
+BRIDGE_DECK = 5.6  # the deck's underside above the road
+
+
+def foot_bridge():
+    """A footbridge across an avenue, along x: a deck 3 m wide on two piers with stairs down to
+    the pavement beyond them, railings along both sides and a painted girder under the deck."""
+    mesh = Mesh()
+    steel = Material("BridgeSteel", (0.2, 0.42, 0.55), metallic=0.6, roughness=0.4)
+    half = BRIDGE_SPAN / 2
+    top = BRIDGE_DECK + 0.4
+    mesh.box(STONE_LIGHT, (0, BRIDGE_DECK + 0.2, 0), (BRIDGE_SPAN + 2, 0.4, 3))
+    mesh.box(steel, (0, BRIDGE_DECK - 0.35, 0), (BRIDGE_SPAN + 1, 0.7, 1.2))
+    for sign in (-1, 1):
+        mesh.bevel_box(STONE_LIGHT, (sign * half, BRIDGE_DECK / 2, 0), (1.2, BRIDGE_DECK, 1.2),
+                       0.08, skip=("-y",))
+        # Railings: a top rail on posts.
+        mesh.box(steel, (0, top + 1.0, sign * 1.45), (BRIDGE_SPAN + 2, 0.08, 0.08))
+        for k in range(11):
+            x = -half - 1 + k * (BRIDGE_SPAN + 2) / 10
+            mesh.box(steel, (x, top + 0.5, sign * 1.45), (0.06, 1.0, 0.06))
+        # The stairs down beyond each pier, away from the road, as steps.
+        for k in range(10):
+            h = top - (k + 1) * top / 10
+            mesh.box(STONE_LIGHT, (sign * (half + 1.5 + k * 0.6), h / 2 + 0.01, 0),
+                     (0.6, h + 0.02, 2.2), skip=("-y",))
+    return single("FootBridge", mesh)
+
+
 def hedge():
     """10 m of a clipped hedge, 1.2 m high, along x."""
     mesh = Mesh()
@@ -249,5 +278,6 @@ def all_models():
     yield "Monument.glb", monument()
     yield "Fountain.glb", fountain()
     yield "Hedge.glb", hedge()
+    yield "FootBridge.glb", foot_bridge()
     yield "RadioMast.glb", mast()
 

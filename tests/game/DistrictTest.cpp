@@ -3,6 +3,7 @@
 // car, and the player's car stands on the avenue among it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -176,6 +177,42 @@ TEST_F(DistrictTest, TrafficLoopsStopsAtRedAndNeverRunsIntoAnotherCar) {
     }
     EXPECT_GE(waited, static_cast<int>(cars.size()) / 2) << "cars that waited at a red light";
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0);
+}
+
+// A player's car standing in a lane between two junctions: the cars that come up behind it
+// stop short of it and wait, and none drives through it.
+TEST_F(DistrictTest, TrafficQueuesBehindThePlayersCarAndNeverDrivesThroughIt) {
+    ASSERT_NE(district, nullptr);
+    Transform* traffic = district->Find("Traffic");
+    ASSERT_NE(traffic, nullptr);
+    world.Run(1);
+    ASSERT_TRUE(MnAvatar::ins && MnAvatar::ins->controller);
+    Transform& player = MnAvatar::ins->controller->transform();
+    player.SetPosition({1.75f, 0.8f, 80});
+    std::vector<const xCommon::AiVehicle*> lane;
+    for (int i = 0; i < traffic->childCount(); ++i) {
+        auto* car = traffic->GetChild(i).gameObject().GetComponent<xCommon::AiVehicle>();
+        const Transform& t = traffic->GetChild(i);
+        if (car && std::fabs(t.position().x - 1.75f) < 0.1f && t.forward().z > 0.9f)
+            lane.push_back(car);
+    }
+    ASSERT_GE(lane.size(), 2u);
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 60 * 90; ++frame) {
+        world.Run(1);
+        const Vector3 at = player.position();
+        for (const auto* car : lane) {
+            const Vector3 c = car->transform().position();
+            if (std::fabs(c.x - at.x) < 1.8f) nearest = std::min(nearest, std::fabs(c.z - at.z));
+        }
+    }
+    EXPECT_GT(nearest, 4.3f) << "a car's 4 m reached into the player's 4.3 m";
+    int waiting = 0;
+    for (const auto* car : lane) {
+        const float behind = player.position().z - car->transform().position().z;
+        if (behind > 0 && behind < 8 && car->SpeedCurrent() < 0.05f) ++waiting;
+    }
+    EXPECT_EQ(waiting, 1) << "the first car of the queue waits just behind the player";
 }
 
 TEST_F(DistrictTest, ThePlayersCarStandsOnTheAvenueAtItsStart) {

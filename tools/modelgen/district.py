@@ -42,7 +42,7 @@ def half(line):
 
 # The traffic: the lines that carry it, and cars per lane.
 TRAFFIC_X = {0: 3, -120: 2, 120: 2}  # roads along z at these x
-TRAFFIC_Z = {0: 3, 120: 2}  # roads along x at these z
+TRAFFIC_Z = {0: 3, 120: 2, -120: 2}  # roads along x at these z
 CAR_SPEED = 8
 GREEN, AMBER, ALL_RED = 14, 3, 3
 SPAWN = (5.25, 0.6, -170)  # the player's start, on the avenue's outer lane heading +z

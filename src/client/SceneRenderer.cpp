@@ -441,18 +441,16 @@ void SceneRenderer::ResizeShadowMap(int size) {
     shadowSize_ = size;
 }
 
-void SceneRenderer::Collect(const GameObject& object) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& c : object.Components()) {
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get()))
+// The enabled renderers and lights as their own lists keep them, rather than a walk over every
+// object of the scene: a district holds thousands of objects that draw nothing.
+void SceneRenderer::Collect() {
+    for (Renderer* r : Renderer::Enabled()) {
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(r))
             meshRenderers_.push_back(mesh);
-        else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c.get()))
+        else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r))
             sprites_.push_back(sprite);
-        else if (auto* light = dynamic_cast<Light*>(c.get()))
-            lights_.push_back(light);
     }
-    for (const Transform* child : object.transform().Children()) Collect(child->gameObject());
+    for (Light* l : Light::Enabled()) lights_.push_back(l);
 }
 
 const SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -705,8 +703,7 @@ void SceneRenderer::Draw(int width, int height, DrawStats& stats) {
     meshRenderers_.clear();
     sprites_.clear();
     lights_.clear();
-    for (const Transform* root : World::Get().Roots())
-        if (root) Collect(root->gameObject());
+    Collect();
 
     const QualityLevel& quality = QualitySettings::current();
     const Transform& ct = camera->transform();

@@ -126,7 +126,7 @@ private:
     struct FrameLight;
     void SetFrameUniforms(const Program& program, const FrameLight& frame) const;
 
-    void Collect(const Engine::GameObject& object);
+    void Collect();
     const GpuMesh* Upload(const std::shared_ptr<Engine::Mesh>& mesh);
     // Uploads the frame's matrices: the casters' in their order, then the items'.
     void UploadInstances();

@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "game/MnCamera.h"
 #include "game/MnControlUI.h"
+#include "game/MnScene.h"
 #include "game/SensorPark.h"
 
 namespace Quarn::Tarnwick {
@@ -24,7 +25,8 @@ void RefBody::Setup() {
 }
 
 void RefBody::SetSpace() {
-    if (MnLoader::loadedLevel != kDrivingLevel) return;
+    // The driving level, or another level whose drive the scene manager starts (the district).
+    if (MnLoader::loadedLevel != kDrivingLevel && !MnScene::ins) return;
     if (Engine::GameObject* child = refChild.Get()) child->SetActive(true);
     SetCamera();
 }

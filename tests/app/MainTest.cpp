@@ -69,7 +69,7 @@ TEST(Main, TheTestDriveLevelDrivesTheCarThroughTheGateAndIntoTheWall) {
     EXPECT_EQ(unknown.code, 2);
     EXPECT_NE(unknown.err.find("tarnwick: --level: the build list names no level \"Nowhere\"; "
                                "its levels are Boot, Menu, Map, Garage, Drive, TestDrive, "
-                               "TestScreen, SaveReset, TweenDemo, PauseDemo\n"),
+                               "TestScreen, SaveReset, TweenDemo, PauseDemo, District\n"),
               std::string::npos)
         << unknown.err;
 }
@@ -246,7 +246,7 @@ TEST(Main, HelpKeepsEveryLineWholeAndListsTheControlsAndTheLevels) {
           "  end the game                Ctrl+Q, or close the window\n",
           "Levels (--level NAME), from the build list of the content in\n",
           "\n  Boot, Menu, Map, Garage, Drive, TestDrive, TestScreen, SaveReset, TweenDemo,\n"
-          "  PauseDemo\n"}) {
+          "  PauseDemo, District\n"}) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text << help.out;
     }
     // Content that cannot be read costs the list one line, not the help.
@@ -297,7 +297,8 @@ TEST(Main, ContentNamesAreCheckedBeforeTheWindowOpens) {
     } cases[] = {
         {"--level Foo",
          "tarnwick: --level: the build list names no level \"Foo\"; its levels are Boot, "
-         "Menu, Map, Garage, Drive, TestDrive, TestScreen, SaveReset, TweenDemo, PauseDemo\n"},
+         "Menu, Map, Garage, Drive, TestDrive, TestScreen, SaveReset, TweenDemo, PauseDemo, "
+         "District\n"},
         {"--quality Ugly",
          "tarnwick: --quality: there is no quality level \"Ugly\"; the levels are Fastest, "
          "Fast, Simple, Good, Beautiful, Fantastic\n"},

@@ -53,10 +53,15 @@ def side(name, start, end, fixed, along_z):
 
 
 def layout():
-    (x0, x1), (z0, z1) = GROUND_X, GROUND_Z
+    return layout_for(GROUND_X, GROUND_Z)
+
+
+def layout_for(ground_x, ground_z):
+    """The barrier round a ground of x `ground_x` and z `ground_z` (each a (low, high) pair)."""
+    (x0, x1), (z0, z1) = ground_x, ground_z
     corners = []
-    for x in GROUND_X:
-        for z in GROUND_Z:
+    for x in ground_x:
+        for z in ground_z:
             inset = BARRIER_WIDTH / 2
             corners.append({"template": "models/BarrierCorner.glb",
                             "name": f"Corner {num(x)} {num(z)}",

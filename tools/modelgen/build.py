@@ -2,7 +2,8 @@
 """Writes the game's generated content: the models (content/models/*.glb), the city template
 that places them around the test drive (content/templates/city/City.json) with the solid
 models' templates beside it (content/templates/city/<Model>.json), and the crash barrier round
-its ground (content/templates/course/Barrier.json).
+its ground (content/templates/course/Barrier.json), and the district to drive with its own
+models, solid models' and traffic cars' templates (content/templates/district/).
 
     python3 tools/modelgen/build.py            rebuilds them
     python3 tools/modelgen/build.py --out DIR  writes them into DIR (laid out as content/)
@@ -21,6 +22,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import barrier  # noqa: E402
 import city  # noqa: E402
+import district  # noqa: E402
+import district_models  # noqa: E402
 import glb  # noqa: E402
 import models  # noqa: E402
 
@@ -31,7 +34,7 @@ REBUILD = "python3 tools/modelgen/build.py"
 
 def outputs():
     """Every generated file as (path inside the content folder, bytes), in a fixed order."""
-    for name, (writer, root) in models.all_models():
+    for name, (writer, root) in list(models.all_models()) + list(district_models.all_models()):
         data = writer.to_bytes(root)
         try:
             glb.validate(data)
@@ -42,6 +45,9 @@ def outputs():
     for name, text in city.solid_templates():
         yield name, text.encode("utf-8")
     yield "templates/course/Barrier.json", barrier.text().encode("utf-8")
+    yield "templates/district/District.json", district.text().encode("utf-8")
+    for name, text in district.templates():
+        yield name, text.encode("utf-8")
 
 
 def write_all(folder):

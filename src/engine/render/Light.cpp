@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -21,7 +22,34 @@ const char* SpotAngleRule(const float& degrees) {
                                                                     : "must lie in 1..179";
 }
 
+std::vector<Light*>& EnabledList() {
+    static std::vector<Light*> list;
+    return list;
+}
+
+void Unlist(Light* l) {
+    auto& list = EnabledList();
+    const auto at = std::find(list.begin(), list.end(), l);
+    if (at != list.end()) list.erase(at);
+}
+
 }  // namespace
+
+const std::vector<Light*>& Light::Enabled() {
+    return EnabledList();
+}
+
+Light::~Light() {
+    Unlist(this);
+}
+
+void Light::OnEnable() {
+    EnabledList().push_back(this);
+}
+
+void Light::OnDisable() {
+    Unlist(this);
+}
 
 bool Light::Check(const char* field, float value, const char* broken) const {
     if (!broken) return true;

@@ -4,6 +4,7 @@
 // lights once per frame.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
@@ -29,6 +30,13 @@ public:
     // The full angle of a spot light's cone, in degrees: 1..179.
     float spotAngle() const { return spotAngle_; }
     void SetSpotAngle(float value);
+
+    // The lights enabled on active objects, in the order they were enabled.
+    static const std::vector<Light*>& Enabled();
+
+    ~Light() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Bind(TypeBuilder<Light>& type);
 

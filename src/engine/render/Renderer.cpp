@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/reflect/FieldRules.h"
 #include "engine/scene/PictureAssets.h"
@@ -15,7 +16,36 @@ const char* ShadowModeRule(const ShadowCastingMode& mode) {
                : "must be 0 (off) or 1 (on)";
 }
 
+std::vector<Renderer*>& EnabledList() {
+    static std::vector<Renderer*> list;
+    return list;
+}
+
+// Off the list of enabled renderers; the latest enabled are looked for first, as they are the
+// likeliest to go again.
+void Unlist(Renderer* r) {
+    auto& list = EnabledList();
+    const auto at = std::find(list.rbegin(), list.rend(), r);
+    if (at != list.rend()) list.erase(std::next(at).base());
+}
+
 }  // namespace
+
+const std::vector<Renderer*>& Renderer::Enabled() {
+    return EnabledList();
+}
+
+Renderer::~Renderer() {
+    Unlist(this);
+}
+
+void Renderer::OnEnable() {
+    EnabledList().push_back(this);
+}
+
+void Renderer::OnDisable() {
+    Unlist(this);
+}
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
     return materials_.empty() ? nullptr : materials_.front();

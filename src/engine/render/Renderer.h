@@ -1,6 +1,7 @@
 #pragma once
 // Renderers as models: what an object is drawn with. The window client draws the enabled
-// renderers of active objects once per frame; nothing is drawn here.
+// renderers of active objects once per frame (Renderer::Enabled() lists them, so that it need
+// not walk every object of a large scene to find them); nothing is drawn here.
 //
 // A renderer's materials are shared assets until the object's own copies are asked for:
 // materials() copies each shared material on first access (and each one set later), so that
@@ -41,6 +42,13 @@ public:
     void SetShadowCastingMode(ShadowCastingMode value) { shadowCastingMode_ = value; }
     bool receiveShadows() const { return receiveShadows_; }
     void SetReceiveShadows(bool value) { receiveShadows_ = value; }
+
+    // The renderers enabled on active objects, in the order they were enabled.
+    static const std::vector<Renderer*>& Enabled();
+
+    ~Renderer() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Bind(TypeBuilder<Renderer>& type);
 

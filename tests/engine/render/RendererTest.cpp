@@ -2,6 +2,7 @@
 // data, and the checks on their values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -266,6 +267,43 @@ TEST_F(RendererTest, SpriteRenderersAndLightsKeepTheirValuesAndRefuseBadOnes) {
     sun.SetType(LightType::Spot);
     EXPECT_EQ(sun.spotAngle(), 45.0f);
     EXPECT_EQ(sun.type(), LightType::Spot);
+}
+
+// What the window client draws comes from these lists: a renderer or light is on them while it
+// is enabled on an active object, in the order they were enabled, and off them once disabled,
+// hidden with its object or destroyed.
+TEST_F(RendererTest, EnabledRenderersAndLightsAreListedWhileTheyCanBeSeen) {
+    auto count = [](const auto& list, const void* what) {
+        return std::count(list.begin(), list.end(), what);
+    };
+    std::vector<GameObject*> roots = LoadCar();
+    auto* car = roots[0]->GetComponent<MeshRenderer>();
+    auto* other = roots[1]->GetComponent<MeshRenderer>();
+    GameObject& lamp = GameObject::Create("Lamp");
+    Light& light = lamp.AddComponent<Light>();
+    const auto& renderers = Renderer::Enabled();
+    ASSERT_EQ(renderers.size(), 2u);
+    EXPECT_EQ(renderers[0], car);
+    EXPECT_EQ(renderers[1], other);
+    EXPECT_EQ(count(Light::Enabled(), &light), 1);
+
+    car->SetEnabled(false);
+    roots[1]->SetActive(false);
+    lamp.SetActive(false);
+    EXPECT_TRUE(renderers.empty());
+    EXPECT_TRUE(Light::Enabled().empty());
+    roots[1]->SetActive(true);
+    car->SetEnabled(true);
+    lamp.SetActive(true);
+    ASSERT_EQ(renderers.size(), 2u);
+    EXPECT_EQ(renderers[0], other) << "in the order enabled";
+    EXPECT_EQ(count(Light::Enabled(), &light), 1);
+
+    DestroyImmediate(*roots[0]);
+    DestroyImmediate(lamp);
+    EXPECT_EQ(count(renderers, car), 0);
+    EXPECT_EQ(count(renderers, other), 1);
+    EXPECT_TRUE(Light::Enabled().empty());
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #                       | the record codec (save/nrbf, which stands alone)
 #                       | the pieces that the game's folders share (common) | the advert bridge
 #   the game's library: core | motion | asset input | save | services | tween ui
-#   then:               the driving game (game) | client | app
+#   then:               the driving game (game) | the autopilot, a player above it | client
+#                       | app
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +34,7 @@ rank_of() {  # folder key -> rank (empty when unknown), in $rank
         services) rank=78 ;;
         tween | ui) rank=80 ;;  # the audio tweens drive the services' mixer
         game) rank=85 ;;
+        autopilot) rank=87 ;;  # plays the game through its input axes, as a player does
         client) rank=90 ;;
         app) rank=100 ;;
         *) rank="" ;;

@@ -1,0 +1,268 @@
+#include "autopilot/Driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/input/Input.h"
+#include "engine/object/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/world/Time.h"
+#include "engine/world/World.h"
+#include "game/AreaPark.h"
+#include "game/MnAvatar.h"
+#include "game/MnMission.h"
+
+namespace Quarn::Autopilot {
+
+using Engine::Vector3;
+namespace Debug = Engine::Debug;
+
+namespace {
+constexpr const char* kStopLine = "triggerLightRed";
+constexpr const char* kLanes = "Lanes";
+constexpr float kFar = std::numeric_limits<float>::infinity();
+// Within this of its stop, slow enough, the car is held there by the handbrake.
+constexpr float kStopReach = 0.35f;
+constexpr float kStandingSpeed = 0.6f;  // m/s
+constexpr float kCreepSpeed = 0.9f;     // m/s, the last metre to a stop
+// How far ahead the car looks for stop lines, zones and cars, and how far to the side of its
+// path they may lie and still be on it.
+constexpr float kLookAhead = 80;
+constexpr float kOnPath = 4.5f;
+constexpr float kCarRadius = 1.0f;
+constexpr float kPenaltyDot = -0.25f;  // a stop line facing this much against the car counts
+constexpr float kBayRunIn = 8;         // metres straight into the bay along its length
+
+float Flat(Vector3 a, Vector3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// The speed from which the car brakes to a halt within `distance` at `braking`.
+float StopSpeed(float distance, float braking) {
+    if (distance <= kStopReach * 0.5f) return 0;
+    const float v = std::sqrt(2 * braking * distance);
+    return distance > 1 ? std::max(v, kCreepSpeed) : std::min(v, kCreepSpeed);
+}
+
+// Half of a box collider's depth along a flat direction, in the world.
+float HalfDepth(const Engine::Collider& collider, Vector3 direction) {
+    const auto* box = dynamic_cast<const Engine::BoxCollider*>(&collider);
+    if (!box) return 0.5f;
+    const Engine::Transform& t = collider.gameObject().transform();
+    const Vector3 size = box->size(), scale = t.lossyScale();
+    return 0.5f * (std::fabs(Vector3::Dot(direction, t.right())) * size.x * std::fabs(scale.x) +
+                   std::fabs(Vector3::Dot(direction, t.forward())) * size.z * std::fabs(scale.z));
+}
+}  // namespace
+
+void Driver::Install() {
+    Engine::World::Get().inputSteps[Engine::World::kScriptInput] = [this] { Frame(); };
+}
+
+void Driver::Axes(float steering, float pedal, float handbrake) {
+    Engine::Input::InjectAxis("Horizontal", steering);
+    Engine::Input::InjectAxis("Vertical", pedal);
+    Engine::Input::InjectAxis("Jump", handbrake);
+}
+
+void Driver::Hold() {
+    speed_.Reset();
+    Axes(0, 0, 1);
+}
+
+void Driver::Discover(Vehicle::Vehicle& car) {
+    car_ = &car;
+    const Engine::World& world = Engine::World::Get();
+    std::vector<xCommon::AreaPark*> parks;
+    world.FindObjectsOfType(parks);
+    bays_.clear();
+    for (xCommon::AreaPark* park : parks) bays_.emplace_back(&park->gameObject());
+    std::vector<Engine::Collider*> colliders;
+    world.FindObjectsOfType(colliders, true);
+    stopLines_.clear();
+    for (Engine::Collider* c : colliders)
+        if (c->isTrigger() && c->gameObject().name == kStopLine) stopLines_.emplace_back(c);
+    lanes_.Clear();
+    if (Engine::GameObject* lanes = world.FindByName(kLanes)) lanes_.Read(lanes->transform());
+    vehicleMask_ = 0;
+    for (const char* layer : {"Vehicle", "Traffic"})
+        if (const int l = Engine::LayerMask::NameToLayer(layer); l >= 0) vehicleMask_ |= 1 << l;
+    // The car's length from its wheels' places: half of it ahead of its centre.
+    halfLength_ = 2.1f;
+    routeAt_ = -1;
+    path_.Clear();
+    if (bays_.empty()) {
+        problem_ = "--autopilot: the mission has no parking bay to drive to";
+        Debug::LogError("Autopilot: the mission has no parking bay (AreaPark) to drive to");
+        Engine::Application::Quit();
+        return;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "Autopilot: drives %s (%d lanes, %d stop lines)",
+                  car.gameObject().name.c_str(), lanes_.LaneCount(),
+                  static_cast<int>(stopLines_.size()));
+    Debug::Log(line);
+}
+
+void Driver::Plan(Vector3 from) {
+    path_.Clear();
+    path_.Add(from);
+    Vector3 at = from;
+    // The bay nearest to where the route ends.
+    const Engine::GameObject* bay = nullptr;
+    float nearest = kFar;
+    for (const auto& b : bays_) {
+        const Engine::GameObject* g = b.Get();
+        if (!g || !g->activeInHierarchy()) continue;
+        const float d = Flat(g->transform().position(), at);
+        if (d < nearest) {
+            nearest = d;
+            bay = g;
+        }
+    }
+    bay_ = const_cast<Engine::GameObject*>(bay);
+    if (!bay) return;
+    // Into the bay along its length, from the end that faces the way in.
+    const Engine::Transform& t = bay->transform();
+    const Vector3 centre = t.position();
+    Vector3 axis = t.forward();
+    if (const auto* box = bay->GetComponent<Engine::BoxCollider>();
+        box && box->size().x > box->size().z)
+        axis = t.right();
+    axis = Vector3{axis.x, 0, axis.z}.Normalized();
+    if (Vector3::Dot(centre - at, axis) < 0) axis = axis * -1.0f;
+    const Vector3 runIn = centre - axis * kBayRunIn;
+    if (Flat(runIn, at) > 1 && Vector3::Dot(runIn - at, axis) > 0) {
+        lanes_.Route(at, runIn, path_);
+        at = runIn;
+    }
+    path_.Add(centre);
+}
+
+float Driver::CarAhead(float along, Vector3 position) const {
+    if (!vehicleMask_) return kFar;
+    // A sphere the car's width swept along the path ahead, piece by piece, from just past the
+    // front bumper (so that it never starts inside the car itself).
+    const float start = along + halfLength_ + kCarRadius + 0.2f;
+    const float end = std::min(along + kLookAhead * 0.5f, path_.Length());
+    float from = start;
+    const float height = position.y;
+    while (from < end) {
+        const Vector3 dir = path_.DirectionAt(from);
+        // To the end of this piece of the path, or the end of the look.
+        float to = end;
+        for (std::size_t i = 0; i < path_.Points().size(); ++i) {
+            const float a = path_.AlongAt(static_cast<int>(i));
+            if (a > from + 0.01f) {
+                to = std::min(to, a);
+                break;
+            }
+        }
+        Vector3 origin = path_.PointAt(from);
+        origin.y = height;
+        Engine::RaycastHit hit;
+        if (Engine::Physics::SphereCast(origin, kCarRadius, dir, hit, to - from, vehicleMask_))
+            return from + hit.distance - along;
+        from = to;
+    }
+    return kFar;
+}
+
+float Driver::NextStop(float along, float speed, Vector3 position) {
+    stop_ = Stop::Bay;
+    float nearest = path_.Length() - along;
+    const auto consider = [&](float distance, Stop why) {
+        if (distance < nearest) {
+            nearest = distance;
+            stop_ = why;
+        }
+    };
+    // Red lights whose stop line faces against the car: halt before it, unless it turned red
+    // too late to stop (the car is then better through than braking on the line).
+    for (const auto& handle : stopLines_) {
+        const Engine::Collider* line = handle.Get();
+        if (!line || !line->enabled() || !line->gameObject().activeInHierarchy()) continue;
+        const Vector3 p = line->gameObject().transform().position();
+        const Path::Place place = path_.Project(p);
+        const float ahead = place.along - along;
+        if (std::fabs(place.side) > kOnPath || ahead < 0 || ahead > kLookAhead) continue;
+        const Vector3 dir = path_.DirectionAt(place.along);
+        if (Vector3::Dot(line->gameObject().transform().forward(), dir) > kPenaltyDot) continue;
+        const float before = ahead - HalfDepth(*line, dir) - halfLength_ - 1.0f;
+        if (before < 0) continue;
+        if (speed * speed > 2 * hardBraking * before) continue;
+        consider(before, Stop::RedLight);
+    }
+    consider(CarAhead(along, position) - halfLength_ - followGap, Stop::CarAhead);
+    return nearest;
+}
+
+void Driver::Frame() {
+    if (!problem_.empty()) return;
+    Tarnwick::MnAvatar* avatar = Tarnwick::MnAvatar::ins.Get();
+    Vehicle::Vehicle* car = avatar ? avatar->controller.Get() : nullptr;
+    if (!car) return;
+    if (car_.Get() != car) {
+        Discover(*car);
+        if (!problem_.empty()) return;
+    }
+    // The clock stands while a window pauses the drive; a drive with its result is done.
+    const float dt = Engine::Time::deltaTime();
+    if (dt <= 0) return;
+    const Tarnwick::MnMission* mission = Tarnwick::MnMission::ins.Get();
+    if (mission && !mission->IsDriving()) {
+        Hold();
+        return;
+    }
+
+    const Engine::Transform& t = car->gameObject().transform();
+    const Vector3 position = t.position();
+    if (path_.Empty() || !bay_ || !bay_->activeInHierarchy()) Plan(position);
+    if (path_.Empty()) {
+        Hold();
+        return;
+    }
+    const float speed = car->speedKmh() / 3.6f;
+    const float along = path_.Project(position).along;
+
+    // Steering: the angle pure pursuit asks for, as a share of the lock the car has at this
+    // speed (which it shows whenever it steers).
+    if (std::fabs(car->steering()) > 0.05f)
+        lock_ = std::fabs(car->steeringAngle() / car->steering());
+    const float angle = pursuit_.SteeringAngle(path_, along, position, t.forward(), speed);
+    const float steering = std::clamp(angle / std::max(lock_, 1.0f), -1.0f, 1.0f);
+
+    // Speed: under the limit, slower into corners, and down to the next stop.
+    float target = speedLimitKmh * cruiseShare / 3.6f;
+    float cornerAt = 0;
+    const float turn = path_.SharpestTurn(along, along + kLookAhead, cornerAt);
+    if (turn > 0.05f) {
+        const float corner =
+            std::max(cornerSpeedMin, target * (1 - std::min(turn, 1.6f) / 1.6f * 0.75f));
+        target = std::min(target, std::sqrt(corner * corner +
+                                            2 * comfortBraking * std::max(0.0f, cornerAt - along)));
+    }
+    const float toStop = NextStop(along, speed, position);
+    target = std::min(target, StopSpeed(toStop, comfortBraking));
+
+    if (target <= 0 && std::fabs(speed) < kStandingSpeed) {
+        speed_.Reset();
+        Axes(steering, 0, 1);
+        return;
+    }
+    float pedal = speed_.Pedal(target, speed, dt);
+    // The brake at a standstill would back the car: it stops on the handbrake instead.
+    float handbrake = 0;
+    if (pedal < 0 && speed < kStandingSpeed) {
+        pedal = 0;
+        handbrake = 1;
+    }
+    Axes(steering, pedal, handbrake);
+}
+
+}  // namespace Quarn::Autopilot

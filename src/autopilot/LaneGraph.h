@@ -1,0 +1,47 @@
+#pragma once
+// The road's lanes as the content draws them: each lane a line of points driven from the first
+// to the last, and a lane's end joined to the start of every other lane that begins within
+// `joinRadius` of it (a junction: straight on, or a turn). A way between two places leaves the
+// first at its nearest lane, follows the lanes and their joins by the shortest distance, and
+// arrives at the second from its nearest lane.
+//
+// In a level, the lanes are the children of an object named "Lanes", each lane's points its
+// own children, in order; nothing else of them is read.
+#include <vector>
+
+#include "autopilot/Path.h"
+#include "engine/math/Math.h"
+#include "engine/object/Transform.h"
+
+namespace Quarn::Autopilot {
+
+class LaneGraph {
+public:
+    float joinRadius = 15;  // metres between a lane's end and the start of the next
+    float reach = 8;        // metres from a lane within which a place counts as on it
+
+    void Clear() { lanes_.clear(); }
+    void AddLane(std::vector<Engine::Vector3> points);
+    // The lanes under a "Lanes" object; a lane of fewer than two points is skipped.
+    void Read(const Engine::Transform& root);
+    bool Empty() const { return lanes_.empty(); }
+    int LaneCount() const { return static_cast<int>(lanes_.size()); }
+
+    // Appends the way from `from` to `to` to `out` (whose last point should be `from`): over the
+    // lanes when both lie within reach of one and the lanes lead from one to the other, else
+    // straight.
+    void Route(Engine::Vector3 from, Engine::Vector3 to, Path& out) const;
+
+private:
+    struct Spot {
+        int lane = -1;
+        int piece = 0;  // from point `piece` to `piece + 1`
+        float t = 0;
+        Engine::Vector3 point{};
+    };
+    bool Nearest(Engine::Vector3 p, Spot& spot) const;
+
+    std::vector<std::vector<Engine::Vector3>> lanes_;
+};
+
+}  // namespace Quarn::Autopilot

@@ -471,7 +471,8 @@ int RunGame(Options& o) {
     const int status = SaveStatus(foldersUsable);
     if (status != 0) return status;
     if (!autopilot.problem().empty()) {
-        std::cerr << "tarnwick: " << autopilot.problem() << " (mission " << o.mission << ")\n";
+        std::cerr << "tarnwick: --autopilot cannot drive mission " << o.mission << ": "
+                  << autopilot.problem() << "\n";
         return 2;
     }
     if (o.untilResult && !result) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include "engine/input/Input.h"
 #include "engine/object/Layers.h"
@@ -75,6 +76,33 @@ void Driver::Hold() {
     Axes(0, 0, 1);
 }
 
+void Driver::Halted(bool halted) {
+    if (halted == halted_) return;
+    halted_ = halted;
+    if (!halted) {
+        Debug::Log("Autopilot: drives on");
+        return;
+    }
+    const char* why = "";
+    switch (stop_) {
+        case Stop::Bay:
+            why = "in the bay";
+            break;
+        case Stop::RedLight:
+            why = "at a red light";
+            break;
+        case Stop::Wait:
+            why = "in a waiting zone";
+            break;
+        case Stop::CarAhead:
+            why = "behind a car";
+            break;
+        case Stop::None:
+            break;
+    }
+    Debug::Log(std::string("Autopilot: stops ") + why);
+}
+
 void Driver::Discover(Vehicle::Vehicle& car) {
     car_ = &car;
     const Engine::World& world = Engine::World::Get();
@@ -97,7 +125,7 @@ void Driver::Discover(Vehicle::Vehicle& car) {
     routeAt_ = -1;
     path_.Clear();
     if (bays_.empty()) {
-        problem_ = "--autopilot: the mission has no parking bay to drive to";
+        problem_ = "the mission has no parking bay to drive to";
         Debug::LogError("Autopilot: the mission has no parking bay (AreaPark) to drive to");
         Engine::Application::Quit();
         return;
@@ -216,9 +244,15 @@ void Driver::Frame() {
     if (dt <= 0) return;
     const Tarnwick::MnMission* mission = Tarnwick::MnMission::ins.Get();
     if (mission && !mission->IsDriving()) {
+        if (!ended_) {
+            ended_ = true;
+            Debug::Log("Autopilot: the drive ended at frame " +
+                       std::to_string(Engine::Time::frameCount()));
+        }
         Hold();
         return;
     }
+    ended_ = false;
 
     const Engine::Transform& t = car->gameObject().transform();
     const Vector3 position = t.position();
@@ -251,10 +285,12 @@ void Driver::Frame() {
     target = std::min(target, StopSpeed(toStop, comfortBraking));
 
     if (target <= 0 && std::fabs(speed) < kStandingSpeed) {
+        Halted(true);
         speed_.Reset();
         Axes(steering, 0, 1);
         return;
     }
+    if (target > kCreepSpeed) Halted(false);
     float pedal = speed_.Pedal(target, speed, dt);
     // The brake at a standstill would back the car: it stops on the handbrake instead.
     float handbrake = 0;

@@ -58,6 +58,8 @@ private:
     float CarAhead(float along, Engine::Vector3 position) const;
     void Hold();
     void Axes(float steering, float pedal, float handbrake);
+    // Logs when the car comes to a halt at a stop, and when it drives on.
+    void Halted(bool halted);
 
     Engine::Handle<Vehicle::Vehicle> car_;
     std::vector<Engine::Handle<Engine::GameObject>> bays_;
@@ -69,7 +71,9 @@ private:
     SpeedControl speed_;
     std::string problem_;
     Stop stop_ = Stop::None;
-    float lock_ = 35;  // degrees of wheel at full steering, as the car last showed
+    bool halted_ = false;
+    bool ended_ = false;  // the drive has its result
+    float lock_ = 35;     // degrees of wheel at full steering, as the car last showed
     float halfLength_ = 2.1f;
     int routeAt_ = -1;  // the route point the path was planned from
     int vehicleMask_ = 0;

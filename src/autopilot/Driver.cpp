@@ -16,6 +16,7 @@
 #include "game/AreaPark.h"
 #include "game/MnAvatar.h"
 #include "game/MnMission.h"
+#include "save/MnSave.h"
 
 namespace Quarn::Autopilot {
 
@@ -37,6 +38,7 @@ constexpr float kOnPath = 4.5f;
 constexpr float kCarRadius = 1.0f;
 constexpr float kPenaltyDot = -0.25f;  // a stop line facing this much against the car counts
 constexpr float kBayRunIn = 8;         // metres straight into the bay along its length
+constexpr float kFullBraking = 7.5f;   // m/s², about what the small car's full brake gives
 
 float Flat(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -130,6 +132,12 @@ void Driver::Discover(Vehicle::Vehicle& car) {
         Engine::Application::Quit();
         return;
     }
+    // The axes are the keyboard's: a signed pedal, which the "Hardware" control mode turns into
+    // the drive's pedal and gear.
+    if (const MnSave* save = MnSave::ins.Get(); save && save->settings.Control() != 3)
+        Debug::LogWarning("Autopilot: the saved control mode is " +
+                          std::to_string(save->settings.Control()) +
+                          ", not 3 (Hardware), whose pedal the autopilot's axes work");
     char line[160];
     std::snprintf(line, sizeof line, "Autopilot: drives %s (%d lanes, %d stop lines)",
                   car.gameObject().name.c_str(), lanes_.LaneCount(),
@@ -222,7 +230,8 @@ float Driver::NextStop(float along, float speed, Vector3 position) {
         const Vector3 dir = path_.DirectionAt(place.along);
         if (Vector3::Dot(line->gameObject().transform().forward(), dir) > kPenaltyDot) continue;
         const float before = ahead - HalfDepth(*line, dir) - halfLength_ - 1.0f;
-        if (before < 0) continue;
+        // The front over the line already: on, rather than stop in the junction.
+        if (before < -1.0f) continue;
         if (speed * speed > 2 * hardBraking * before) continue;
         consider(before, Stop::RedLight);
     }
@@ -233,7 +242,9 @@ float Driver::NextStop(float along, float speed, Vector3 position) {
 void Driver::Frame() {
     if (!problem_.empty()) return;
     Tarnwick::MnAvatar* avatar = Tarnwick::MnAvatar::ins.Get();
-    Vehicle::Vehicle* car = avatar ? avatar->controller.Get() : nullptr;
+    Vehicle::Vehicle* car = fixedCar_ ? fixedCar_.Get()
+                            : avatar  ? avatar->controller.Get()
+                                      : nullptr;
     if (!car) return;
     if (car_.Get() != car) {
         Discover(*car);
@@ -292,6 +303,12 @@ void Driver::Frame() {
     }
     if (target > kCreepSpeed) Halted(false);
     float pedal = speed_.Pedal(target, speed, dt);
+    // Short of a stop the brake takes at least the share of its force that the stop needs, so
+    // the car does not run past the plan while the controller catches up with it.
+    if (speed > target && toStop < kFar) {
+        const float needed = speed * speed / (2 * std::max(toStop, 0.1f));
+        if (needed > comfortBraking * 0.8f) pedal = std::min(pedal, -needed / kFullBraking);
+    }
     // The brake at a standstill would back the car: it stops on the handbrake instead.
     float handbrake = 0;
     if (pedal < 0 && speed < kStandingSpeed) {

@@ -41,6 +41,8 @@ public:
 
     // Plays into the world's first input stage, where a script would.
     void Install();
+    // Drives this car rather than the player's of the drive (tests drive a bare car).
+    void SetCar(Vehicle::Vehicle* car) { fixedCar_ = car; }
     // One frame's look, plan and axes.
     void Frame();
 
@@ -62,6 +64,7 @@ private:
     void Halted(bool halted);
 
     Engine::Handle<Vehicle::Vehicle> car_;
+    Engine::Handle<Vehicle::Vehicle> fixedCar_;
     std::vector<Engine::Handle<Engine::GameObject>> bays_;
     std::vector<Engine::Handle<Engine::Collider>> stopLines_;
     Engine::Handle<Engine::GameObject> bay_;

@@ -1,6 +1,7 @@
 #include "autopilot/SpeedControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Quarn::Autopilot {
 
@@ -8,7 +9,7 @@ float SpeedControl::Pedal(float target, float speed, float seconds) {
     const float error = target - speed;
     if (target <= 0) {
         sum_ = 0;
-    } else if (integral > 0) {
+    } else if (integral > 0 && std::fabs(error) <= integralBand) {
         const float limit = integralLimit / integral;
         sum_ = std::clamp(sum_ + error * seconds, -limit, limit);
     }

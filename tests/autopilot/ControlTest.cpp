@@ -81,11 +81,14 @@ TEST(SpeedControlTest, DrivesTowardsTheTargetWithoutWindingUpAndStopsClean) {
     EXPECT_FLOAT_EQ(control.Pedal(10, 10, 0.1f), 0) << "on target, nothing added yet";
     EXPECT_GT(control.Pedal(10, 5, 0.1f), 0) << "too slow: throttle";
     EXPECT_LT(control.Pedal(5, 10, 0.1f), 0) << "too fast: brake";
-    // A minute against a car that cannot go faster: the integral stays within its share.
+    // A minute of running up to speed winds nothing up: at the target the pedal is idle.
     for (int i = 0; i < 600; ++i) control.Pedal(10, 0, 0.1f);
     EXPECT_FLOAT_EQ(control.Pedal(10, 0, 0.1f), 1);
-    EXPECT_LE(control.Pedal(10, 10, 0.1f), control.integralLimit + 1e-5f)
-        << "at the target the wound-up sum adds no more than its limit";
+    EXPECT_NEAR(control.Pedal(10, 10, 0.1f), 0, 1e-5f);
+    // A minute just under it (a climb the pedal cannot quite hold): the integral trims the
+    // pedal up, but never by more than its share.
+    for (int i = 0; i < 600; ++i) control.Pedal(10, 9.5f, 0.1f);
+    EXPECT_NEAR(control.Pedal(10, 10, 0.1f), control.integralLimit, 1e-5f);
     // A stop empties the integral: at a standstill with no target the pedal is 0 at once.
     EXPECT_LT(control.Pedal(0, 2, 0.1f), 0);
     EXPECT_FLOAT_EQ(control.Pedal(0, 0, 0.1f), 0);

@@ -1,0 +1,60 @@
+// A whole headless run of a test course mission played by the autopilot, from the command line
+// to its result line, as CI runs it: the wall time of the run (start-up and the level's load
+// included) and its real-time factor, the game seconds driven per wall second.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The frames the drive took, from the autopilot's last line; 0 when the run had no result.
+long long EndFrame(const std::string& out) {
+    const std::string key = "Autopilot: the drive ended at frame ";
+    const std::size_t at = out.find(key);
+    return at == std::string::npos ? 0 : std::stoll(out.substr(at + key.size()));
+}
+
+void BM_AutopilotMission(benchmark::State& state) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("tarnwick-bench-" + std::to_string(getpid()));
+    const std::string command = std::string(TARNWICK_BINARY) + " --headless --seed 7 --mission " +
+                                std::to_string(state.range(0)) + " --autopilot --until-result" +
+                                " --frames 100000 --data-dir " + data.string() + " 2>&1";
+    double gameSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        const auto start = std::chrono::steady_clock::now();
+        FILE* run = popen(command.c_str(), "r");
+        if (!run) {
+            state.SkipWithError("cannot start the executable");
+            break;
+        }
+        std::string out;
+        std::array<char, 4096> buffer{};
+        for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), run)) > 0;)
+            out.append(buffer.data(), n);
+        const int status = pclose(run);
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const long long frames = EndFrame(out);
+        if (status != 0 || frames == 0) {
+            state.SkipWithError("the autopilot did not win the mission");
+            break;
+        }
+        state.SetIterationTime(wall);
+        gameSeconds += static_cast<double>(frames) / 60;  // the headless clock's frame
+        wallSeconds += wall;
+    }
+    std::filesystem::remove_all(data);
+    state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["realtime_factor"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+}
+BENCHMARK(BM_AutopilotMission)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

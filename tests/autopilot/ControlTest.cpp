@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "autopilot/LightCycle.h"
 #include "autopilot/Path.h"
 #include "autopilot/PurePursuit.h"
 #include "autopilot/SpeedControl.h"
@@ -92,6 +94,32 @@ TEST(SpeedControlTest, DrivesTowardsTheTargetWithoutWindingUpAndStopsClean) {
     // A stop empties the integral: at a standstill with no target the pedal is 0 at once.
     EXPECT_LT(control.Pedal(0, 2, 0.1f), 0);
     EXPECT_FLOAT_EQ(control.Pedal(0, 0, 0.1f), 0);
+}
+
+// A light seen green (0) from 3 s, amber (1) at 10 s, red (2) at 12 s, green at 20 s.
+TEST(LightCycleTest, TellsHowSoonAStateComesOnOnceTheWayToItWasSeenWhole) {
+    constexpr double kUnknown = std::numeric_limits<double>::infinity();
+    LightCycle light;
+    EXPECT_EQ(light.Until(2, 0), kUnknown) << "nothing seen";
+    light.See(0, 3, 3);
+    EXPECT_EQ(light.Until(0, 4), 0);
+    EXPECT_EQ(light.Until(2, 4), kUnknown) << "green's length is not known from its middle";
+    light.See(1, 3, 10);
+    light.See(1, 3, 11);
+    EXPECT_EQ(light.Until(2, 11), kUnknown) << "amber not seen whole yet";
+    light.See(2, 3, 12);
+    light.See(0, 3, 20);
+    // The first green was seen only from its middle: its length is known once this one ends.
+    EXPECT_EQ(light.Until(2, 21), kUnknown);
+    light.See(1, 3, 27);
+    // Amber lasted 2 s, red 8 s, green 7 s.
+    EXPECT_DOUBLE_EQ(light.Until(2, 28), 1);
+    light.See(2, 3, 29);
+    light.See(0, 3, 37);
+    EXPECT_DOUBLE_EQ(light.Until(2, 40), 4 + 2);
+    EXPECT_DOUBLE_EQ(light.Until(1, 50), 0) << "overdue: any moment";
+    light.See(1, 2, 50);  // another number of states: learnt afresh
+    EXPECT_EQ(light.Until(0, 50), kUnknown);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void AreaPark::OnTriggerEnter(Engine::Collider& other) {
     if (other.gameObject().name != kProbe) return;
     auto* body = other.gameObject().GetComponentInParent<Tarnwick::RefBody>();
     if (!body) {
-        Engine::Debug::LogError("AreaPark: the probe has no RefBody on or above it");
+        Engine::Debug::LogWarning("AreaPark: the probe has no RefBody on or above it");
         return;
     }
     // Only the player's vehicle parks; each probe counts once.

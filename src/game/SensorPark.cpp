@@ -7,7 +7,8 @@ namespace Quarn::xCommon {
 
 namespace {
 float Ratio(float distance, float alarm, float normal) {
-    if (normal <= alarm) return distance > alarm ? 1.0f : 0.0f;
+    // A ray no longer than the alarm distance: clear while it reaches nothing, else in danger.
+    if (normal <= alarm) return distance >= normal ? 1.0f : 0.0f;
     return Engine::Mathf::Clamp01((distance - alarm) / (normal - alarm));
 }
 }  // namespace

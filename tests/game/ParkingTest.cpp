@@ -157,7 +157,7 @@ TEST_F(ParkingTest, AProbeWithoutAVehicleIsAnErrorLine) {
     probe.AddComponent<Rigidbody>().SetIsKinematic(true);
     world.Run(1);
     RunSeconds(0.2f);
-    EXPECT_TRUE(log.Contains(LogType::Error, "AreaPark: the probe has no RefBody"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "AreaPark: the probe has no RefBody"));
 }
 
 TEST_F(ParkingTest, TheSensorsRaysSetTheRatiosThePitchAndTheDisplay) {

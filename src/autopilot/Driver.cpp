@@ -14,8 +14,11 @@
 #include "engine/world/Time.h"
 #include "engine/world/World.h"
 #include "game/AreaPark.h"
+#include "game/AreaWait.h"
 #include "game/MnAvatar.h"
+#include "game/MnGPS.h"
 #include "game/MnMission.h"
+#include "game/TrafficLightGroup.h"
 #include "save/MnSave.h"
 
 namespace Quarn::Autopilot {
@@ -39,6 +42,16 @@ constexpr float kCarRadius = 1.0f;
 constexpr float kPenaltyDot = -0.25f;  // a stop line facing this much against the car counts
 constexpr float kBayRunIn = 8;         // metres straight into the bay along its length
 constexpr float kFullBraking = 7.5f;   // m/s², about what the small car's full brake gives
+constexpr float kLineGap = 1;          // metres left between the front and a stop line
+constexpr float kClearMargin = 1;      // metres past a stop line that count as clear of it
+constexpr double kLightMargin = 1.5;   // seconds to spare when passing a light before its red
+constexpr float kPullAway = 1.5f;      // m/s², how the car gathers speed, for that reckoning
+
+// Seconds the car takes to drive `distance` from `speed`, gathering speed as it pulls away.
+double TimeToClear(float distance, float speed) {
+    const float v = std::max(speed, 0.0f);
+    return (std::sqrt(v * v + 2 * kPullAway * distance) - v) / kPullAway;
+}
 
 float Flat(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -112,11 +125,32 @@ void Driver::Discover(Vehicle::Vehicle& car) {
     world.FindObjectsOfType(parks);
     bays_.clear();
     for (xCommon::AreaPark* park : parks) bays_.emplace_back(&park->gameObject());
+    std::vector<xCommon::TrafficLightGroup*> groups;
+    world.FindObjectsOfType(groups, true);
+    lights_.clear();
+    for (xCommon::TrafficLightGroup* group : groups) lights_.push_back({group, {}});
     std::vector<Engine::Collider*> colliders;
     world.FindObjectsOfType(colliders, true);
     stopLines_.clear();
-    for (Engine::Collider* c : colliders)
-        if (c->isTrigger() && c->gameObject().name == kStopLine) stopLines_.emplace_back(c);
+    for (Engine::Collider* c : colliders) {
+        if (!c->isTrigger() || c->gameObject().name != kStopLine) continue;
+        StopLine line{c, -1, -1};
+        // The light state it belongs to, if a light group switches it.
+        for (std::size_t l = 0; l < lights_.size() && line.group < 0; ++l) {
+            const auto& refs = lights_[l].group->refs;
+            for (int k = 0; k < refs.Length(); ++k) {
+                const Engine::GameObject* state = refs[k].Get();
+                if (state && c->transform().IsChildOf(state->transform())) {
+                    line = {c, static_cast<int>(l), k};
+                    break;
+                }
+            }
+        }
+        stopLines_.push_back(line);
+    }
+    std::vector<Tarnwick::AreaWait*> zones;
+    world.FindObjectsOfType(zones, true);
+    zones_.assign(zones.begin(), zones.end());
     lanes_.Clear();
     if (Engine::GameObject* lanes = world.FindByName(kLanes)) lanes_.Read(lanes->transform());
     vehicleMask_ = 0;
@@ -149,6 +183,16 @@ void Driver::Plan(Vector3 from) {
     path_.Clear();
     path_.Add(from);
     Vector3 at = from;
+    // Through the route points still to reach, in order.
+    if (const MnGPS* gps = MnGPS::ins.Get()) {
+        routeAt_ = gps->PointNo();
+        for (int i = std::max(routeAt_, 0); i < gps->points.Length(); ++i) {
+            const Engine::Transform* point = gps->points[i].Get();
+            if (!point) continue;
+            lanes_.Route(at, point->position(), path_);
+            at = point->position();
+        }
+    }
     // The bay nearest to where the route ends.
     const Engine::GameObject* bay = nullptr;
     float nearest = kFar;
@@ -178,6 +222,22 @@ void Driver::Plan(Vector3 from) {
         at = runIn;
     }
     path_.Add(centre);
+}
+
+void Driver::WatchLights() {
+    const double now = Engine::Time::time();
+    for (Light& light : lights_) {
+        const xCommon::TrafficLightGroup* group = light.group.Get();
+        if (!group) continue;
+        const int states = group->refs.Length();
+        for (int k = 0; k < states; ++k) {
+            const Engine::GameObject* state = group->refs[k].Get();
+            if (state && state->activeSelf()) {
+                light.cycle.See(k, states, now);
+                break;
+            }
+        }
+    }
 }
 
 float Driver::CarAhead(float along, Vector3 position) const {
@@ -219,21 +279,43 @@ float Driver::NextStop(float along, float speed, Vector3 position) {
         }
     };
     // Red lights whose stop line faces against the car: halt before it, unless it turned red
-    // too late to stop (the car is then better through than braking on the line).
-    for (const auto& handle : stopLines_) {
-        const Engine::Collider* line = handle.Get();
-        if (!line || !line->enabled() || !line->gameObject().activeInHierarchy()) continue;
-        const Vector3 p = line->gameObject().transform().position();
+    // too late to stop (the car is then better through than braking on the line). A line whose
+    // red comes on before the car would be past it counts as red already, as an amber light
+    // does.
+    const double now = Engine::Time::time();
+    for (const StopLine& s : stopLines_) {
+        const Engine::Collider* line = s.line.Get();
+        if (!line || !line->enabled()) continue;
+        const Engine::GameObject& g = line->gameObject();
+        const Vector3 p = g.transform().position();
         const Path::Place place = path_.Project(p);
         const float ahead = place.along - along;
         if (std::fabs(place.side) > kOnPath || ahead < 0 || ahead > kLookAhead) continue;
         const Vector3 dir = path_.DirectionAt(place.along);
-        if (Vector3::Dot(line->gameObject().transform().forward(), dir) > kPenaltyDot) continue;
-        const float before = ahead - HalfDepth(*line, dir) - halfLength_ - 1.0f;
+        if (Vector3::Dot(g.transform().forward(), dir) > kPenaltyDot) continue;
+        const float depth = HalfDepth(*line, dir);
+        if (!g.activeInHierarchy()) {
+            if (s.group < 0) continue;
+            const double red = lights_[static_cast<std::size_t>(s.group)].cycle.Until(s.state, now);
+            if (TimeToClear(ahead + depth + halfLength_ + kClearMargin, speed) + kLightMargin < red)
+                continue;
+        }
+        const float before = ahead - depth - halfLength_ - kLineGap;
         // The front over the line already: on, rather than stop in the junction.
-        if (before < -1.0f) continue;
-        if (speed * speed > 2 * hardBraking * before) continue;
-        consider(before, Stop::RedLight);
+        if (before < -kLineGap) continue;
+        if (speed * speed > 2 * hardBraking * std::max(before, 0.0f) + kCreepSpeed) continue;
+        consider(std::max(before, 0.0f), Stop::RedLight);
+    }
+    // Waiting zones still to wait out: halt in the middle of one until its wait is done.
+    for (const auto& handle : zones_) {
+        const Tarnwick::AreaWait* zone = handle.Get();
+        if (!zone || !zone->enabled() || !zone->gameObject().activeInHierarchy() ||
+            zone->waitTime <= 0)
+            continue;
+        const Path::Place place = path_.Project(zone->gameObject().transform().position());
+        const float ahead = place.along - along;
+        if (std::fabs(place.side) > kOnPath || ahead < -kStopReach || ahead > kLookAhead) continue;
+        consider(std::max(ahead, 0.0f), Stop::Wait);
     }
     consider(CarAhead(along, position) - halfLength_ - followGap, Stop::CarAhead);
     return nearest;
@@ -267,7 +349,10 @@ void Driver::Frame() {
 
     const Engine::Transform& t = car->gameObject().transform();
     const Vector3 position = t.position();
-    if (path_.Empty() || !bay_ || !bay_->activeInHierarchy()) Plan(position);
+    WatchLights();
+    const MnGPS* gps = MnGPS::ins.Get();
+    if (path_.Empty() || !bay_ || !bay_->activeInHierarchy() || (gps && gps->PointNo() != routeAt_))
+        Plan(position);
     if (path_.Empty()) {
         Hold();
         return;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "autopilot/LaneGraph.h"
+#include "autopilot/LightCycle.h"
 #include "autopilot/Path.h"
 #include "autopilot/PurePursuit.h"
 #include "autopilot/SpeedControl.h"
@@ -23,6 +24,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Handle.h"
 #include "engine/physics/Collider.h"
+#include "game/AreaWait.h"
+#include "game/TrafficLightGroup.h"
 #include "vehicle/Vehicle.h"
 
 namespace Quarn::Autopilot {
@@ -63,10 +66,24 @@ private:
     // Logs when the car comes to a halt at a stop, and when it drives on.
     void Halted(bool halted);
 
+    struct Light {
+        Engine::Handle<xCommon::TrafficLightGroup> group;
+        LightCycle cycle;
+    };
+    struct StopLine {
+        Engine::Handle<Engine::Collider> line;
+        int group = -1;  // in lights_, when a light group switches it
+        int state = -1;  // the group's state it belongs to
+    };
+    // Sees which state each light is in.
+    void WatchLights();
+
     Engine::Handle<Vehicle::Vehicle> car_;
     Engine::Handle<Vehicle::Vehicle> fixedCar_;
     std::vector<Engine::Handle<Engine::GameObject>> bays_;
-    std::vector<Engine::Handle<Engine::Collider>> stopLines_;
+    std::vector<StopLine> stopLines_;
+    std::vector<Light> lights_;
+    std::vector<Engine::Handle<Tarnwick::AreaWait>> zones_;
     Engine::Handle<Engine::GameObject> bay_;
     LaneGraph lanes_;
     Path path_;

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "autopilot/Driver.h"
 #include "engine/input/Input.h"
 #include "engine/object/Layers.h"
 #include "game/AreaPark.h"
+#include "game/AreaWait.h"
+#include "game/TrafficLightGroup.h"
 #include "input/PlayerDriver.h"
 #include "vehicle/CarFixture.h"
 
@@ -43,12 +46,25 @@ protected:
         return g;
     }
     // A stop line across the road whose forward is `heading` degrees from +z.
-    static GameObject& StopLine(float z, float heading) {
+    static GameObject& StopLine(float z, float heading, GameObject* state = nullptr) {
         GameObject& g = GameObject::Create("triggerLightRed");
+        if (state) g.transform().SetParent(&state->transform());
         g.transform().SetPositionAndRotation({0, 0.5f, z}, Quaternion::Euler(0, heading, 0));
         auto& box = g.AddComponent<BoxCollider>();
         box.SetSize({8, 1, 0.5f});
         box.SetIsTrigger(true);
+        return g;
+    }
+
+    // A waiting zone on the road. The bare car has no "triggerBody" for it to count down on:
+    // the tests set its time.
+    static GameObject& Zone(float z) {
+        GameObject& g = GameObject::Create("Zone");
+        g.transform().SetPosition({0, 0.6f, z});
+        auto& box = g.AddComponent<BoxCollider>();
+        box.SetSize({4, 1.6f, 8});
+        box.SetIsTrigger(true);
+        g.AddComponent<Tarnwick::AreaWait>().waitTime = 1;
         return g;
     }
 
@@ -90,6 +106,58 @@ TEST_F(DriverTest, StopsBeforeARedLightFacingItUntilItChangesThenParksInTheBay) 
     EXPECT_EQ(driver.stop(), Stop::Bay);
     EXPECT_LT(topKmh, driver.speedLimitKmh);
     EXPECT_FALSE(car->lastImpact().other);
+}
+
+// A light that is red and green by turns for 6 s each, from red, with stop lines at 35 m and
+// 80 m. The car waits in a zone at 10 m for 14 s, which shows it the cycle, and passes the first
+// line in the next green; it could not pass the second within that green, so it holds back for
+// it rather than meet its red at speed. Its front is never on a line while it is red.
+TEST_F(DriverTest, NeverRunsARedLightAndHoldsBackForOneThatTurnsBeforeItIsPast) {
+    GameObject& bay = Bay({0, 0, 130});
+    GameObject& zone = Zone(10);
+    GameObject& group = GameObject::Create("Light");
+    auto& light = group.AddComponent<xCommon::TrafficLightGroup>();
+    GameObject& red = GameObject::Create("Red");
+    GameObject& green = GameObject::Create("Green");
+    for (GameObject* state : {&red, &green}) state->transform().SetParent(&group.transform());
+    light.refs = {&red, &green};
+    green.SetActive(false);
+    const float lines[] = {35, 80};
+    for (float z : lines) StopLine(z, 180, &red);
+    std::vector<float> stops;  // where the car's front came to stand
+    bool standing = true;      // from the start
+    float speedAtRed = -1;     // when the red came on with the car between the lines
+    for (int i = 1; i <= Steps(60) && !StandsInTheBay(bay); ++i) {
+        if (i % Steps(6) == 0) light.AllowNext();
+        if (i == Steps(14)) zone.GetComponent<Tarnwick::AreaWait>()->waitTime = 0;
+        world.Frame();
+        if (i == Steps(24)) speedAtRed = car->speedKmh();
+        const bool still = std::fabs(car->speedKmh()) < 0.1f;
+        if (still && !standing) stops.push_back(Front());
+        standing = still;
+        if (!red.activeSelf()) continue;
+        const float rear = car->transform().position().z - 2.0f;
+        for (float z : lines)
+            if (Front() > z - 0.25f && rear < z + 0.25f) ADD_FAILURE() << "over the red at " << z;
+    }
+    EXPECT_TRUE(StandsInTheBay(bay));
+    ASSERT_EQ(stops.size(), 3u) << "the zone, the second line and the bay";
+    EXPECT_NEAR(stops[0], 12, 1);
+    EXPECT_GT(stops[1], 75);
+    EXPECT_LT(stops[1], 80);
+    EXPECT_LT(speedAtRed, 10) << "met the red at speed";
+}
+
+TEST_F(DriverTest, WaitsInAWaitingZoneUntilItsWaitIsDone) {
+    GameObject& bay = Bay({0, 0, 70});
+    auto& wait = *Zone(30).GetComponent<Tarnwick::AreaWait>();
+    Drive(12);
+    EXPECT_NEAR(car->transform().position().z, 30, 1);
+    EXPECT_EQ(driver.stop(), Stop::Wait);
+    EXPECT_TRUE(log.Contains(LogType::Log, "Autopilot: stops in a waiting zone"));
+    wait.waitTime = 0;
+    Drive(12);
+    EXPECT_TRUE(StandsInTheBay(bay));
 }
 
 TEST_F(DriverTest, StopsBehindACarAheadAndDrivesOnWhenItHasGone) {

@@ -48,7 +48,7 @@ constexpr double kLightMargin = 1.5;   // seconds to spare when passing a light 
 constexpr float kPullAway = 1.5f;      // m/s², how the car gathers speed, for that reckoning
 
 // Seconds the car takes to drive `distance` from `speed`, gathering speed as it pulls away.
-double TimeToClear(float distance, float speed) {
+float TimeToClear(float distance, float speed) {
     const float v = std::max(speed, 0.0f);
     return (std::sqrt(v * v + 2 * kPullAway * distance) - v) / kPullAway;
 }
@@ -297,7 +297,10 @@ float Driver::NextStop(float along, float speed, Vector3 position) {
         if (!g.activeInHierarchy()) {
             if (s.group < 0) continue;
             const double red = lights_[static_cast<std::size_t>(s.group)].cycle.Until(s.state, now);
-            if (TimeToClear(ahead + depth + halfLength_ + kClearMargin, speed) + kLightMargin < red)
+            if (static_cast<double>(
+                    TimeToClear(ahead + depth + halfLength_ + kClearMargin, speed)) +
+                    kLightMargin <
+                red)
                 continue;
         }
         const float before = ahead - depth - halfLength_ - kLineGap;

@@ -30,6 +30,7 @@ namespace {
 constexpr const char* kStopLine = "triggerLightRed";
 constexpr const char* kLanes = "Lanes";
 constexpr float kFar = std::numeric_limits<float>::infinity();
+constexpr double kForever = std::numeric_limits<double>::infinity();
 // Within this of its stop, slow enough, the car is held there by the handbrake.
 constexpr float kStopReach = 0.35f;
 constexpr float kStandingSpeed = 0.6f;  // m/s
@@ -296,7 +297,13 @@ float Driver::NextStop(float along, float speed, Vector3 position) {
         const float depth = HalfDepth(*line, dir);
         if (!g.activeInHierarchy()) {
             if (s.group < 0) continue;
-            const double red = lights_[static_cast<std::size_t>(s.group)].cycle.Until(s.state, now);
+            const LightCycle& cycle = lights_[static_cast<std::size_t>(s.group)].cycle;
+            double red = cycle.Until(s.state, now);
+            // A light of three states or more shows one before its red, as amber does: until
+            // its length is known, that one counts as red already.
+            if (red == kForever && cycle.States() >= 3 &&
+                (cycle.Current() + 1) % cycle.States() == s.state)
+                red = 0;
             if (static_cast<double>(
                     TimeToClear(ahead + depth + halfLength_ + kClearMargin, speed)) +
                     kLightMargin <

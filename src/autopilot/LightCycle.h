@@ -14,6 +14,9 @@ public:
     // Seconds until `state` is on next: 0 while it is on, infinite while some state on the way
     // to it has not been seen whole yet.
     double Until(int state, double time) const;
+    // The state last seen on (-1 before any), of how many.
+    int Current() const { return current_; }
+    int States() const { return static_cast<int>(lasted_.size()); }
 
 private:
     int current_ = -1;

@@ -52,9 +52,37 @@ bool LaneGraph::Nearest(Vector3 p, Spot& spot) const {
     return found;
 }
 
+LaneGraph::Spot LaneGraph::Advance(Spot spot, float distance) const {
+    const std::vector<Vector3>& lane = lanes_[static_cast<std::size_t>(spot.lane)];
+    const auto piece = [&](int i) {
+        return Distance(lane[static_cast<std::size_t>(i)], lane[static_cast<std::size_t>(i) + 1]);
+    };
+    const int last = static_cast<int>(lane.size()) - 2;
+    // Along the lane from the start of the spot's piece.
+    float at = spot.t * piece(spot.piece) + distance;
+    while (at < 0 && spot.piece > 0) at += piece(--spot.piece);
+    while (at > piece(spot.piece) && spot.piece < last) at -= piece(spot.piece++);
+    const float length = piece(spot.piece);
+    spot.t = length > 0 ? std::clamp(at / length, 0.0f, 1.0f) : 0;
+    const auto i = static_cast<std::size_t>(spot.piece);
+    spot.point = lane[i] + (lane[i + 1] - lane[i]) * spot.t;
+    return spot;
+}
+
 void LaneGraph::Route(Vector3 from, Vector3 to, Path& out) const {
     Spot start, end;
     if (lanes_.empty() || !Nearest(from, start) || !Nearest(to, end)) {
+        out.Add(to);
+        return;
+    }
+    const auto ahead = [](const Spot& a, const Spot& b) {  // b no further along than a
+        return a.lane == b.lane && (a.piece < b.piece || (a.piece == b.piece && a.t <= b.t));
+    };
+    const bool sameLane = ahead(start, end);
+    start = Advance(start, slant * Distance(from, start.point));
+    end = Advance(end, -slant * Distance(to, end.point));
+    // Too near along one lane to slant on and off it: straight there.
+    if (sameLane && !ahead(start, end)) {
         out.Add(to);
         return;
     }
@@ -62,8 +90,7 @@ void LaneGraph::Route(Vector3 from, Vector3 to, Path& out) const {
         return lanes_[static_cast<std::size_t>(l)];
     };
     // Along one lane, forwards.
-    if (start.lane == end.lane &&
-        (start.piece < end.piece || (start.piece == end.piece && start.t <= end.t))) {
+    if (sameLane) {
         out.Add(start.point);
         for (int i = start.piece + 1; i <= end.piece; ++i)
             out.Add(lane(start.lane)[static_cast<std::size_t>(i)]);

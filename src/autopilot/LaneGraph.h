@@ -3,7 +3,7 @@
 // to the last, and a lane's end joined to the start of every other lane that begins within
 // `joinRadius` of it (a junction: straight on, or a turn). A way between two places leaves the
 // first at its nearest lane, follows the lanes and their joins by the shortest distance, and
-// arrives at the second from its nearest lane.
+// arrives at the second from its nearest lane, slanting on and off it.
 //
 // In a level, the lanes are the children of an object named "Lanes", each lane's points its
 // own children, in order; nothing else of them is read.
@@ -19,6 +19,9 @@ class LaneGraph {
 public:
     float joinRadius = 15;  // metres between a lane's end and the start of the next
     float reach = 8;        // metres from a lane within which a place counts as on it
+    // A place off a lane joins it (or leaves it) this many times its distance from the lane
+    // further along (or back), so that the way onto and off a lane is a gentle slant.
+    float slant = 2.5f;
 
     void Clear() { lanes_.clear(); }
     void AddLane(std::vector<Engine::Vector3> points);
@@ -40,6 +43,8 @@ private:
         Engine::Vector3 point{};
     };
     bool Nearest(Engine::Vector3 p, Spot& spot) const;
+    // The spot `distance` further along its lane (back for a negative one), within its ends.
+    Spot Advance(Spot spot, float distance) const;
 
     std::vector<std::vector<Engine::Vector3>> lanes_;
 };

@@ -2,6 +2,8 @@
 // of two, and straight where the lanes do not reach or lead.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "autopilot/LaneGraph.h"
 #include "engine/object/GameObject.h"
 #include "engine/world/World.h"
@@ -37,7 +39,10 @@ TEST(LaneGraphTest, FollowsOneLaneOrTheShortestChainOfJoins) {
     along.Add({2.5f, 0, 5});
     g.Route({2.5f, 0, 5}, {1.5f, 0, 40}, along);
     EXPECT_EQ(along.Points().size(), 4u) << "onto the lane, along it, off to the goal";
-    EXPECT_NEAR(along.Length(), 0.5f + 35 + 0.5f, 1e-3f);
+    // Slanting on and off: 1.25 m along the lane for each 0.5 m off it.
+    const float slant = std::sqrt(0.5f * 0.5f + 1.25f * 1.25f);
+    EXPECT_NEAR(along.Length(), slant + 35 - 2.5f + slant, 1e-3f);
+    EXPECT_NEAR(along.Points()[1].z, 6.25f, 1e-4f);
 
     // Round the corner: north, then east (a join), not the way west.
     Path turn;

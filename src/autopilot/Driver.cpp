@@ -42,6 +42,7 @@ constexpr float kOnPath = 4.5f;
 constexpr float kCarRadius = 1.0f;
 constexpr float kPenaltyDot = -0.25f;  // a stop line facing this much against the car counts
 constexpr float kBayRunIn = 8;         // metres straight into the bay along its length
+constexpr float kHalfLength = 2.1f;    // a small car's, when its body tells nothing
 constexpr float kFullBraking = 7.5f;   // m/s², about what the small car's full brake gives
 constexpr float kLineGap = 1;          // metres left between the front and a stop line
 constexpr float kClearMargin = 1;      // metres past a stop line that count as clear of it
@@ -157,8 +158,18 @@ void Driver::Discover(Vehicle::Vehicle& car) {
     vehicleMask_ = 0;
     for (const char* layer : {"Vehicle", "Traffic"})
         if (const int l = Engine::LayerMask::NameToLayer(layer); l >= 0) vehicleMask_ |= 1 << l;
-    // The car's length from its wheels' places: half of it ahead of its centre.
-    halfLength_ = 2.1f;
+    // How far the car's body reaches ahead of its centre, from its solid boxes.
+    halfLength_ = 0;
+    std::vector<Engine::BoxCollider*> boxes;
+    car.gameObject().GetComponentsInChildren(boxes);
+    const Engine::Transform& frame = car.gameObject().transform();
+    for (const Engine::BoxCollider* box : boxes) {
+        if (box->isTrigger()) continue;
+        const Vector3 front =
+            box->transform().TransformPoint(box->center() + Vector3{0, 0, box->size().z * 0.5f});
+        halfLength_ = std::max(halfLength_, frame.InverseTransformPoint(front).z);
+    }
+    if (halfLength_ <= 0.5f) halfLength_ = kHalfLength;
     routeAt_ = -1;
     path_.Clear();
     if (bays_.empty()) {

@@ -92,10 +92,10 @@ private:
     std::string problem_;
     Stop stop_ = Stop::None;
     bool halted_ = false;
-    bool ended_ = false;  // the drive has its result
-    float lock_ = 35;     // degrees of wheel at full steering, as the car last showed
-    float halfLength_ = 2.1f;
-    int routeAt_ = -1;  // the route point the path was planned from
+    bool ended_ = false;       // the drive has its result
+    float lock_ = 35;          // degrees of wheel at full steering, as the car last showed
+    float halfLength_ = 2.1f;  // how far the car's body reaches ahead of its centre
+    int routeAt_ = -1;         // the route point the path was planned from
     int vehicleMask_ = 0;
 };
 

@@ -19,12 +19,15 @@ namespace {
 using Testing::RunTarnwick;
 using Result = Testing::RunResult;
 
-// Mission 1's bay lies 60 m up the course from the spawn point: full pedal for 4.3 s, then the
-// brake until the car stands, puts all four probes inside it.
+// Mission 1's bay lies 130 m up the course from the spawn point: full pedal for 3 s, then a light
+// foot through the junction (green for the first 40 s), under the checkpoints and over the
+// waiting zone, then the brake and the handbrake until the car stands in the bay.
 constexpr const char* kPark =
     "at frame 1 axis Vertical 1\n"
-    "at time 4.3 axis Vertical -1\n"
-    "at time 6.4 axis Vertical 0\n";
+    "at time 3 axis Vertical 0.15\n"
+    "at time 9.27 axis Vertical -1\n"
+    "at time 9.27 axis Jump 1\n"
+    "at time 10.77 axis Vertical 0\n";
 
 // Full pedal to the wall at the course's end; after the crash, the offer to drive on (taken with
 // Enter, as the keyboard reaches the windows' buttons), then backwards to mission 1's bay and a
@@ -34,15 +37,18 @@ constexpr const char* kCrash =
     "at frame 600 key down Return\n"
     "at frame 601 key up Return\n"
     "at frame 610 axis Vertical -1\n"
-    "at frame 1270 axis Vertical 1\n"
-    "at frame 1330 axis Vertical 0\n";
+    "at frame 760 axis Vertical 1\n"
+    "at frame 880 axis Vertical 0\n";
 
-// Mission 1's 120 s run out with the car at the start; the offer's 30 s, then the bay.
+// Mission 1's 120 s run out with the car at the start; the offer's 30 s, then the bay as above
+// (the light is green again from 116 s).
 constexpr const char* kTimeOut =
     "at frame 7400 click ResultWindows/Fail/ExtraTime/Accept\n"
     "at frame 7420 axis Vertical 1\n"
-    "at frame 7672 axis Vertical -1\n"
-    "at frame 7798 axis Vertical 0\n";
+    "at frame 7600 axis Vertical 0.15\n"
+    "at frame 7970 axis Vertical -1\n"
+    "at frame 7970 axis Jump 1\n"
+    "at frame 8060 axis Vertical 0\n";
 
 class DriveRunTest : public ::testing::Test {
 protected:

@@ -120,18 +120,29 @@ TEST(WindowClient, DrawsTheTweenDemosNeedleTurnedAsTheReferenceShowsIt) {
 }
 
 // Mission 1 two seconds in: the countdown, the seatbelt reminder, the gauges' needles turned,
-// the buttons with their keys, and the bay's marking on the road ahead.
+// the buttons with their keys, the route's compass and distance, and the junction's lights and
+// queued traffic ahead.
 TEST(WindowClient, DrawsTheDrivingHudAsTheReferenceShowsIt) {
     ExpectScreenshot("--mission 1", 150, "at frame 1 axis Vertical 1\nat time 2 axis Vertical 0\n",
                      "DriveHud");
 }
 
+// Mission 1 stopped before its junction: the route's arrow over the car and the compass, the
+// player's green light, and the cross street's traffic queued at its red.
+TEST(WindowClient, DrawsTheJunctionsQueuedTrafficAsTheReferenceShowsIt) {
+    ExpectScreenshot("--mission 1", 900,
+                     "at frame 1 axis Vertical 0.4\nat time 1.4 axis Vertical -1\n"
+                     "at time 1.4 axis Jump 1\nat time 3 axis Vertical 0\n",
+                     "DriveJunction");
+}
+
 // Parked in mission 1's bay, the count-up over: the rows, the total, the score and the
 // leave/again/next controls.
 TEST(WindowClient, DrawsTheSuccessWindowAfterItsCountUpAsTheReferenceShowsIt) {
-    ExpectScreenshot("--mission 1", 1100,
-                     "at frame 1 axis Vertical 1\nat time 4.3 axis Vertical -1\n"
-                     "at time 6.4 axis Vertical 0\n",
+    ExpectScreenshot("--mission 1", 1300,
+                     "at frame 1 axis Vertical 1\nat time 3 axis Vertical 0.15\n"
+                     "at time 9.27 axis Vertical -1\nat time 9.27 axis Jump 1\n"
+                     "at time 10.77 axis Vertical 0\n",
                      "DriveSuccess");
 }
 

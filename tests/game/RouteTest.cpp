@@ -211,7 +211,12 @@ TEST_F(RouteTest, AVolumeWithoutAVehicleWarnsAndIsSkipped) {
     Trigger(volume, {1, 1, 1});
     auto& trigger = volume.AddComponent<TriggerBody>();
     auto& arrow = Child(loose, "Arrow").AddComponent<ArrowGps>();
-    world.Run(1);
+    GameObject& zone = GameObject::Create("Zone");
+    Trigger(zone, {8, 2, 8});
+    zone.AddComponent<AreaWait>().colors = Array<Color>{kIdle, kBusy};
+    world.Run(2);
+    EXPECT_TRUE(
+        log.Contains(LogType::Warning, "AreaWait: the triggerBody entering Zone has no RefBody"));
     EXPECT_TRUE(log.Contains(LogType::Warning, "TriggerBody: no RefBody"));
     EXPECT_TRUE(log.Contains(LogType::Warning, "ArrowGps: no RefBody"));
     EXPECT_FALSE(trigger.enabled());

@@ -307,8 +307,12 @@ float Driver::NextStop(float along, float speed, Vector3 position) {
         if (Vector3::Dot(g.transform().forward(), dir) > kPenaltyDot) continue;
         const float depth = HalfDepth(*line, dir);
         if (!g.activeInHierarchy()) {
+            // Only a light that is in the level switches its lines on (not another mission's).
             if (s.group < 0) continue;
-            const LightCycle& cycle = lights_[static_cast<std::size_t>(s.group)].cycle;
+            const Light& light = lights_[static_cast<std::size_t>(s.group)];
+            const xCommon::TrafficLightGroup* group = light.group.Get();
+            if (!group || !group->gameObject().activeInHierarchy()) continue;
+            const LightCycle& cycle = light.cycle;
             double red = cycle.Until(s.state, now);
             // A light of three states or more shows one before its red, as amber does: until
             // its length is known, that one counts as red already.

@@ -60,6 +60,11 @@ long long Figure(const std::string& line, const std::string& key) {
 
 TEST_F(AutopilotTest, WinsEveryMissionOfTheTestCourseWithoutAPenaltyAndThePayIsSaved) {
     long long cash = 5000;  // a new player's
+    // Mission 1 is the route: two checkpoints, the waiting zone, the last checkpoint, the bay,
+    // across the junction and its traffic.
+    const std::vector<std::string> route = {
+        "Log: OnTriggerGPS",    "Log: OnTriggerGPS", "Autopilot: stops in a waiting zone",
+        "Autopilot: drives on", "Log: OnTriggerGPS", "Autopilot: stops in the bay"};
     for (int mission : {0, 1, 2}) {
         SCOPED_TRACE("mission " + std::to_string(mission));
         const Result r = Drive(mission);
@@ -72,6 +77,8 @@ TEST_F(AutopilotTest, WinsEveryMissionOfTheTestCourseWithoutAPenaltyAndThePayIsS
         EXPECT_EQ(r.out.find("Error:"), std::string::npos) << r.out;
         Testing::ExpectInOrder(r.out, {"Autopilot: drives", "Autopilot: stops in the bay",
                                        "Log: Complete!", "Autopilot: the drive ended at frame"});
+        if (mission == 1) Testing::ExpectInOrder(r.out, route);
+        EXPECT_TRUE(Lines(r.out, "Log: OnLightRed").empty());
         // The demo pays nothing; the others pay into the save at once.
         const long long paid = Figure(results[0], "cash");
         cash += paid;
@@ -87,15 +94,35 @@ TEST_F(AutopilotTest, WinsEveryMissionOfTheTestCourseWithoutAPenaltyAndThePayIsS
 }
 
 TEST_F(AutopilotTest, TheSameSeedDrivesTheSameDriveToTheSameFrame) {
-    const Result first = Drive(2);
+    const Result first = Drive(1);
     ASSERT_EQ(first.code, 0) << first.out;
     Forget();
-    const Result second = Drive(2);
+    const Result second = Drive(1);
     ASSERT_EQ(second.code, 0) << second.out;
     EXPECT_EQ(Lines(second.out, "result: "), Lines(first.out, "result: "));
     const std::vector<std::string> end = Lines(first.out, "Log: Autopilot: the drive ended");
     ASSERT_EQ(end.size(), 1u) << first.out;
     EXPECT_EQ(Lines(second.out, "Log: Autopilot: the drive ended"), end);
+}
+
+// Mission 1's light is green for its first 40 s, then amber, red and red both ways, when the
+// cross street's traffic waits too. A script that sets off then runs its stop line, and drives
+// on into the bay, is fined once and still wins.
+TEST_F(AutopilotTest, AScriptThatRunsTheRedLightIsFinedExactlyOnce) {
+    Engine::Testing::TempDir scripts;
+    std::ofstream(scripts / "red.txt") << "at time 54 axis Vertical 1\n"
+                                          "at time 60.68 axis Vertical -1\n"
+                                          "at time 63.08 axis Vertical 0\n"
+                                          "at time 63.08 axis Jump 1\n";
+    const Result r = RunTarnwick("--headless --seed 7 --data-dir " + data.path().string() +
+                                 " --mission 1 --until-result --frames 6000 --script " +
+                                 (scripts / "red.txt").string());
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(Lines(r.out, "Log: OnLightRed").size(), 1u) << r.out;
+    const std::vector<std::string> results = Lines(r.out, "result: ");
+    ASSERT_EQ(results.size(), 1u) << r.out;
+    EXPECT_TRUE(results[0].starts_with("result: success mission 1 ")) << results[0];
+    EXPECT_EQ(Figure(results[0], "penalties"), 1);
 }
 
 TEST_F(AutopilotTest, RefusesARunItCannotDrive) {

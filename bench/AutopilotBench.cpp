@@ -1,6 +1,8 @@
 // A whole headless run of a test course mission played by the autopilot, from the command line
 // to its result line, as CI runs it: the wall time of the run (start-up and the level's load
-// included) and its real-time factor, the game seconds driven per wall second.
+// included) and its real-time factor, the game seconds driven per wall second. Mission 1 is the
+// route across the junction with its light and the ten cars of the cross street; mission 2 a
+// plain drive to its bay.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -29,7 +29,7 @@ void LaneGraph::Read(const Engine::Transform& root) {
     }
 }
 
-bool LaneGraph::Nearest(Vector3 p, Spot& spot) const {
+bool LaneGraph::Nearest(Vector3 p, Vector3 heading, Spot& spot) const {
     float best = reach;
     bool found = false;
     for (std::size_t l = 0; l < lanes_.size(); ++l) {
@@ -41,7 +41,8 @@ bool LaneGraph::Nearest(Vector3 p, Spot& spot) const {
             const float t =
                 std::clamp(((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / length2, 0.0f, 1.0f);
             const Vector3 q = a + ab * t;
-            const float d = Distance(p, q);
+            const bool against = ab.x * heading.x + ab.z * heading.z < 0;
+            const float d = Distance(p, q) + (against ? reach : 0);
             if (d < best) {
                 best = d;
                 spot = {static_cast<int>(l), static_cast<int>(i), t, q};
@@ -71,7 +72,8 @@ LaneGraph::Spot LaneGraph::Advance(Spot spot, float distance) const {
 
 void LaneGraph::Route(Vector3 from, Vector3 to, Path& out) const {
     Spot start, end;
-    if (lanes_.empty() || !Nearest(from, start) || !Nearest(to, end)) {
+    const Vector3 heading = to - from;
+    if (lanes_.empty() || !Nearest(from, heading, start) || !Nearest(to, heading, end)) {
         out.Add(to);
         return;
     }

@@ -42,7 +42,9 @@ private:
         float t = 0;
         Engine::Vector3 point{};
     };
-    bool Nearest(Engine::Vector3 p, Spot& spot) const;
+    // The nearest spot within reach, a lane that runs against `heading` counting as out of it
+    // (a place between a road's two lanes takes the one it drives along).
+    bool Nearest(Engine::Vector3 p, Engine::Vector3 heading, Spot& spot) const;
     // The spot `distance` further along its lane (back for a negative one), within its ends.
     Spot Advance(Spot spot, float distance) const;
 

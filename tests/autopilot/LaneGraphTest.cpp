@@ -83,6 +83,20 @@ TEST(LaneGraphTest, GoesStraightWhereTheLanesDoNotReachOrLead) {
     EXPECT_EQ(none.Points().size(), 2u);
 }
 
+TEST(LaneGraphTest, TakesTheLaneThatRunsTheWayItDrivesOnATwoWayRoad) {
+    LaneGraph road;
+    road.AddLane({{-2, 0, 100}, {-2, 0, 0}});  // southbound, first, so no tie goes its way
+    road.AddLane({{2, 0, 0}, {2, 0, 100}});    // northbound
+    for (const float way : {1.0f, -1.0f}) {
+        Path p;
+        const Vector3 from{0, 0, 50 - 20 * way}, to{0, 0, 50 + 20 * way};
+        p.Add(from);
+        road.Route(from, to, p);
+        ASSERT_EQ(p.Points().size(), 4u);
+        EXPECT_FLOAT_EQ(p.Points()[1].x, 2 * way) << "the lane " << (way > 0 ? "north" : "south");
+    }
+}
+
 TEST(LaneGraphTest, ReadsItsLanesFromTheLevelsObjects) {
     Engine::World::Get().Reset();
     Engine::GameObject& root = Engine::GameObject::Create("Lanes");

@@ -148,6 +148,45 @@ TEST_F(DriverTest, NeverRunsARedLightAndHoldsBackForOneThatTurnsBeforeItIsPast) 
     EXPECT_LT(speedAtRed, 10) << "met the red at speed";
 }
 
+// A light of green, amber and red, whose amber (never seen before, and half a second long) comes
+// on when the car at speed is 14 m short of the stop line: too late to stop once the red is
+// on, so the car stops for the amber.
+TEST_F(DriverTest, StopsForAnAmberItHasNotSeenBeforeWhileItStillCan) {
+    GameObject& bay = Bay({0, 0, 110});
+    GameObject& group = GameObject::Create("Light");
+    auto& light = group.AddComponent<xCommon::TrafficLightGroup>();
+    GameObject& green = GameObject::Create("Green");
+    GameObject& amber = GameObject::Create("Amber");
+    GameObject& red = GameObject::Create("Red");
+    for (GameObject* state : {&green, &amber, &red})
+        state->transform().SetParent(&group.transform());
+    light.refs = {&green, &amber, &red};
+    amber.SetActive(false);
+    red.SetActive(false);
+    StopLine(60, 180, &red);
+    int changed = 0, redFor = 0;
+    for (int i = 1; i <= Steps(40) && !StandsInTheBay(bay); ++i) {
+        if (changed == 0 && Front() >= 60 - 0.25f - 1 - 14) {
+            EXPECT_GT(car->speedKmh(), 40);
+            light.AllowNext();  // amber
+            changed = 1;
+        } else if (changed == 1 && ++redFor == Steps(0.5f)) {
+            light.AllowNext();  // red
+            changed = 2;
+            redFor = 0;
+        } else if (changed == 2 && ++redFor == Steps(5)) {
+            light.AllowNext();  // green
+            changed = 3;
+        }
+        world.Frame();
+        if (red.activeSelf() && Front() > 60 - 0.25f && Front() - 4 < 60 + 0.25f)
+            ADD_FAILURE() << "over the red at " << Front();
+    }
+    EXPECT_EQ(changed, 3);
+    EXPECT_TRUE(log.Contains(LogType::Log, "Autopilot: stops at a red light"));
+    EXPECT_TRUE(StandsInTheBay(bay));
+}
+
 TEST_F(DriverTest, WaitsInAWaitingZoneUntilItsWaitIsDone) {
     GameObject& bay = Bay({0, 0, 70});
     auto& wait = *Zone(30).GetComponent<Tarnwick::AreaWait>();

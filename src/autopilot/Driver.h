@@ -9,9 +9,11 @@
 // the bay (again whenever the route moves on), steers along it by pure pursuit and holds the
 // speed that the road, the path's corners and the next stop allow with a PI controller on the
 // pedal: below the road's limit, slower into corners, braking for a car ahead, to a halt before
-// a red light until it turns green, inside a waiting zone until its wait is done, and in the
-// middle of the bay, where it holds the handbrake until the game's parking area declares the
-// drive won. It runs on game time alone, so a run with the same seed repeats exactly.
+// a red light until it turns green (and before one whose red, by the cycle the car has seen,
+// or an amber, would come on before the car is past it), inside a waiting zone until its wait
+// is done, and in the middle of the bay, where it holds the handbrake until the game's parking
+// area declares the drive won. It runs on game time alone, so a run with the same seed repeats
+// exactly.
 #include <string>
 #include <vector>
 

@@ -121,7 +121,10 @@ void Driver::Halted(bool halted) {
 }
 
 void Driver::Discover(Vehicle::Vehicle& car) {
+    // A new car (a retried drive brings one): everything is looked at afresh.
     car_ = &car;
+    halted_ = ended_ = false;
+    speed_.Reset();
     const Engine::World& world = Engine::World::Get();
     std::vector<xCommon::AreaPark*> parks;
     world.FindObjectsOfType(parks);

@@ -11,7 +11,8 @@
 #                       | the pieces that the game's folders share (common) | the advert bridge
 #   the game's library: core | motion | asset input | save | services | advertising | tween ui
 #                       | online
-#   then:               the driving game (game) | client | app
+#   then:               the driving game (game) | the autopilot, a player above it | client
+#                       | app
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,6 +37,7 @@ rank_of() {  # folder key -> rank (empty when unknown), in $rank
         tween | ui) rank=80 ;;  # the audio tweens drive the services' mixer
         online) rank=82 ;;  # the turn-based matches' tiles and relays
         game) rank=85 ;;
+        autopilot) rank=87 ;;  # plays the game through its input axes, as a player does
         client) rank=90 ;;
         app) rank=100 ;;
         *) rank="" ;;

@@ -18,6 +18,7 @@
 #include "app/SaveTool.h"
 #include "asset/AssetMission.h"
 #include "asset/DB.h"
+#include "autopilot/Driver.h"
 #include "client/Client.h"
 #include "core/MnLoader.h"
 #include "engine/input/Input.h"
@@ -86,6 +87,7 @@ struct Options {
     bool virtualClock = false;
     std::string mission;  // "free", a mission's place in the table, or empty
     bool untilResult = false;
+    bool autopilot = false;
 };
 
 // The driving level's place in the build list.
@@ -427,6 +429,8 @@ int RunGame(Options& o) {
     // The devices are read from the first frame on; a script plays into them first.
     Input::Install();
     if (o.script) InstallInputStep(*o.script);
+    Autopilot::Driver autopilot;
+    if (o.autopilot) autopilot.Install();
     // One line per outcome; with --until-result the first one ends the run after its frame.
     std::optional<bool> result;
     Tarnwick::MnResultUI::onResultLine = [&](std::string_view line) {
@@ -466,6 +470,11 @@ int RunGame(Options& o) {
     std::cout.flush();
     const int status = SaveStatus(foldersUsable);
     if (status != 0) return status;
+    if (!autopilot.problem().empty()) {
+        std::cerr << "tarnwick: --autopilot cannot drive mission " << o.mission << ": "
+                  << autopilot.problem() << "\n";
+        return 2;
+    }
     if (o.untilResult && !result) {
         std::cerr << "tarnwick: the run ended before the drive had a result\n";
         return 1;
@@ -629,6 +638,9 @@ int Main(int argc, char** argv) {
         ->type_name("N|free");
     app.add_flag("--until-result", o.untilResult,
                  "end the run once the drive has its result: status 0 on success, 1 on failure");
+    app.add_flag("--autopilot", o.autopilot,
+                 "the car drives the mission by itself to its bay, as a careful player would "
+                 "(through the driving axes; with --mission N, not with --script)");
     app.add_option("--script", script,
                    "play the timed input events of FILE (clicks, drags, keys, axes; see below)")
         ->type_name("FILE");
@@ -714,6 +726,10 @@ int Main(int argc, char** argv) {
     }
     if (o.untilResult && o.mission.empty())
         return UsageError("--until-result waits for a drive's result: it needs --mission");
+    if (o.autopilot && !script.empty())
+        return UsageError("--autopilot drives the car itself: it cannot also play --script");
+    if (o.autopilot && (o.mission.empty() || o.mission == "free"))
+        return UsageError("--autopilot drives a mission to its bay: it needs --mission N");
     if (seed) {
         o.seed = WholeNumber<int>(*seed);
         if (!o.seed)

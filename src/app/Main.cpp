@@ -471,7 +471,8 @@ int RunGame(Options& o) {
     const int status = SaveStatus(foldersUsable);
     if (status != 0) return status;
     if (!autopilot.problem().empty()) {
-        std::cerr << "tarnwick: --autopilot cannot drive mission " << o.mission << ": "
+        std::cerr << "tarnwick: --autopilot cannot drive "
+                  << (o.mission.empty() ? "this drive" : "mission " + o.mission) << ": "
                   << autopilot.problem() << "\n";
         return 2;
     }
@@ -639,8 +640,8 @@ int Main(int argc, char** argv) {
     app.add_flag("--until-result", o.untilResult,
                  "end the run once the drive has its result: status 0 on success, 1 on failure");
     app.add_flag("--autopilot", o.autopilot,
-                 "the car drives the mission by itself to its bay, as a careful player would "
-                 "(through the driving axes; with --mission N, not with --script)");
+                 "the car drives each mission by itself to its bay, as a careful player would, "
+                 "through the driving axes (beside --script, which can play the screens)");
     app.add_option("--script", script,
                    "play the timed input events of FILE (clicks, drags, keys, axes; see below)")
         ->type_name("FILE");
@@ -726,10 +727,8 @@ int Main(int argc, char** argv) {
     }
     if (o.untilResult && o.mission.empty())
         return UsageError("--until-result waits for a drive's result: it needs --mission");
-    if (o.autopilot && !script.empty())
-        return UsageError("--autopilot drives the car itself: it cannot also play --script");
-    if (o.autopilot && (o.mission.empty() || o.mission == "free"))
-        return UsageError("--autopilot drives a mission to its bay: it needs --mission N");
+    if (o.autopilot && o.mission == "free")
+        return UsageError("--autopilot drives a mission to its bay: free drive has none");
     if (seed) {
         o.seed = WholeNumber<int>(*seed);
         if (!o.seed)

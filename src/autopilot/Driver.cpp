@@ -79,7 +79,13 @@ float HalfDepth(const Engine::Collider& collider, Vector3 direction) {
 }  // namespace
 
 void Driver::Install() {
-    Engine::World::Get().inputSteps[Engine::World::kScriptInput] = [this] { Frame(); };
+    // After a script's events, if there is one: the script plays the screens, the autopilot
+    // writes the driving axes while it drives.
+    auto& step = Engine::World::Get().inputSteps[Engine::World::kScriptInput];
+    step = [this, before = std::move(step)] {
+        if (before) before();
+        Frame();
+    };
 }
 
 void Driver::Axes(float steering, float pedal, float handbrake) {

@@ -44,7 +44,7 @@ public:
     float cornerSpeedMin = 3;     // m/s, through the sharpest corner
     float followGap = 4;          // metres kept to a car ahead, bumper to bumper
 
-    // Plays into the world's first input stage, where a script would.
+    // Plays into the world's first input stage, after a script installed there before it.
     void Install();
     // Drives this car rather than the player's of the drive (tests drive a bare car).
     void SetCar(Vehicle::Vehicle* car) { fixedCar_ = car; }

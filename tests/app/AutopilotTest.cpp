@@ -126,15 +126,11 @@ TEST_F(AutopilotTest, AScriptThatRunsTheRedLightIsFinedExactlyOnce) {
 }
 
 TEST_F(AutopilotTest, RefusesARunItCannotDrive) {
-    Engine::Testing::TempDir scripts;
-    std::ofstream(scripts / "s.txt") << "at frame 1 axis Vertical 1\n";
     struct Case {
         std::string options, says;
     } cases[] = {
-        {"--autopilot", "--autopilot drives a mission to its bay: it needs --mission N"},
-        {"--autopilot --mission free", "it needs --mission N"},
-        {"--autopilot --mission 1 --script " + (scripts / "s.txt").string(),
-         "--autopilot drives the car itself: it cannot also play --script"},
+        {"--autopilot --mission free",
+         "--autopilot drives a mission to its bay: free drive has none"},
         // Mission 5 is in the catalogue, but the test course has no content (and no bay) for it.
         {"--autopilot --mission 5 --until-result --frames 600",
          "--autopilot cannot drive mission 5: the mission has no parking bay to drive to"},

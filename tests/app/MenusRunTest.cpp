@@ -54,44 +54,51 @@ private:
     int runs_ = 0;
 };
 
-// What the first mission's drive gives, as it gives it when started from the command line.
-constexpr const char* kResult =
-    "result: success mission 1 time-left 108.5 s penalties 0 top-speed 58.0 km/h distance 4.69 "
-    "cash +1363 score +682 total-cash 6363\n";
-
 // Enter shows the focus on the menu's play, Enter plays; the map's first mission (open for a new
-// player), its popup's start, the garage's drive (Space). In the drive the first mission's 130 m to
-// its bay, as a driver from the command line would drive them; once the count-up is over, Backspace
-// leaves to the map, which shows the score, and the second mission's lock opens it with a video.
-TEST_F(MenusRunTest, FromTheBootLevelToADriveAndBackToTheMapByKeysAlone) {
-    std::string script = Keys({{20, "Return"},
-                               {25, "Return"},
-                               {45, "Return"},
-                               {50, "Return"},
-                               {60, "Space"},
-                               {1100, "Backspace"},
-                               {1120, "RightArrow"},
-                               {1125, "Return"}});
-    script +=
-        "at frame 61 axis Vertical 1\nat frame 241 axis Vertical 0.15\n"
-        "at frame 617 axis Vertical -1\nat frame 617 axis Jump 1\nat frame 707 axis Vertical 0\n";
-    const Result r = Run(script, 1300);
+// player), its popup's start to the garage, whose focus shows at once (the keys are in use):
+// up to the paints, the blue one (500$) tried and bought; down and right to the racing wheels
+// (5000$), tried and refused for want of cash, the refusal closed; Space drives. The autopilot
+// drives the first mission's route to its bay; once the count-up is over, Backspace leaves to the
+// map, which shows the score, and the second mission's lock opens it with a video.
+TEST_F(MenusRunTest, FromTheBootLevelThroughTheGarageToADriveAndBackToTheMapByKeysAlone) {
+    std::vector<std::pair<int, const char*>> presses = {
+        {20, "Return"}, {25, "Return"}, {45, "Return"}, {50, "Return"}};
+    int frame = 60;
+    for (const char* key :
+         {"UpArrow", "UpArrow", "UpArrow", "UpArrow", "Return", "B", "DownArrow", "DownArrow",
+          "DownArrow", "RightArrow", "RightArrow", "Return", "B", "Return", "Space"}) {
+        presses.emplace_back(frame, key);
+        frame += 5;
+    }
+    for (auto [at, key] : {std::pair{1800, "Backspace"}, {1820, "RightArrow"}, {1825, "Return"}})
+        presses.emplace_back(at, key);
+    const std::string script = Keys(presses);
+    const Result r = Run(script, 2000, "--autopilot");
     ASSERT_EQ(r.code, 0) << r.err;
     ExpectInOrder(
         r.out,
         {"Log: LoadLevel: 1\n", "Log: LevelLoadFinish: 1\n", "Log: LoadLevel: 2\n",
          "Log: Map: Mission1 open, score 0\n", "Log: Map: Mission2 locked\n", "Log: LoadLevel: 3\n",
-         "Log: LoadLevel: 4\n", "Log: SpawnClientAvatar\n", kResult, "Log: LoadLevel: 2\n",
-         "Log: Map: Mission1 open, score 682\n", "Log: Map: Mission2 locked\n",
-         "Log: Video network: play incentivized=1\n", "Log: Map: Mission2 open, score 0\n"});
+         "Log: AddCashNow: -500\n", "Log: YouDontHaveEnoughCash\n", "Log: LoadLevel: 4\n",
+         "Log: SpawnClientAvatar\n", "Log: Autopilot: stops in the bay\n",
+         "result: success mission 1 time-left 98.8 s penalties 0 top-speed 42.5 km/h distance 4.68 "
+         "cash +1260 score +630 total-cash 5760\n",
+         "Log: LoadLevel: 2\n", "Log: Map: Mission1 open, score 630\n",
+         "Log: Map: Mission2 locked\n", "Log: Video network: play incentivized=1\n",
+         "Log: Map: Mission2 open, score 0\n"});
     EXPECT_EQ(r.out.find("Error: "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Warning: "), std::string::npos) << r.out;
     // The drive's progress is kept: the score under the mission's id, the next mission reached.
     EXPECT_EQ(Member("SvMission.dat", "max"), 2);
+    // The paint was paid for once and is fitted; the wheels it could not afford are not.
+    EXPECT_EQ(Member("SvPlayer.dat", "cash"), 5760);
+    EXPECT_EQ(Member("SvAssetBody_0.dat", "curColor"), 4);
+    EXPECT_EQ(Member("SvAssetBody_0.dat", "color")[4], true);
+    EXPECT_EQ(Member("SvAssetBody_0.dat", "curWheel"), 0);
 
     std::filesystem::remove_all(data.path());
     std::filesystem::create_directories(data.path());
-    EXPECT_EQ(Run(script, 1300).out, r.out) << "the same seed, the same run";
+    EXPECT_EQ(Run(script, 2000, "--autopilot").out, r.out) << "the same seed, the same run";
 }
 
 // Settings chosen by keys in one run (steering wheel, hood camera, the lowest quality, music off)

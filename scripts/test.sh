@@ -110,7 +110,7 @@ sanitized=(-DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON -D
 export CXX=clang++-14
 stage build-asan/build.log "sanitizer and fuzz build" build build-asan "${sanitized[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
+    LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0 \
     stage build-asan/ctest.log "tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
     run_tests build-asan
 tests_summary build-asan

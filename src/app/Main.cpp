@@ -397,6 +397,10 @@ int RunGame(Options& o) {
     const bool foldersUsable = CheckDataFolders();
     FolderLock dataFolderLock;
     if (!LockDataFolder(dataFolderLock, foldersUsable)) return 3;
+    // From here on an interrupt or a termination ends the run cleanly, even one that comes while
+    // the content still loads: the frames stop at once and the saves are written.
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
 
     int first = 0;
     try {
@@ -450,8 +454,6 @@ int RunGame(Options& o) {
         return ContentError(e);
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     World& world = World::Get();
     bool screenshotWritten = true;
     if (client) {

@@ -1,11 +1,10 @@
 #include "vehicle/ImpactSound.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/object/GameObject.h"
-#include "engine/platform/Log.h"
 #include "engine/reflect/FieldRules.h"
+#include "vehicle/CarSound.h"
 #include "vehicle/Vehicle.h"
 
 namespace Quarn::Vehicle {
@@ -17,10 +16,7 @@ const Registered<ImpactSound> registered("ImpactSound");
 }  // namespace
 
 void ImpactSound::Awake() {
-    vehicle_ = gameObject().GetComponentInParent<Vehicle>();
-    if (!vehicle_ || !audioSource)
-        Debug::LogError("ImpactSound on \"" + gameObject().name + "\": " +
-                        (vehicle_ ? "it needs its audioSource" : "no Vehicle on its object or above"));
+    vehicle_ = CarOfSound(*this, "ImpactSound", static_cast<bool>(audioSource));
 }
 
 void ImpactSound::Listen(bool on) {

@@ -1,10 +1,9 @@
 #include "vehicle/IndicatorSound.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/object/GameObject.h"
-#include "engine/platform/Log.h"
+#include "vehicle/CarSound.h"
 #include "vehicle/Vehicle.h"
 
 namespace Quarn::Vehicle {
@@ -16,10 +15,7 @@ const Registered<IndicatorSound> registered("IndicatorSound");
 }  // namespace
 
 void IndicatorSound::Awake() {
-    vehicle_ = gameObject().GetComponentInParent<Vehicle>();
-    if (!vehicle_ || !audioSource)
-        Debug::LogError("IndicatorSound on \"" + gameObject().name + "\": " +
-                        (vehicle_ ? "it needs its audioSource" : "no Vehicle on its object or above"));
+    vehicle_ = CarOfSound(*this, "IndicatorSound", static_cast<bool>(audioSource));
 }
 
 void IndicatorSound::Update() {

@@ -1,11 +1,10 @@
 #include "vehicle/TyreSqueal.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/object/GameObject.h"
-#include "engine/platform/Log.h"
 #include "engine/reflect/FieldRules.h"
+#include "vehicle/CarSound.h"
 #include "vehicle/Vehicle.h"
 
 namespace Quarn::Vehicle {
@@ -17,10 +16,7 @@ const Registered<TyreSqueal> registered("TyreSqueal");
 }  // namespace
 
 void TyreSqueal::Awake() {
-    vehicle_ = gameObject().GetComponentInParent<Vehicle>();
-    if (!vehicle_ || !audioSource)
-        Debug::LogError("TyreSqueal on \"" + gameObject().name + "\": " +
-                        (vehicle_ ? "it needs its audioSource" : "no Vehicle on its object or above"));
+    vehicle_ = CarOfSound(*this, "TyreSqueal", static_cast<bool>(audioSource));
 }
 
 float TyreSqueal::Level() const {

@@ -239,9 +239,9 @@ void UiNavigation::PointerEntered(Selectable& selectable) {
     if (selectable.IsInteractable()) focus_ = &selectable;
 }
 
-void UiNavigation::Move(MoveDirection direction) {
+Selectable* UiNavigation::Acting() {
     Gather();
-    if (candidates_.empty()) return;
+    if (candidates_.empty()) return nullptr;
     Selectable* f = focus_.Get();
     if (f && std::none_of(candidates_.begin(), candidates_.end(),
                           [f](const Candidate& c) { return c.selectable == f; }))
@@ -249,8 +249,14 @@ void UiNavigation::Move(MoveDirection direction) {
     if (!shown_ || !f) {
         shown_ = true;
         Focus(f ? f : Start());
-        return;
+        return nullptr;
     }
+    return f;
+}
+
+void UiNavigation::Move(MoveDirection direction) {
+    Selectable* f = Acting();
+    if (!f) return;
     bool taken = false;
     GameCall(*f, "OnMove", [&] { taken = f->OnMove(direction); });
     if (taken) {
@@ -262,17 +268,8 @@ void UiNavigation::Move(MoveDirection direction) {
 }
 
 void UiNavigation::Submit() {
-    Gather();
-    if (candidates_.empty()) return;
-    Selectable* f = focus_.Get();
-    if (f && std::none_of(candidates_.begin(), candidates_.end(),
-                          [f](const Candidate& c) { return c.selectable == f; }))
-        f = nullptr;
-    if (!shown_ || !f) {
-        shown_ = true;
-        Focus(f ? f : Start());
-        return;
-    }
+    Selectable* f = Acting();
+    if (!f) return;
     GameCall(*f, "OnSubmit", [f] { f->OnSubmit(); });
 }
 

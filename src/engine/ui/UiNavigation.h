@@ -90,6 +90,9 @@ private:
     static Selectable* First();
     // Where the focus starts on the screen on top: the control it had, or its first.
     static Selectable* Start();
+    // The focused control that a key acts on; none when this key only shows the focus (the
+    // first key, or the first after the focus was lost), on that control or the screen's first.
+    static Selectable* Acting();
     static Selectable* RememberedFor(const GameObject* scope);
     static void Remember(GameObject* scope, Selectable* s);
     static Selectable* Nearest(const Rect& from, MoveDirection direction, const Selectable* not_);

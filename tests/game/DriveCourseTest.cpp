@@ -65,7 +65,7 @@ protected:
 TEST_F(DriveCourseTest, TheRouteLeadsThroughTheCheckpointsAndTheWaitingZoneToTheBay) {
     ASSERT_TRUE(MnGPS::ins && MnAvatar::ins && MnAvatar::ins->controller);
     MnGPS& gps = *MnGPS::ins;
-    ASSERT_EQ(gps.points.Length(), 4);
+    ASSERT_EQ(gps.points.Length(), 5);
     Engine::Transform& car = MnAvatar::ins->controller->transform();
     auto driveTo = [&](float z, float seconds) {
         car.SetPositionAndRotation({0, 0.6f, z}, Engine::Quaternion::identity());
@@ -85,8 +85,8 @@ TEST_F(DriveCourseTest, TheRouteLeadsThroughTheCheckpointsAndTheWaitingZoneToThe
     EXPECT_EQ(gps.PointNo(), 3);
     EXPECT_LE(zone->waitTime, 0);
     driveTo(122, 0.2f);
-    EXPECT_EQ(gps.PointNo(), 3) << "the last point stays current";
-    EXPECT_NEAR(gps.pointCurrent->position().z, 122, 0.01f);
+    EXPECT_EQ(gps.PointNo(), 4) << "past the last arch the route leads into the bay";
+    EXPECT_NEAR(gps.pointCurrent->position().z, 130, 0.01f);
     EXPECT_EQ(MnMission::ins->penalty, 0);
 }
 

@@ -347,6 +347,7 @@ std::optional<int> PrepareContent(const Options& o, int& firstLevel) {
                               "\"; the levels are " + names);
         }
         QualitySettings::SetQualityLevel(q);
+        QualitySettings::SetChosenAtStart(q);
     }
     Levels::LoadBuildList();
     if (Levels::Count() == 0)
@@ -422,8 +423,11 @@ int RunGame(Options& o) {
                       << "; run with --headless to play without a window\n";
             return 2;
         }
-        if (o.quality.empty() && client->window().softwareRasteriser())
-            QualitySettings::SetQualityLevel(QualitySettings::softwareDefault());
+        if (client->window().softwareRasteriser()) {
+            QualitySettings::SetAutomaticCeiling(QualitySettings::softwareDefault());
+            if (o.quality.empty())
+                QualitySettings::SetQualityLevel(QualitySettings::softwareDefault());
+        }
     }
     if (o.headless || o.virtualClock)
         Time::SetClock(std::make_unique<VirtualClock>());

@@ -48,7 +48,12 @@ void MnQuality::Register() {
     for (int i = 0; i < infoQuality.Length(); ++i) {
         if (scoreSystem.final >= infoQuality[i].scoreQuality.scorePlatform()) valueAuto = i;
     }
+    // Drawn in software, the automatic level goes no higher than the software level.
+    const int ceiling = Engine::QualitySettings::automaticCeiling();
+    if (ceiling >= 0 && valueAuto > ceiling) valueAuto = ceiling;
     if (isDebug) LogScores();
+    // A level asked for at start-up stands for the run, neither replaced nor stored.
+    if (Engine::QualitySettings::chosenAtStart() >= 0) return;
     OnChange(Engine::PlayerPrefs::HasKey(key) ? Engine::PlayerPrefs::GetInt(key) : valueAuto);
 }
 

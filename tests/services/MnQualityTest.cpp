@@ -92,6 +92,26 @@ TEST_F(MnQualityTest, AMeasurementOfZeroScoresZeroAndNoLevelLeavesMinusOne) {
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);  // unchanged
 }
 
+// What the start-up decided: drawn in software, the automatic level stops at the software level;
+// a level asked for by name stands, and nothing is stored.
+TEST_F(MnQualityTest, TheStartUpsChoicesBoundTheAutomaticLevel) {
+    QualitySettings::SetAutomaticCeiling(0);
+    MnQuality& capped = Wake();
+    EXPECT_EQ(capped.valueAuto, 0);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    capped.gameObject().SetActive(false);
+    world.Reset();
+
+    QualitySettings::SetAutomaticCeiling(-1);
+    QualitySettings::SetQualityLevel(3);
+    QualitySettings::SetChosenAtStart(3);
+    MnQuality& chosen = Wake();
+    EXPECT_EQ(chosen.valueAuto, 1);
+    EXPECT_EQ(chosen.valueCurrent, 3);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey("xQuality"));
+}
+
 TEST_F(MnQualityTest, ALowerChoiceIsStoredUntilItIsTheAutomaticOneAgain) {
     MnQuality& q = Wake();
     q.SetValue(0);

@@ -14,6 +14,8 @@ struct State {
     int level = 0;
     int softwareDefault = 0;
     int antiAliasing = 0;
+    int chosenAtStart = -1;
+    int automaticCeiling = -1;
 };
 State& S() {
     static State s;
@@ -137,6 +139,22 @@ const QualityLevel& QualitySettings::current() {
 
 int QualitySettings::antiAliasing() {
     return S().antiAliasing;
+}
+
+void QualitySettings::SetChosenAtStart(int index) {
+    S().chosenAtStart = index;
+}
+
+int QualitySettings::chosenAtStart() {
+    return S().chosenAtStart;
+}
+
+void QualitySettings::SetAutomaticCeiling(int index) {
+    S().automaticCeiling = index;
+}
+
+int QualitySettings::automaticCeiling() {
+    return S().automaticCeiling;
 }
 
 void QualitySettings::Reset() {

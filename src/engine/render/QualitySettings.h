@@ -46,6 +46,14 @@ public:
     static const QualityLevel& current();
     // The multisampling in force: the current level's, or an earlier one's (see above).
     static int antiAliasing();
+    // What the start-up decided, for the game's automatic tuning to respect (-1: nothing): the
+    // level asked for by name (the command line's), which stands for the whole run, and the
+    // highest level an automatic choice may take (where the drawing is done in software, the
+    // software level).
+    static void SetChosenAtStart(int index);
+    static int chosenAtStart();
+    static void SetAutomaticCeiling(int index);
+    static int automaticCeiling();
     static void Reset();
 };
 

@@ -5,8 +5,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,19 +42,8 @@ protected:
 };
 
 // The lines of the run that start with `prefix`.
-std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with(prefix)) lines.push_back(line);
-    return lines;
-}
-
-long long Figure(const std::string& line, const std::string& key) {
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(line, m, std::regex(" " + key + " \\+?(-?[0-9]+)"))) << line;
-    return m.empty() ? 0 : std::stoll(m[1]);
-}
+using Testing::Figure;
+using Testing::Lines;
 
 TEST_F(AutopilotTest, WinsEveryMissionOfTheTestCourseWithoutAPenaltyAndThePayIsSaved) {
     long long cash = 5000;  // a new player's

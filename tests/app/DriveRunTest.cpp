@@ -6,7 +6,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,14 +81,9 @@ private:
     int runs_ = 0;
 };
 
+using Testing::Figure;
 using Testing::ResultLines;
 
-// The whole number after `key` in a result line ("cash +1336" gives 1336).
-int Figure(const std::string& line, const std::string& key) {
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(line, m, std::regex(" " + key + " \\+?(-?[0-9]+)"))) << line;
-    return m.empty() ? 0 : std::stoi(m[1]);
-}
 float Seconds(const std::string& line, const std::string& key) {
     std::smatch m;
     EXPECT_TRUE(std::regex_search(line, m, std::regex(" " + key + " ([0-9.]+) s"))) << line;
@@ -104,7 +98,7 @@ TEST_F(DriveRunTest, ParkingInTheBayWinsPaysOnceAndUnlocksTheNextMission) {
     const std::string& line = lines[0];
     EXPECT_TRUE(line.starts_with("result: success mission 1 time-left ")) << line;
     EXPECT_EQ(Figure(line, "penalties"), 0);
-    const int cash = Figure(line, "cash"), score = Figure(line, "score");
+    const long long cash = Figure(line, "cash"), score = Figure(line, "score");
     EXPECT_GT(cash, 500) << "the mission's price and more";
     EXPECT_GT(score, 0);
     EXPECT_EQ(r.out.find("Error:"), std::string::npos) << r.out;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,13 +53,26 @@ inline void ExpectInOrder(const std::string& out, const std::vector<std::string>
     }
 }
 
-// The "result: " lines of a run's output, in order.
-inline std::vector<std::string> ResultLines(const std::string& out) {
+// The lines of a run's output that start with `prefix`, in order.
+inline std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        if (line.starts_with("result: ")) lines.push_back(line);
+        if (line.starts_with(prefix)) lines.push_back(line);
     return lines;
+}
+
+// The "result: " lines of a run's output, in order.
+inline std::vector<std::string> ResultLines(const std::string& out) {
+    return Lines(out, "result: ");
+}
+
+// The whole number after `key` in a result line ("cash +1336" gives 1336); a failure and 0
+// when the line has none.
+inline long long Figure(const std::string& line, const std::string& key) {
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(line, m, std::regex(" " + key + " \\+?(-?[0-9]+)"))) << line;
+    return m.empty() ? 0 : std::stoll(m[1]);
 }
 
 }  // namespace Quarn::Testing

@@ -12,7 +12,7 @@ using namespace Engine;
 namespace {
 const Registered<VehicleLamps> registered("VehicleLamps");
 
-void Light(GameObject* lamps, bool on, float glow) {
+void Glow(GameObject* lamps, bool on, float glow) {
     if (!lamps) return;
     auto* renderer = lamps->GetComponent<Renderer>();
     if (!renderer) return;
@@ -48,7 +48,7 @@ void VehicleLamps::LateUpdate() {
     for (std::uint32_t i = 0; i < 6; ++i) lit |= (on[i] ? 1u : 0u) << i;
     if (lit == lit_) return;
     for (std::uint32_t i = 0; i < 6; ++i)
-        if (((lit ^ lit_) >> i) & 1u) Light(lamps[i], on[i], glow);
+        if (((lit ^ lit_) >> i) & 1u) Glow(lamps[i], on[i], glow);
     if ((lit ^ lit_) & 1u)
         for (const auto& light : beams)
             if (GameObject* object = light.Get()) object->SetActive(beam);
